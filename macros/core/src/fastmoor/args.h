@@ -1,0 +1,57 @@
+// The arguments of `#[fastmoor(...)]`, read back from the hidden `#[pin(__private(...))]`.
+#pragma once
+
+#include <optional>
+
+#include "syntax/error.h"
+#include "syntax/token.h"
+#include "utils/attrs.h"
+
+namespace fastmoor {
+
+// Which `Unpin` implementation was requested.
+struct UnpinMode {
+  enum class Kind { Conditional, ViaUnsafeUnpin, NotUnpin };
+  Kind kind = Kind::Conditional;
+  syntax::SpanId span = syntax::kCallSite;  // `UnsafeUnpin`, or the `!` of `!Unpin`
+};
+
+// Whether and how `project_replace` was given.
+class ProjReplace {
+ public:
+  enum class Kind { Absent, Anonymous, Named };
+  static ProjReplace absent() { return {}; }
+  static ProjReplace anonymous(syntax::SpanId span) { return ProjReplace(Kind::Anonymous, span, {}); }
+  static ProjReplace named(syntax::SpanId span, syntax::TokenTree ident) {
+    return ProjReplace(Kind::Named, span, std::move(ident));
+  }
+  Kind kind() const { return kind_; }
+  // The argument's span, for the anonymous and named forms.
+  std::optional<syntax::SpanId> span() const {
+    if (kind_ == Kind::Absent) return std::nullopt;
+    return span_;
+  }
+  // The name, for the named form only.
+  const syntax::TokenTree* ident() const { return kind_ == Kind::Named ? &ident_ : nullptr; }
+
+ private:
+  ProjReplace() = default;
+  ProjReplace(Kind k, syntax::SpanId s, syntax::TokenTree i) : kind_(k), span_(s), ident_(std::move(i)) {}
+  Kind kind_ = Kind::Absent;
+  syntax::SpanId span_ = syntax::kCallSite;
+  syntax::TokenTree ident_;
+};
+
+// The parsed arguments.
+struct Args {
+  std::optional<syntax::SpanId> pinned_drop_span;
+  UnpinMode unpin_mode;
+  std::optional<syntax::TokenTree> project_name;
+  std::optional<syntax::TokenTree> project_ref_name;
+  ProjReplace replace_arg = ProjReplace::absent();
+};
+
+// Finds the hidden attribute among the item's attributes and parses its payload.
+syntax::Result<Args> parse_args(const utils::AttrList& attrs);
+
+}  // namespace fastmoor

@@ -1,0 +1,105 @@
+// Driver of the hidden derive: parse, replace `Self`, build the context, let the
+// struct or enum generator fill the collector, assemble the output frame.
+#include "fastmoor/derive/derive.h"
+
+#include "fastmoor/derive/context.h"
+#include "fastmoor/derive/generate.h"
+#include "fastmoor/fastmoor.h"
+#include "syntax/parser.h"
+#include "syntax/quote.h"
+#include "utils/replace_receiver.h"
+
+namespace fastmoor {
+
+using namespace syntax;
+using derive::Context;
+using derive::GenerateTokens;
+using derive::TypeKind;
+
+Result<TokenStream> parse_derive(TokenStream input) {
+  FM_TRY(Node item, parse_derive_input(input));
+  GenerateTokens gen;
+
+  // Replace `Self` in generics and data by the item's own type.
+  Node self_ty = derive::item_self_type(item);
+  utils::replace_self_in_derive_input(item, self_ty);
+
+  if (item.kind == NodeKind::ItemUnion) {
+    return error_spanning(item.first_span(), item.last_span(),
+                          "#[fastmoor] attribute may only be used on structs or enums");
+  }
+  TypeKind kind = item.kind == NodeKind::ItemStruct ? TypeKind::Struct : TypeKind::Enum;
+  FM_TRY(Context cx, Context::create(item, kind));
+  if (kind == TypeKind::Struct) {
+    FM_CHECK(derive::parse_struct(cx, gen));
+  } else {
+    FM_CHECK(derive::parse_enum(cx, gen));
+  }
+  return std::move(gen).into_tokens(cx);
+}
+
+namespace derive {
+
+void GenerateTokens::extend(bool outer, TokenStream tokens) {
+  append(outer ? outer_tokens : scoped_tokens, std::move(tokens));
+}
+
+TokenStream GenerateTokens::into_tokens(const Context& cx) && {
+  TokenStream unpin_impl = make_unpin_impl(cx);
+  TokenStream drop_impl = make_drop_impl(cx);
+  TokenStream lints = global_allowed_lints();
+  TokenStream out = std::move(outer_tokens);
+  quote_into(out,
+             "#global_allowed_lints"
+             "#[allow(unused_qualifications)]"
+             "#[allow(clippy::semicolon_if_nothing_returned)]"
+             "#[allow(clippy::use_self)]"
+             "#[allow(clippy::used_underscore_binding)]"
+             "const _: () = {"
+             "    #[allow(unused_extern_crates)]"
+             "    extern crate fastmoor as _fastmoor;"
+             "    #scoped_tokens"
+             "    #unpin_impl"
+             "    #drop_impl"
+             "};",
+             kCallSite,
+             {{"global_allowed_lints", lints},
+              {"scoped_tokens", scoped_tokens},
+              {"unpin_impl", unpin_impl},
+              {"drop_impl", drop_impl}});
+  return out;
+}
+
+TokenStream global_allowed_lints() {
+  return quote(
+      "#[allow(box_pointers)]"
+      "#[allow(deprecated)]"
+      "#[allow(explicit_outlives_requirements)]"
+      "#[allow(single_use_lifetimes)]"
+      "#[allow(unreachable_pub)]"
+      "#[allow(unused_tuple_struct_fields)]"
+      "#[allow(clippy::unknown_clippy_lints)]"
+      "#[allow(clippy::pattern_type_mismatch)]"
+      "#[allow(clippy::redundant_pub_crate)]"
+      "#[allow(clippy::type_repetition_in_bounds)]",
+      kCallSite);
+}
+
+ProjLints proj_allowed_lints(const Context& cx) {
+  TokenStream global = global_allowed_lints();
+  TokenStream none;
+  TokenStream enum_lints;
+  if (cx.type_kind == TypeKind::Enum)
+    enum_lints = quote("#[allow(variant_size_differences)] #[allow(clippy::large_enum_variant)]", kCallSite);
+  ProjLints l;
+  l.mut_attrs = quote("#mut_global #[allow(dead_code)] #[allow(clippy::mut_mut)]", kCallSite,
+                      {{"mut_global", cx.named_project ? global : none}});
+  l.ref_attrs = quote("#ref_global #[allow(dead_code)] #[allow(clippy::ref_option_ref)]", kCallSite,
+                      {{"ref_global", cx.named_project_ref ? global : none}});
+  l.own_attrs = quote("#own_global #[allow(dead_code)] #enum_lints", kCallSite,
+                      {{"own_global", cx.replace_arg.ident() ? global : none}, {"enum_lints", enum_lints}});
+  return l;
+}
+
+}  // namespace derive
+}  // namespace fastmoor

@@ -1,0 +1,34 @@
+// The projection generator's driver and output collector.
+#pragma once
+
+#include "syntax/token.h"
+
+namespace fastmoor::derive {
+
+struct Context;
+
+// Whether the item is a struct or an enum.
+enum class TypeKind { Struct, Enum };
+
+// Output collector: what the user can name goes outside the anonymous block.
+struct GenerateTokens {
+  syntax::TokenStream outer_tokens;
+  syntax::TokenStream scoped_tokens;
+
+  void extend(bool outer, syntax::TokenStream tokens);
+  // The outer pieces, then `const _: () = { ... };` with everything else.
+  syntax::TokenStream into_tokens(const Context& cx) &&;
+};
+
+// The ten lint-allow attributes every generated block and exposed type carries.
+syntax::TokenStream global_allowed_lints();
+
+// Attributes of the mutable, shared and owned projection types.
+struct ProjLints {
+  syntax::TokenStream mut_attrs;
+  syntax::TokenStream ref_attrs;
+  syntax::TokenStream own_attrs;
+};
+ProjLints proj_allowed_lints(const Context& cx);
+
+}  // namespace fastmoor::derive

@@ -1,0 +1,19 @@
+// The `#[fastmoor]` attribute and the hidden derive it expands to.
+#pragma once
+
+#include "syntax/error.h"
+#include "syntax/token.h"
+
+namespace fastmoor {
+
+// `#[fastmoor(args)]` on an item: the rewritten item, or the error alone.
+syntax::TokenStream attribute(const syntax::TokenStream& args, syntax::TokenStream input);
+// The hidden derive (the module function `derive`): the generated code, or the error alone.
+syntax::TokenStream expand_derive(syntax::TokenStream input);
+
+// Re-emits a struct or enum with the hidden derive and the argument attribute.
+syntax::Result<syntax::TokenStream> parse_attribute(const syntax::TokenStream& args, syntax::TokenStream input);
+// Generates the projection code for the item the derive receives.
+syntax::Result<syntax::TokenStream> parse_derive(syntax::TokenStream input);
+
+}  // namespace fastmoor

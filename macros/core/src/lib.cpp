@@ -1,0 +1,56 @@
+// The core's face to the compiler: the C ABI entry and the three macro entries.
+// Every call starts from nothing; no exception leaves this file.
+#include <exception>
+#include <cstdlib>
+#include <new>
+
+#include "bridge.h"
+#include "fastmoor/fastmoor.h"
+#include "pinned_drop/pinned_drop.h"
+#include "syntax/parser.h"
+
+namespace fastmoor {
+namespace {
+
+syntax::TokenStream run_entry(std::uint32_t entry, syntax::TokenStream args, syntax::TokenStream item) {
+  switch (entry) {
+    case FM_ENTRY_FASTMOOR:
+      return attribute(args, std::move(item));
+    case FM_ENTRY_PINNED_DROP: {
+      auto block = syntax::parse_item_impl(item);
+      if (!block.ok()) return syntax::to_compile_error(block.error());
+      return pinned_drop::attribute(args, block.take());
+    }
+    case FM_ENTRY_DERIVE:
+      return expand_derive(std::move(item));
+    default:
+      syntax::internal_error("internal error: unknown macro entry");
+  }
+}
+
+}  // namespace
+}  // namespace fastmoor
+
+extern "C" std::int32_t fastmoor_expand(std::uint32_t entry, FmInput args, FmInput item, FmOutput** out) {
+  *out = nullptr;
+  try {
+    fastmoor::syntax::TokenStream result =
+        fastmoor::run_entry(entry, fastmoor::decode(args), fastmoor::decode(item));
+    *out = fastmoor::encode(result);
+    return FM_OK;
+  } catch (const std::bad_alloc&) {
+    *out = fastmoor::encode_error("internal error: out of memory");
+  } catch (const std::exception& e) {
+    *out = fastmoor::encode_error(e.what());
+  } catch (...) {
+    *out = fastmoor::encode_error("internal error: unknown exception");
+  }
+  return FM_INTERNAL_ERROR;
+}
+
+extern "C" void fastmoor_free(FmOutput* out) {
+  if (!out) return;
+  std::free(out->tokens);
+  std::free(out->text);
+  std::free(out);
+}

@@ -1,0 +1,319 @@
+#include "syntax/lexer.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace fastmoor::syntax {
+namespace {
+
+bool is_ident_start(unsigned char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80; }
+bool is_ident_continue(unsigned char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool is_punct_char(unsigned char c) { return c != 0 && std::strchr("=<>!~+-*/%^&|@.,;:#$?'", c) != nullptr; }
+
+// Hand-written scanner; one instance per lexed text.
+class Lexer {
+ public:
+  Lexer(std::string_view src, bool record, SpanId fixed_or_first) : src_(src), record_(record), next_span_(fixed_or_first) {
+    if (record_) result_.spans.resize(fixed_or_first);
+  }
+
+  LexResult run() {
+    TokenStream top;
+    if (lex_stream(top, '\0')) result_.tokens = std::move(top);
+    return std::move(result_);
+  }
+
+ private:
+  std::string_view src_;
+  bool record_;
+  SpanId next_span_;
+  std::size_t pos_ = 0;
+  std::uint32_t line_ = 1;
+  std::size_t line_start_ = 0;
+  LexResult result_;
+
+  char peek(std::size_t k = 0) const { return pos_ + k < src_.size() ? src_[pos_ + k] : '\0'; }
+  void advance(std::size_t n = 1) {
+    for (std::size_t i = 0; i < n && pos_ < src_.size(); ++i) {
+      if (src_[pos_] == '\n') {
+        ++line_;
+        line_start_ = pos_ + 1;
+      }
+      ++pos_;
+    }
+  }
+
+  bool fail(const char* msg) {
+    if (!result_.error) {
+      result_.error = msg;
+      result_.error_offset = static_cast<std::uint32_t>(pos_);
+    }
+    return false;
+  }
+
+  SpanId span_for(std::size_t begin, std::size_t end, std::uint32_t line, std::size_t line_start) {
+    if (!record_) return next_span_;
+    SourceRange r{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), line,
+                  static_cast<std::uint32_t>(begin - line_start + 1)};
+    result_.spans.push_back(r);
+    return next_span_++;
+  }
+
+  // Skips whitespace and comments; returns a doc comment it met, if any.
+  bool skip_trivia(TokenStream& out) {
+    for (;;) {
+      char c = peek();
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+        advance();
+      } else if (c == '/' && peek(1) == '/') {
+        std::size_t begin = pos_;
+        std::uint32_t line = line_;
+        std::size_t ls = line_start_;
+        bool outer = peek(2) == '/' && peek(3) != '/';
+        bool inner = peek(2) == '!';
+        while (pos_ < src_.size() && peek() != '\n') advance();
+        if (outer || inner) {
+          std::string_view body = src_.substr(begin + 3, pos_ - begin - 3);
+          if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+          emit_doc(out, body, inner, span_for(begin, pos_, line, ls));
+        }
+      } else if (c == '/' && peek(1) == '*') {
+        std::size_t begin = pos_;
+        std::uint32_t line = line_;
+        std::size_t ls = line_start_;
+        bool outer = peek(2) == '*' && peek(3) != '*' && peek(3) != '/';
+        bool inner = peek(2) == '!';
+        advance(2);
+        int depth = 1;
+        while (depth > 0) {
+          if (pos_ >= src_.size()) return fail("unterminated block comment");
+          if (peek() == '/' && peek(1) == '*') {
+            advance(2);
+            ++depth;
+          } else if (peek() == '*' && peek(1) == '/') {
+            advance(2);
+            --depth;
+          } else {
+            advance();
+          }
+        }
+        if (outer || inner) {
+          std::string_view body = src_.substr(begin + 3, pos_ - begin - 5);
+          emit_doc(out, body, inner, span_for(begin, pos_, line, ls));
+        }
+      } else {
+        return true;
+      }
+    }
+  }
+
+  // A doc comment becomes `#[doc = "..."]` (or `#![doc = "..."]`), all at its span.
+  static void emit_doc(TokenStream& out, std::string_view body, bool inner, SpanId span) {
+    out.push_back(make_punct('#', inner ? Spacing::Joint : Spacing::Alone, span));
+    if (inner) out.push_back(make_punct('!', Spacing::Alone, span));
+    std::string lit = "\"";
+    for (char ch : body) {
+      if (ch == '"' || ch == '\\') lit += '\\';
+      if (ch == '\n') {
+        lit += "\\n";
+        continue;
+      }
+      if (ch == '\r') continue;
+      lit += ch;
+    }
+    lit += '"';
+    TokenStream inside;
+    inside.push_back(make_ident("doc", span));
+    inside.push_back(make_punct('=', Spacing::Alone, span));
+    inside.push_back(make_literal(std::move(lit), span));
+    out.push_back(make_group(Delimiter::Bracket, std::move(inside), span));
+  }
+
+  bool lex_stream(TokenStream& out, char close) {
+    for (;;) {
+      if (!skip_trivia(out)) return false;
+      if (pos_ >= src_.size()) {
+        if (close != '\0') return fail("unclosed delimiter");
+        return true;
+      }
+      char c = peek();
+      std::size_t begin = pos_;
+      std::uint32_t line = line_;
+      std::size_t ls = line_start_;
+      if (c == ')' || c == ']' || c == '}') {
+        if (c != close) return fail("unexpected closing delimiter");
+        return true;
+      }
+      if (c == '(' || c == '[' || c == '{') {
+        char want = c == '(' ? ')' : c == '[' ? ']' : '}';
+        SpanId open = span_for(begin, begin + 1, line, ls);
+        advance();
+        TokenTree g;
+        g.kind = TokenKind::Group;
+        g.delimiter = c == '(' ? Delimiter::Parenthesis : c == '[' ? Delimiter::Bracket : Delimiter::Brace;
+        if (!lex_stream(g.stream, want)) return false;
+        std::size_t cb = pos_;
+        SpanId closing = span_for(cb, cb + 1, line_, line_start_);
+        advance();
+        g.open_span = open;
+        g.close_span = closing;
+        g.span = record_ ? span_for(begin, pos_, line, ls) : next_span_;
+        out.push_back(std::move(g));
+        continue;
+      }
+      if (!lex_token(out, begin, line, ls)) return false;
+    }
+  }
+
+  bool lex_token(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls) {
+    char c = peek();
+    // Raw identifiers, and literals with a prefix (b"", br"", r"", c"", cr"", b'').
+    if (c == 'r' && peek(1) == '#' && is_ident_start(static_cast<unsigned char>(peek(2)))) {
+      advance(2);
+      while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
+      out.push_back(make_ident(std::string(src_.substr(begin, pos_ - begin)), span_for(begin, pos_, line, ls)));
+      return true;
+    }
+    if ((c == 'b' || c == 'c') && peek(1) == '"') {
+      advance();
+      return lex_quoted(out, begin, line, ls, '"');
+    }
+    if (c == 'b' && peek(1) == '\'') {
+      advance();
+      return lex_quoted(out, begin, line, ls, '\'');
+    }
+    if ((c == 'b' || c == 'c') && peek(1) == 'r' && (peek(2) == '"' || peek(2) == '#')) {
+      advance(2);
+      return lex_raw_string(out, begin, line, ls);
+    }
+    if (c == 'r' && (peek(1) == '"' || (peek(1) == '#' && (peek(2) == '"' || peek(2) == '#')))) {
+      advance();
+      return lex_raw_string(out, begin, line, ls);
+    }
+    if (is_ident_start(static_cast<unsigned char>(c))) {
+      while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
+      out.push_back(make_ident(std::string(src_.substr(begin, pos_ - begin)), span_for(begin, pos_, line, ls)));
+      return true;
+    }
+    if (is_digit(static_cast<unsigned char>(c))) return lex_number(out, begin, line, ls);
+    if (c == '"') return lex_quoted(out, begin, line, ls, '"');
+    if (c == '\'') {
+      // A char literal ('x', '\n', '\u{..}') or a lifetime ('a, 'static, 'r#a).
+      bool is_char = false;
+      if (peek(1) == '\\') {
+        is_char = true;
+      } else if (peek(1) != '\0' && peek(1) != '\'') {
+        // Decode one UTF-8 code point after the quote and look for the closing quote.
+        std::size_t len = 1;
+        unsigned char lead = static_cast<unsigned char>(peek(1));
+        if (lead >= 0xF0) len = 4; else if (lead >= 0xE0) len = 3; else if (lead >= 0xC0) len = 2;
+        is_char = peek(1 + len) == '\'';
+      }
+      if (is_char) return lex_quoted(out, begin, line, ls, '\'');
+      advance();
+      std::size_t name_begin = pos_;
+      if (peek() == 'r' && peek(1) == '#') advance(2);
+      if (!is_ident_start(static_cast<unsigned char>(peek()))) return fail("invalid lifetime");
+      while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
+      SpanId s = span_for(begin, pos_, line, ls);
+      out.push_back(make_punct('\'', Spacing::Joint, s));
+      out.push_back(make_ident(std::string(src_.substr(name_begin, pos_ - name_begin)), s));
+      return true;
+    }
+    if (is_punct_char(static_cast<unsigned char>(c))) {
+      advance();
+      unsigned char next = static_cast<unsigned char>(peek());
+      bool joint = is_punct_char(next) && next != '\'';
+      out.push_back(make_punct(c, joint ? Spacing::Joint : Spacing::Alone, span_for(begin, pos_, line, ls)));
+      return true;
+    }
+    return fail("unknown start of token");
+  }
+
+  void push_literal(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls) {
+    while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();  // suffix
+    out.push_back(make_literal(std::string(src_.substr(begin, pos_ - begin)), span_for(begin, pos_, line, ls)));
+  }
+
+  bool lex_quoted(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls, char quote) {
+    advance();  // opening quote
+    for (;;) {
+      if (pos_ >= src_.size()) return fail("unterminated literal");
+      char c = peek();
+      if (c == '\\') {
+        advance(2);
+      } else if (c == quote) {
+        advance();
+        break;
+      } else {
+        advance();
+      }
+    }
+    push_literal(out, begin, line, ls);
+    return true;
+  }
+
+  bool lex_raw_string(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls) {
+    std::size_t hashes = 0;
+    while (peek() == '#') {
+      advance();
+      ++hashes;
+    }
+    if (peek() != '"') return fail("invalid raw string");
+    advance();
+    for (;;) {
+      if (pos_ >= src_.size()) return fail("unterminated raw string");
+      if (peek() == '"') {
+        std::size_t k = 0;
+        while (k < hashes && peek(1 + k) == '#') ++k;
+        if (k == hashes) {
+          advance(1 + hashes);
+          break;
+        }
+      }
+      advance();
+    }
+    push_literal(out, begin, line, ls);
+    return true;
+  }
+
+  bool lex_number(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls) {
+    bool prefixed = peek() == '0' && (peek(1) == 'x' || peek(1) == 'o' || peek(1) == 'b');
+    if (prefixed) {
+      advance(2);
+      while (std::isxdigit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
+      push_literal(out, begin, line, ls);
+      return true;
+    }
+    while (is_digit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
+    // A fraction only when a digit follows or nothing that makes it a range or a field.
+    if (peek() == '.' && peek(1) != '.' && !is_ident_start(static_cast<unsigned char>(peek(1)))) {
+      advance();
+      while (is_digit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
+    }
+    if ((peek() == 'e' || peek() == 'E') &&
+        (is_digit(static_cast<unsigned char>(peek(1))) ||
+         ((peek(1) == '+' || peek(1) == '-') && is_digit(static_cast<unsigned char>(peek(2)))))) {
+      advance(2);
+      while (is_digit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
+    }
+    push_literal(out, begin, line, ls);
+    return true;
+  }
+};
+
+}  // namespace
+
+LexResult lex(std::string_view source, SpanId first_span) {
+  if (first_span == 0) first_span = 1;
+  return Lexer(source, true, first_span).run();
+}
+
+std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span) {
+  LexResult r = Lexer(source, false, span).run();
+  if (r.error) return std::nullopt;
+  return std::move(r.tokens);
+}
+
+}  // namespace fastmoor::syntax

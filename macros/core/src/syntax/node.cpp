@@ -1,0 +1,117 @@
+#include "syntax/node.h"
+
+namespace fastmoor::syntax {
+
+std::string_view node_kind_name(NodeKind kind) {
+  switch (kind) {
+#define FASTMOOR_NODE_NAME(name) \
+  case NodeKind::name:           \
+    return #name;
+    FASTMOOR_NODE_KINDS(FASTMOOR_NODE_NAME)
+#undef FASTMOOR_NODE_NAME
+  }
+  return "?";
+}
+
+bool is_type_kind(NodeKind k) { return k >= NodeKind::TypePath && k <= NodeKind::TypeGroup && k != NodeKind::FnTypeArgs && k != NodeKind::BareFnArg; }
+
+bool is_expr_kind(NodeKind k) {
+  switch (k) {
+    case NodeKind::CallArgs: case NodeKind::ClosureParams: case NodeKind::ElseBranch:
+    case NodeKind::MatchBody: case NodeKind::Arm: case NodeKind::StructBody:
+    case NodeKind::FieldValue:
+      return false;
+    default:
+      return k >= NodeKind::ExprArray && k <= NodeKind::ExprVerbatim;
+  }
+}
+
+bool is_pat_kind(NodeKind k) {
+  return k >= NodeKind::PatIdent && k <= NodeKind::PatBox && k != NodeKind::PatStructBody && k != NodeKind::FieldPat;
+}
+
+bool is_item_kind(NodeKind k) { return k >= NodeKind::ItemStruct && k <= NodeKind::ItemVerbatim; }
+
+Node* Node::child(NodeKind k) {
+  for (Node& c : children)
+    if (c.kind == k) return &c;
+  return nullptr;
+}
+
+const Node* Node::child(NodeKind k) const {
+  for (const Node& c : children)
+    if (c.kind == k) return &c;
+  return nullptr;
+}
+
+int Node::index_of(NodeKind k) const {
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i].kind == k) return static_cast<int>(i);
+  return -1;
+}
+
+const Node* Node::first_ident() const {
+  for (const Node& c : children)
+    if (c.is_token() && c.token.is_ident()) return &c;
+  return nullptr;
+}
+
+SpanId Node::first_span() const {
+  if (kind == NodeKind::Token) return token.kind == TokenKind::Group ? token.open_span : token.span;
+  if (group) return token.open_span;
+  for (const Node& c : children)
+    if (!c.empty()) return c.first_span();
+  return kCallSite;
+}
+
+SpanId Node::last_span() const {
+  if (kind == NodeKind::Token) return token.kind == TokenKind::Group ? token.close_span : token.span;
+  if (group) return token.close_span;
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (!it->empty()) return it->last_span();
+  return kCallSite;
+}
+
+Node token_node(TokenTree t) {
+  Node n;
+  n.token = std::move(t);
+  return n;
+}
+
+Node group_node(NodeKind k, const TokenTree& like) {
+  Node n(k);
+  n.group = true;
+  n.token.kind = TokenKind::Group;
+  n.token.delimiter = like.delimiter;
+  n.token.span = like.span;
+  n.token.open_span = like.open_span;
+  n.token.close_span = like.close_span;
+  return n;
+}
+
+void print(const Node& n, TokenStream& out) {
+  if (n.kind == NodeKind::Token) {
+    out.push_back(n.token);
+    return;
+  }
+  if (n.group) {
+    TokenTree g;
+    g.kind = TokenKind::Group;
+    g.delimiter = n.token.delimiter;
+    g.span = n.token.span;
+    g.open_span = n.token.open_span;
+    g.close_span = n.token.close_span;
+    for (const Node& c : n.children) print(c, g.stream);
+    out.push_back(std::move(g));
+    return;
+  }
+  for (const Node& c : n.children) print(c, out);
+}
+
+TokenStream to_tokens(const Node& n) {
+  TokenStream out;
+  print(n, out);
+  return out;
+}
+
+}  // namespace fastmoor::syntax

@@ -1,0 +1,364 @@
+// Items: structs, enums, unions, impls, functions and every other item kind.
+#include "syntax/parser.h"
+
+namespace fastmoor::syntax {
+namespace {
+
+bool is_fn_qualifier(const TokenTree* t) {
+  return t && (t->is_ident("const") || t->is_ident("async") || t->is_ident("unsafe") || t->is_ident("extern") ||
+               t->is_ident("safe"));
+}
+
+}  // namespace
+
+bool Parser::peek_item_start() const {
+  const TokenTree* t = peek();
+  if (!t || !t->is_ident()) return false;
+  static constexpr std::string_view kStarts[] = {"struct", "enum", "fn", "impl", "trait", "type", "mod", "use",
+                                                 "static", "pub", "extern", "macro_rules"};
+  for (std::string_view s : kStarts)
+    if (t->text == s) return true;
+  if (t->text == "const") return !peek_group(Delimiter::Brace, 1);
+  if (t->text == "unsafe") return peek_ident("fn", 1) || peek_ident("impl", 1) || peek_ident("trait", 1) ||
+                                  peek_ident("extern", 1) || peek_ident("auto", 1) || peek_ident("mod", 1);
+  if (t->text == "async") return peek_ident("fn", 1) || peek_ident("unsafe", 1);
+  if (t->text == "union") return peek_plain_ident(1);
+  if (t->text == "auto") return peek_ident("trait", 1);
+  if (t->text == "default") return peek_ident("fn", 1) || peek_ident("impl", 1) || peek_ident("unsafe", 1);
+  return false;
+}
+
+Node Parser::parse_derive_input() {
+  Node item(NodeKind::ItemStruct);
+  parse_outer_attrs(item);
+  item.children.push_back(parse_visibility());
+  if (failed()) return item;
+  if (peek_ident("struct")) {
+    item.kind = NodeKind::ItemStruct;
+  } else if (peek_ident("enum")) {
+    item.kind = NodeKind::ItemEnum;
+  } else if (peek_ident("union")) {
+    item.kind = NodeKind::ItemUnion;
+  } else {
+    fail_here("expected one of: `struct`, `enum`, `union`");
+    return item;
+  }
+  item.children.push_back(take());
+  expect_ident(item);
+  item.children.push_back(parse_generics());
+  if (failed()) return item;
+  if (item.kind == NodeKind::ItemStruct) {
+    Node where = parse_where_clause();
+    if (where.empty() && peek_group(Delimiter::Parenthesis)) {
+      item.children.push_back(parse_fields_unnamed(*peek()));
+      if (failed()) return item;
+      ++pos_;
+      item.children.push_back(parse_where_clause());
+      expect_punct(item, ";");
+    } else if (peek_group(Delimiter::Brace)) {
+      item.children.push_back(std::move(where));
+      item.children.push_back(parse_fields_named(*peek()));
+      if (failed()) return item;
+      ++pos_;
+    } else {
+      item.children.push_back(std::move(where));
+      if (!peek_punct(";")) {
+        fail_here(where.empty() ? "expected `where`, `{`, `(`, or `;` after struct name"
+                                : "expected `{` or `;` after where clause");
+        return item;
+      }
+      expect_punct(item, ";");
+    }
+    return item;
+  }
+  item.children.push_back(parse_where_clause());
+  if (!peek_group(Delimiter::Brace)) {
+    fail_expected("{");
+    return item;
+  }
+  if (item.kind == NodeKind::ItemEnum) {
+    item.children.push_back(parse_enum_body(*peek()));
+  } else {
+    item.children.push_back(parse_fields_named(*peek()));
+  }
+  if (!failed()) ++pos_;
+  return item;
+}
+
+Node Parser::parse_fields_named(const TokenTree& group) {
+  Node fields = group_node(NodeKind::FieldsNamed, group);
+  Parser in = sub(group);
+  while (!in.at_end() && !in.failed()) {
+    fields.children.push_back(in.parse_field(true));
+    if (in.at_end() || in.failed()) break;
+    in.expect_punct(fields, ",");
+  }
+  return fields;
+}
+
+Node Parser::parse_fields_unnamed(const TokenTree& group) {
+  Node fields = group_node(NodeKind::FieldsUnnamed, group);
+  Parser in = sub(group);
+  while (!in.at_end() && !in.failed()) {
+    fields.children.push_back(in.parse_field(false));
+    if (in.at_end() || in.failed()) break;
+    in.expect_punct(fields, ",");
+  }
+  return fields;
+}
+
+Node Parser::parse_field(bool named) {
+  Node field(NodeKind::Field);
+  parse_outer_attrs(field);
+  field.children.push_back(parse_visibility());
+  if (named) {
+    // `_: T` is an unnamed field inside a named list, kept as written.
+    if (peek_ident("_")) field.children.push_back(take());
+    else expect_ident(field);
+    expect_punct(field, ":");
+  }
+  field.children.push_back(parse_type());
+  // Default field values: `a: u8 = 1`.
+  if (named && peek_punct("=") && !peek_punct("==")) {
+    Node def(NodeKind::Discriminant);
+    expect_punct(def, "=");
+    def.children.push_back(parse_expr());
+    field.children.push_back(std::move(def));
+  }
+  return field;
+}
+
+Node Parser::parse_enum_body(const TokenTree& group) {
+  Node body = group_node(NodeKind::EnumBody, group);
+  Parser in = sub(group);
+  while (!in.at_end() && !in.failed()) {
+    body.children.push_back(in.parse_variant());
+    if (in.at_end() || in.failed()) break;
+    in.expect_punct(body, ",");
+  }
+  return body;
+}
+
+Node Parser::parse_variant() {
+  Node v(NodeKind::Variant);
+  parse_outer_attrs(v);
+  Node vis = parse_visibility();
+  if (!vis.empty()) v.children.push_back(std::move(vis));
+  expect_ident(v);
+  if (failed()) return v;
+  if (peek_group(Delimiter::Brace)) {
+    v.children.push_back(parse_fields_named(*peek()));
+    ++pos_;
+  } else if (peek_group(Delimiter::Parenthesis)) {
+    v.children.push_back(parse_fields_unnamed(*peek()));
+    ++pos_;
+  }
+  if (peek_punct("=") && !peek_punct("==")) {
+    Node d(NodeKind::Discriminant);
+    expect_punct(d, "=");
+    d.children.push_back(parse_expr());
+    v.children.push_back(std::move(d));
+  }
+  return v;
+}
+
+Node Parser::parse_item_impl(Node item) {
+  item.kind = NodeKind::ItemImpl;
+  eat_keyword(item, "default");
+  eat_keyword(item, "unsafe");
+  if (!expect_keyword(item, "impl")) return item;
+  // `impl <T>` is generics, `impl <T as Trait>::X` a qualified self type.
+  if (peek_punct("<") && !(peek_punct("<", 0) && (peek_punct("<", 1) || peek_punct("::", 1)))) {
+    bool generics = peek_lifetime(1) || peek_punct(">", 1) || peek_ident("const", 1) || peek_punct("#", 1) ||
+                    (peek_plain_ident(1) && (peek_punct(":", 2) || peek_punct(",", 2) || peek_punct(">", 2) ||
+                                             peek_punct("=", 2)));
+    item.children.push_back(generics ? parse_generics() : Node(NodeKind::Generics));
+  } else {
+    item.children.push_back(Node(NodeKind::Generics));
+  }
+  eat_keyword(item, "const");
+  if (failed()) return item;
+  Node neg(NodeKind::Verbatim);
+  bool negative = peek_punct("!") && !peek_punct("!=");
+  if (negative) neg.children.push_back(take());
+  Node first = parse_type();
+  if (failed()) return item;
+  if (peek_ident("for")) {
+    if (negative) item.children.push_back(std::move(neg.children[0]));
+    if (first.kind != NodeKind::TypePath || first.children.size() != 1) {
+      fail(first.first_span(), first.last_span(), "expected a trait path");
+      return item;
+    }
+    item.children.push_back(std::move(first.children[0]));  // the trait path
+    item.children.push_back(take());                         // `for`
+    item.children.push_back(parse_type());
+  } else {
+    if (negative) {
+      fail(neg.children[0].token.span, "inherent impls cannot be negative");
+      return item;
+    }
+    item.children.push_back(std::move(first));
+  }
+  item.children.push_back(parse_where_clause());
+  if (failed()) return item;
+  if (!peek_group(Delimiter::Brace)) {
+    fail_expected("{");
+    return item;
+  }
+  const TokenTree& g = *peek();
+  Node body = group_node(NodeKind::ImplBody, g);
+  Parser in = sub(g);
+  in.parse_inner_attrs(body);
+  while (!in.at_end() && !in.failed()) body.children.push_back(in.parse_impl_item());
+  if (failed()) return item;
+  ++pos_;
+  item.children.push_back(std::move(body));
+  return item;
+}
+
+Node Parser::parse_signature() {
+  Node sig(NodeKind::Signature);
+  eat_keyword(sig, "const");
+  eat_keyword(sig, "async");
+  eat_keyword(sig, "unsafe");
+  eat_keyword(sig, "safe");
+  if (peek_ident("extern")) sig.children.push_back(parse_abi());
+  if (!expect_keyword(sig, "fn")) return sig;
+  expect_ident(sig);
+  sig.children.push_back(parse_generics());
+  if (failed()) return sig;
+  if (!peek_group(Delimiter::Parenthesis)) {
+    fail_expected("(");
+    return sig;
+  }
+  sig.children.push_back(parse_fn_params(*peek()));
+  if (failed()) return sig;
+  ++pos_;
+  sig.children.push_back(parse_return_type());
+  sig.children.push_back(parse_where_clause());
+  return sig;
+}
+
+Node Parser::parse_fn_params(const TokenTree& group) {
+  Node params = group_node(NodeKind::FnParams, group);
+  Parser in = sub(group);
+  bool first = true;
+  while (!in.at_end() && !in.failed()) {
+    Node attrs(NodeKind::Verbatim);
+    in.parse_outer_attrs(attrs);
+    std::size_t k = 0;
+    bool receiver = false;
+    if (in.peek_punct("&")) {
+      k = 1;
+      if (in.peek_lifetime(k)) k += 2;
+      if (in.peek_ident("mut", k)) ++k;
+      receiver = in.peek_ident("self", k) && !in.peek_punct("::", k + 1);
+    } else {
+      if (in.peek_ident("mut")) k = 1;
+      receiver = in.peek_ident("self", k) && !in.peek_punct("::", k + 1);
+    }
+    if (first && receiver) {
+      Node r(NodeKind::Receiver);
+      r.children = std::move(attrs.children);
+      for (std::size_t i = 0; i <= k; ++i) {
+        if (in.peek_lifetime()) {
+          r.children.push_back(in.parse_lifetime());
+          ++i;
+        } else {
+          r.children.push_back(in.take());
+        }
+      }
+      if (in.eat_punct(r, ":")) r.children.push_back(in.parse_type());
+      params.children.push_back(std::move(r));
+    } else if (in.peek_punct("...")) {
+      Node v(NodeKind::Variadic);
+      v.children = std::move(attrs.children);
+      in.expect_punct(v, "...");
+      params.children.push_back(std::move(v));
+    } else {
+      Node arg(NodeKind::FnArg);
+      arg.children = std::move(attrs.children);
+      arg.children.push_back(in.parse_pat_param());
+      if (in.peek_punct("...") && false) {
+      }
+      in.expect_punct(arg, ":");
+      if (in.peek_punct("...")) {
+        Node v(NodeKind::Variadic);
+        in.expect_punct(v, "...");
+        arg.children.push_back(std::move(v));
+      } else {
+        arg.children.push_back(in.parse_type());
+      }
+      params.children.push_back(std::move(arg));
+    }
+    first = false;
+    if (in.at_end() || in.failed()) break;
+    in.expect_punct(params, ",");
+  }
+  return params;
+}
+
+Node Parser::parse_impl_item() {
+  Node item(NodeKind::ImplItemVerbatim);
+  parse_outer_attrs(item);
+  item.children.push_back(parse_visibility());
+  eat_keyword(item, "default");
+  if (failed()) return item;
+  const TokenTree* t = peek();
+  if (!t) {
+    fail_here("expected impl item");
+    return item;
+  }
+  if (t->is_ident("const") && !is_fn_qualifier(peek(1)) && !peek_ident("fn", 1)) {
+    item.kind = NodeKind::ImplItemConst;
+    item.children.push_back(take());
+    if (peek_ident("_")) item.children.push_back(take());
+    else expect_ident(item);
+    item.children.push_back(parse_generics());
+    expect_punct(item, ":");
+    item.children.push_back(parse_type());
+    if (eat_punct(item, "=")) item.children.push_back(parse_expr());
+    item.children.push_back(parse_where_clause());
+    expect_punct(item, ";");
+    return item;
+  }
+  if (t->is_ident("type")) {
+    item.kind = NodeKind::ImplItemType;
+    item.children.push_back(take());
+    expect_ident(item);
+    item.children.push_back(parse_generics());
+    if (eat_punct(item, ":")) parse_bounds(item, true);
+    item.children.push_back(parse_where_clause());
+    if (eat_punct(item, "=")) item.children.push_back(parse_type());
+    item.children.push_back(parse_where_clause());
+    expect_punct(item, ";");
+    return item;
+  }
+  if (t->is_ident("fn") || is_fn_qualifier(t)) {
+    item.kind = NodeKind::ImplItemFn;
+    item.children.push_back(parse_signature());
+    if (failed()) return item;
+    if (peek_punct(";")) {
+      item.children.push_back(take());
+    } else {
+      item.children.push_back(parse_block());
+    }
+    return item;
+  }
+  if (t->is_ident() || t->is_punct(':')) {
+    item.kind = NodeKind::ImplItemMacro;
+    Node path = parse_path(PathStyle::Mod);
+    if (failed()) return item;
+    if (!peek_punct("!")) {
+      fail_here("expected `!`");
+      return item;
+    }
+    item.children.push_back(parse_macro_invocation(std::move(path)));
+    eat_punct(item, ";");
+    return item;
+  }
+  fail_here("expected impl item");
+  return item;
+}
+
+}  // namespace fastmoor::syntax

@@ -1,0 +1,180 @@
+// Paths, generic arguments, qualified selves and lifetimes.
+#include "syntax/parser.h"
+
+namespace fastmoor::syntax {
+namespace {
+
+bool is_path_segment_ident(const TokenTree& t) {
+  if (!t.is_ident()) return false;
+  if (!is_keyword(t.text)) return true;
+  return t.text == "self" || t.text == "super" || t.text == "crate" || t.text == "Self";
+}
+
+}  // namespace
+
+Node Parser::parse_lifetime() {
+  Node lt(NodeKind::Lifetime);
+  if (!peek_lifetime()) {
+    fail_here("expected lifetime");
+    return lt;
+  }
+  lt.children.push_back(take());
+  lt.children.push_back(take());
+  return lt;
+}
+
+Node Parser::parse_path(PathStyle style) {
+  Node path(NodeKind::Path);
+  DepthGuard guard(*this);
+  if (!guard.ok()) return path;
+  eat_punct(path, "::");
+  for (;;) {
+    path.children.push_back(parse_path_segment(style));
+    if (failed()) return path;
+    // Continue over `::ident`, and over `::<` in expression paths after the segment.
+    if (peek_punct("::") && peek(2) && is_path_segment_ident(*peek(2))) {
+      expect_punct(path, "::");
+      continue;
+    }
+    break;
+  }
+  return path;
+}
+
+Node Parser::parse_path_segment(PathStyle style) {
+  Node seg(NodeKind::PathSegment);
+  const TokenTree* t = peek();
+  if (!t || !is_path_segment_ident(*t)) {
+    if (t && t->is_ident()) {
+      fail(t->span, "expected identifier, found keyword `" + t->text + "`");
+    } else {
+      fail_here("expected identifier");
+    }
+    return seg;
+  }
+  seg.children.push_back(take());
+  if (style == PathStyle::Mod) return seg;
+  // `::<` is a turbofish in every style; a bare `<` only in types.
+  if (peek_punct("::") && peek_punct("<", 2)) {
+    seg.children.push_back(parse_angle_args(true));
+  } else if (style == PathStyle::Type && peek_punct("<") && !peek_punct("<=") && !peek_punct("<-")) {
+    seg.children.push_back(parse_angle_args(false));
+  } else if (style == PathStyle::Type && peek_group(Delimiter::Parenthesis)) {
+    Node args(NodeKind::ParenArgs);
+    const TokenTree& g = *peek();
+    Node inputs = group_node(NodeKind::ParenInputs, g);
+    Parser in = sub(g);
+    while (!in.at_end() && !in.failed()) {
+      inputs.children.push_back(in.parse_type());
+      if (in.at_end() || in.failed()) break;
+      in.expect_punct(inputs, ",");
+    }
+    if (failed()) return seg;
+    ++pos_;
+    args.children.push_back(std::move(inputs));
+    Node ret = parse_return_type();
+    if (!ret.empty()) args.children.push_back(std::move(ret));
+    seg.children.push_back(std::move(args));
+  }
+  return seg;
+}
+
+Node Parser::parse_angle_args(bool turbofish) {
+  Node args(NodeKind::AngleArgs);
+  DepthGuard guard(*this);
+  if (!guard.ok()) return args;
+  if (turbofish) expect_punct(args, "::");
+  if (!expect_punct(args, "<")) return args;
+  while (!failed() && !peek_punct(">")) {
+    args.children.push_back(parse_generic_arg());
+    if (failed() || peek_punct(">")) break;
+    if (!expect_punct(args, ",")) return args;
+  }
+  expect_punct(args, ">");
+  return args;
+}
+
+Node Parser::parse_generic_arg() {
+  if (peek_lifetime()) return parse_lifetime();
+  const TokenTree* t = peek();
+  if (!t) {
+    fail_here("expected generic argument");
+    return Node(NodeKind::Verbatim);
+  }
+  if (t->is_literal() || t->is_group(Delimiter::Brace) || t->is_punct('-') ||
+      t->is_ident("true") || t->is_ident("false")) {
+    Node c(NodeKind::ConstArg);
+    c.children.push_back(parse_const_arg());
+    return c;
+  }
+  // `Item = T`, `Item<'a> = T`, `Item: Bound`, `N = 3`.
+  if (peek_plain_ident()) {
+    std::size_t k = 1;
+    bool has_args = false;
+    if (peek_punct("<", 1)) {
+      // Skip a balanced `<...>` to see what follows.
+      int depth = 0;
+      for (;; ++k) {
+        const TokenTree* x = peek(k);
+        if (!x) break;
+        if (x->is_punct('<')) ++depth;
+        else if (x->is_punct('>') && !(k > 0 && peek(k - 1)->is_punct('-'))) {
+          if (--depth == 0) {
+            ++k;
+            break;
+          }
+        }
+      }
+      has_args = true;
+    }
+    bool eq = peek_punct("=", k) && !peek_punct("==", k);
+    bool colon = peek_punct(":", k) && !peek_punct("::", k);
+    if (eq || colon) {
+      Node n(eq ? NodeKind::AssocType : NodeKind::Constraint);
+      n.children.push_back(take());
+      if (has_args) n.children.push_back(parse_angle_args(false));
+      if (eq) {
+        expect_punct(n, "=");
+        if (peek() && (peek()->is_literal() || peek()->is_group(Delimiter::Brace) || peek()->is_punct('-'))) {
+          n.kind = NodeKind::AssocConst;
+          n.children.push_back(parse_const_arg());
+        } else {
+          n.children.push_back(parse_type());
+        }
+      } else {
+        expect_punct(n, ":");
+        parse_bounds(n, true);
+      }
+      return n;
+    }
+  }
+  return parse_type();
+}
+
+Node Parser::parse_qself() {
+  Node q(NodeKind::QSelf);
+  DepthGuard guard(*this);
+  if (!guard.ok()) return q;
+  expect_punct(q, "<");
+  q.children.push_back(parse_type());
+  if (eat_keyword(q, "as")) q.children.push_back(parse_path(PathStyle::Type));
+  expect_punct(q, ">");
+  return q;
+}
+
+void Parser::parse_qpath_into(Node& into, PathStyle style) {
+  if (peek_punct("<")) {
+    into.children.push_back(parse_qself());
+    if (failed()) return;
+    // The rest of a qualified path is `::seg::seg...`, kept as a path with a leading `::`.
+    if (!peek_punct("::")) {
+      fail_expected("::");
+      return;
+    }
+    into.children.push_back(parse_path(style));
+    return;
+  }
+  into.children.push_back(parse_path(style));
+}
+
+}  // namespace fastmoor::syntax

@@ -1,0 +1,189 @@
+// Recursive-descent parser for Rust over token trees. One `parse_*` method per
+// production, split by grammar area into parse_*.cpp files. Every method returns
+// the node it built; after the first error the parser records it, stops, and
+// callers see `failed()`. Lookahead is explicit; nothing backtracks by exception.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "syntax/error.h"
+#include "syntax/node.h"
+#include "syntax/token.h"
+
+namespace fastmoor::syntax {
+
+// State shared by a parser and the sub-parsers it opens on groups.
+struct ParseState {
+  std::optional<SyntaxError> error;
+  int depth = 0;
+};
+
+// How deep productions may nest before the parser gives up with an error.
+constexpr int kMaxDepth = 256;
+
+// Restrictions on an expression's context.
+struct ExprContext {
+  bool no_struct = false;  // `if`/`while`/`match` scrutinee: `S { }` is not a struct literal
+  bool stmt = false;       // statement position: block-like expressions end the statement
+};
+
+class Parser {
+ public:
+  // A parser over `tokens`; `end_span` is where "unexpected end of input" points.
+  Parser(const TokenStream& tokens, SpanId end_span, ParseState& state);
+
+  // ---- cursor ----------------------------------------------------------------
+  const TokenTree* peek(std::size_t k = 0) const {
+    return pos_ + k < tokens_->size() ? &(*tokens_)[pos_ + k] : nullptr;
+  }
+  bool at_end() const { return pos_ >= tokens_->size(); }
+  std::size_t position() const { return pos_; }
+  void reset(std::size_t pos) { pos_ = pos; }
+  // The next token is the identifier or keyword `s`.
+  bool peek_ident(std::string_view s, std::size_t k = 0) const;
+  // The next token is an identifier that is not a keyword (raw identifiers count).
+  bool peek_plain_ident(std::size_t k = 0) const;
+  // The next tokens spell the operator `op` (`::`, `->`, `..=`), glued by joint spacing.
+  bool peek_punct(std::string_view op, std::size_t k = 0) const;
+  // A lifetime `'a` starts at offset k.
+  bool peek_lifetime(std::size_t k = 0) const;
+  bool peek_group(Delimiter d, std::size_t k = 0) const;
+
+  // Moves the next token into a leaf node.
+  Node take();
+  // Appends the tokens of `op` to `into`; returns false and records "expected `op`" otherwise.
+  bool expect_punct(Node& into, std::string_view op);
+  bool expect_keyword(Node& into, std::string_view kw);
+  // An identifier that is not a keyword: "expected identifier[, found keyword `kw`]".
+  bool expect_ident(Node& into);
+  // Takes `op` when present.
+  bool eat_punct(Node& into, std::string_view op);
+  bool eat_keyword(Node& into, std::string_view kw);
+
+  // ---- errors ----------------------------------------------------------------
+  bool failed() const { return state_->error.has_value(); }
+  // Records the first error; always returns false.
+  bool fail(SpanId start, SpanId end, std::string message);
+  bool fail(SpanId at, std::string message) { return fail(at, at, std::move(message)); }
+  // "message" at the next token, or "unexpected end of input, message" at the end span.
+  bool fail_here(const std::string& message);
+  // "expected `what`" at the next token.
+  bool fail_expected(std::string_view what);
+  // "unexpected token" at the first leftover token, unless the input is consumed.
+  bool expect_end();
+  SpanId end_span() const { return end_span_; }
+  ParseState& state() { return *state_; }
+
+  // A parser over the contents of `group`.
+  Parser sub(const TokenTree& group) { return Parser(group.stream, group.close_span, *state_); }
+
+  // Guards a recursive production against unbounded nesting.
+  class DepthGuard {
+   public:
+    explicit DepthGuard(Parser& p);
+    ~DepthGuard() { --p_.state_->depth; }
+    bool ok() const { return ok_; }
+
+   private:
+    Parser& p_;
+    bool ok_;
+  };
+
+  // ---- attributes, visibility (parse_attr.cpp) -------------------------------
+  Node parse_attribute(bool inner);       // `#[...]` or `#![...]`
+  void parse_outer_attrs(Node& into);     // zero or more
+  void parse_inner_attrs(Node& into);
+  bool peek_outer_attr() const;
+  bool peek_inner_attr() const;
+  Node parse_visibility();                // possibly empty
+  Node parse_macro_invocation(Node path); // `path! (...)` with the path already parsed
+  Node parse_abi();                       // `extern "C"` or `extern`
+
+  // ---- paths (parse_path.cpp) ------------------------------------------------
+  enum class PathStyle { Type, Expr, Mod };
+  Node parse_path(PathStyle style);
+  Node parse_path_segment(PathStyle style);
+  Node parse_angle_args(bool turbofish);
+  Node parse_generic_arg();
+  Node parse_qself();                     // `<T as Trait>`
+  Node parse_lifetime();
+  // Type-style path or qualified path: TypePath-like children appended to `into`.
+  void parse_qpath_into(Node& into, PathStyle style);
+
+  // ---- types (parse_type.cpp) ------------------------------------------------
+  Node parse_type();
+  Node parse_type_no_bounds();            // `&dyn A + B` is an error; used after `&` and `as`
+  Node parse_return_type(bool allow_plus = true);  // `-> T`, or an empty node
+  void parse_bounds(Node& into, bool allow_plus);  // trait and lifetime bounds joined by `+`
+  Node parse_bound();
+  Node parse_bound_lifetimes();           // `for<'a, 'b>`
+
+  // ---- generics (parse_generics.cpp) -----------------------------------------
+  Node parse_generics();                  // `<...>` or an empty node
+  Node parse_generic_param();
+  Node parse_where_clause();              // `where ...` or an empty WhereClause node
+  Node parse_where_predicate();
+
+  // ---- items (parse_item.cpp) ------------------------------------------------
+  Node parse_item();                      // any item with its attributes
+  Node parse_derive_input();              // struct, enum or union
+  Node parse_item_impl(Node attrs_and_vis);
+  Node parse_fields_named(const TokenTree& group);
+  Node parse_fields_unnamed(const TokenTree& group);
+  Node parse_field(bool named);
+  Node parse_enum_body(const TokenTree& group);
+  Node parse_variant();
+  Node parse_signature();                 // from `const`/`async`/`unsafe`/`extern`/`fn`
+  Node parse_fn_params(const TokenTree& group);
+  Node parse_impl_item();
+  Node parse_trait_item();
+  Node parse_foreign_item();
+  Node parse_use_tree();
+  // The item's leading attributes and visibility, before the keyword.
+  bool peek_item_start() const;
+
+  // ---- statements and blocks (parse_stmt.cpp) --------------------------------
+  Node parse_block();                     // `{ ... }` at the cursor
+  Node parse_block_group(const TokenTree& group);
+  Node parse_stmt();
+  Node parse_local(Node attrs);
+
+  // ---- expressions (parse_expr.cpp) ------------------------------------------
+  Node parse_expr(ExprContext cx = {});
+  Node parse_expr_no_struct() { return parse_expr(ExprContext{true, false}); }
+  // An expression that may not contain `|`-less ranges of a generic argument: `{ N + 1 }` or a literal.
+  Node parse_const_arg();
+
+  // ---- patterns (parse_pat.cpp) ----------------------------------------------
+  Node parse_pat();                       // with top-level `|` alternatives
+  Node parse_pat_no_alt();
+  Node parse_pat_param();                 // fn parameter / closure parameter
+
+ private:
+  Node parse_type_impl(bool allow_plus);
+  Node parse_fn_type(Node head);
+
+  const TokenStream* tokens_;
+  std::size_t pos_ = 0;
+  SpanId end_span_;
+  ParseState* state_;
+};
+
+// ---- entry points over whole streams -------------------------------------------
+// Each parses all of `tokens` (leftovers are "unexpected token") and returns the
+// node or the first error. `end_span` is where end-of-input errors point.
+Result<Node> parse_derive_input(const TokenStream& tokens, SpanId end_span = kCallSite);
+Result<Node> parse_item_impl(const TokenStream& tokens, SpanId end_span = kCallSite);
+Result<Node> parse_item(const TokenStream& tokens, SpanId end_span = kCallSite);
+Result<Node> parse_type(const TokenStream& tokens, SpanId end_span = kCallSite);
+Result<Node> parse_generics(const TokenStream& tokens, SpanId end_span = kCallSite);
+Result<Node> parse_where_predicate(const TokenStream& tokens, SpanId end_span = kCallSite);
+Result<Node> parse_expr(const TokenStream& tokens, SpanId end_span = kCallSite);
+Result<Node> parse_block_contents(const TokenStream& tokens, SpanId end_span = kCallSite);
+// Every item of a file: a ModBody node with inner attributes and items.
+Result<Node> parse_file(const TokenStream& tokens, SpanId end_span = kCallSite);
+
+}  // namespace fastmoor::syntax

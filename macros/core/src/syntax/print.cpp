@@ -1,0 +1,79 @@
+#include "syntax/print.h"
+
+namespace fastmoor::syntax {
+namespace {
+
+void print_stream(const TokenStream& tokens, std::string& out);
+
+void print_tree(const TokenTree& t, std::string& out) {
+  if (t.kind != TokenKind::Group) {
+    out += t.text;
+    return;
+  }
+  const char* open = "";
+  const char* close = "";
+  switch (t.delimiter) {
+    case Delimiter::Parenthesis: open = "("; close = ")"; break;
+    case Delimiter::Brace: open = "{ "; close = " }"; break;
+    case Delimiter::Bracket: open = "["; close = "]"; break;
+    case Delimiter::None: break;
+  }
+  if (t.delimiter == Delimiter::Brace && t.stream.empty()) {
+    out += "{}";
+    return;
+  }
+  out += open;
+  print_stream(t.stream, out);
+  out += close;
+}
+
+bool glued_before(const TokenTree& t) {
+  return t.is_punct(',') || t.is_punct(';') || t.is_punct('.') || t.is_punct('?');
+}
+
+void print_stream(const TokenStream& tokens, std::string& out) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& t = tokens[i];
+    if (i > 0) {
+      const TokenTree& prev = tokens[i - 1];
+      bool glue = (prev.is_punct() && (prev.spacing == Spacing::Joint || prev.is_punct('.') || prev.is_punct('&') ||
+                                       prev.is_punct('#') || prev.is_punct('!'))) ||
+                  glued_before(t) || (t.is_group(Delimiter::Parenthesis) && prev.is_ident()) ||
+                  (t.is_group(Delimiter::Bracket) && (prev.is_punct('#') || prev.is_punct('!')));
+      if (prev.is_punct('!') && !t.is_group()) glue = false;
+      if (prev.is_punct('&') && t.is_punct('&')) glue = true;
+      if (!glue) out += ' ';
+    }
+    print_tree(t, out);
+  }
+}
+
+bool same_tree(const TokenTree& a, const TokenTree& b) {
+  if (a.kind != b.kind) return false;
+  if (a.kind == TokenKind::Group) return a.delimiter == b.delimiter && same_tokens(a.stream, b.stream);
+  if (a.kind == TokenKind::Punct && a.spacing != b.spacing) return false;
+  return a.text == b.text;
+}
+
+}  // namespace
+
+std::string to_string(const TokenStream& tokens) {
+  std::string out;
+  print_stream(tokens, out);
+  return out;
+}
+
+std::string to_string(const TokenTree& token) {
+  std::string out;
+  print_tree(token, out);
+  return out;
+}
+
+bool same_tokens(const TokenStream& a, const TokenStream& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!same_tree(a[i], b[i])) return false;
+  return true;
+}
+
+}  // namespace fastmoor::syntax

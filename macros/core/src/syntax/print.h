@@ -1,0 +1,18 @@
+// Token streams as text: for messages that quote tokens, tests and tools.
+#pragma once
+
+#include <string>
+
+#include "syntax/token.h"
+
+namespace fastmoor::syntax {
+
+// Prints tokens the way rustc's pretty printer spaces them, near enough to read.
+std::string to_string(const TokenStream& tokens);
+std::string to_string(const TokenTree& token);
+
+// Whether two streams hold the same tokens (kinds, texts, delimiters, punct
+// spacing), spans ignored.
+bool same_tokens(const TokenStream& a, const TokenStream& b);
+
+}  // namespace fastmoor::syntax

@@ -1,0 +1,72 @@
+// Token model: the token trees the compiler hands us, with span ids.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fastmoor::syntax {
+
+// Index into the Rust side's span table; 0 is the call-site span.
+using SpanId = std::uint32_t;
+constexpr SpanId kCallSite = 0;
+
+// What a token tree is.
+enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group };
+
+// The delimiter of a group; `None` is the invisible group of a macro fragment.
+enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
+
+// Whether a punctuation character is glued to the next one (`::`, `->`).
+enum class Spacing : std::uint8_t { Alone, Joint };
+
+struct TokenTree;
+// A sequence of token trees.
+using TokenStream = std::vector<TokenTree>;
+
+// One token tree: identifier, punctuation character, literal or group.
+struct TokenTree {
+  TokenKind kind = TokenKind::Ident;
+  Delimiter delimiter = Delimiter::None;  // groups only
+  Spacing spacing = Spacing::Alone;       // puncts only
+  SpanId span = kCallSite;                // a group's whole span
+  SpanId open_span = kCallSite;           // groups only
+  SpanId close_span = kCallSite;          // groups only
+  std::string text;                       // identifier (with `r#`), punct char, literal
+  TokenStream stream;                     // groups only
+
+  bool is_ident() const { return kind == TokenKind::Ident; }
+  bool is_ident(std::string_view s) const { return kind == TokenKind::Ident && text == s; }
+  bool is_punct() const { return kind == TokenKind::Punct; }
+  bool is_punct(char c) const { return kind == TokenKind::Punct && text.size() == 1 && text[0] == c; }
+  bool is_literal() const { return kind == TokenKind::Literal; }
+  bool is_group() const { return kind == TokenKind::Group; }
+  bool is_group(Delimiter d) const { return kind == TokenKind::Group && delimiter == d; }
+  char punct_char() const { return text.empty() ? '\0' : text[0]; }
+  // Sets the span; a group takes it on its delimiters only.
+  void set_span(SpanId s) {
+    span = s;
+    open_span = s;
+    close_span = s;
+  }
+};
+
+// Builders for single tokens.
+TokenTree make_ident(std::string text, SpanId span = kCallSite);
+TokenTree make_punct(char c, Spacing spacing, SpanId span = kCallSite);
+TokenTree make_literal(std::string text, SpanId span = kCallSite);
+TokenTree make_group(Delimiter d, TokenStream stream, SpanId span = kCallSite);
+
+// Identifier text without a raw prefix (`r#type` -> `type`).
+std::string_view unraw(std::string_view ident);
+
+// Appends every tree of `from` to `to`.
+void append(TokenStream& to, const TokenStream& from);
+void append(TokenStream& to, TokenStream&& from);
+
+// Strict keywords of the 2018+ editions (identifiers that cannot be names).
+bool is_keyword(std::string_view ident);
+
+}  // namespace fastmoor::syntax

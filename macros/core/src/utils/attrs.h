@@ -1,0 +1,42 @@
+// Attribute lists: access to an attribute's parts, and the search by exact name
+// that the generators share (`SliceExt`).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "syntax/error.h"
+#include "syntax/node.h"
+
+namespace fastmoor::utils {
+
+using syntax::Node;
+
+// The outer attributes among a node's direct children, in source order.
+using AttrList = std::vector<const Node*>;
+AttrList attributes_of(const Node& n);
+
+// The path of an attribute (`pin` in `#[pin(...)]`).
+const Node& attr_path(const Node& attr);
+// The delimited argument group as a leaf node, or null.
+const Node* attr_list(const Node& attr);
+// The `=` of a name-value attribute, or null.
+const Node* attr_eq(const Node& attr);
+// Whether a path is exactly the single identifier `name`.
+bool path_is_ident(const Node& path, std::string_view name);
+// Whether a path is exactly one identifier, whatever it is.
+bool path_is_single_ident(const Node& path);
+
+// Searches attribute lists by exact single-identifier path.
+struct SliceExt {
+  // The index of the one attribute named `name` that carries no arguments;
+  // "duplicate #[name] attribute" for a second one, "unexpected token in
+  // attribute" for arguments, whichever comes first in attribute order.
+  static syntax::Result<std::optional<std::size_t>> position_exact(const AttrList& attrs, std::string_view name);
+  // The first attribute named `name`, whatever its arguments.
+  static const Node* find(const AttrList& attrs, std::string_view name);
+};
+
+}  // namespace fastmoor::utils

@@ -1,0 +1,32 @@
+#include "test_support.h"
+
+namespace fastmoor::testing {
+
+Source::Source(std::string t) : text(std::move(t)), lexed(syntax::lex(text)) {}
+
+std::string Source::range(syntax::SpanId start, syntax::SpanId end) const {
+  if (start == syntax::kCallSite || end == syntax::kCallSite) {
+    if (start == end) return "<call site>";
+  }
+  if (start >= lexed.spans.size() || end >= lexed.spans.size()) return "<bad span>";
+  if (start == syntax::kCallSite) return "<call site>";
+  std::uint32_t b = lexed.spans[start].begin;
+  std::uint32_t e = end == syntax::kCallSite ? lexed.spans[start].end : lexed.spans[end].end;
+  if (e < b) return "<reversed span>";
+  return text.substr(b, e - b);
+}
+
+syntax::TokenStream tokens(std::string_view text) {
+  syntax::LexResult r = syntax::lex(text);
+  if (r.error) ADD_FAILURE() << "does not lex: " << *r.error << " in " << text;
+  return std::move(r.tokens);
+}
+
+::testing::AssertionResult same_tokens_as(const syntax::TokenStream& actual, std::string_view expected) {
+  syntax::TokenStream want = tokens(expected);
+  if (syntax::same_tokens(actual, want)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\n  actual:   " << syntax::to_string(actual)
+                                       << "\n  expected: " << syntax::to_string(want);
+}
+
+}  // namespace fastmoor::testing

@@ -1,0 +1,32 @@
+// Helpers for tests: source text in, tokens or errors out, spans as source text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "syntax/error.h"
+#include "syntax/lexer.h"
+#include "syntax/print.h"
+#include "syntax/token.h"
+
+namespace fastmoor::testing {
+
+// A lexed source whose span ids can be turned back into source text.
+struct Source {
+  explicit Source(std::string text);
+  std::string text;
+  syntax::LexResult lexed;
+  const syntax::TokenStream& tokens() const { return lexed.tokens; }
+  // The source text from the start of `start` to the end of `end`; "<call site>" for id 0.
+  std::string range(syntax::SpanId start, syntax::SpanId end) const;
+  std::string range(const syntax::SyntaxError& e) const { return range(e.start, e.end); }
+};
+
+// Lexes text that must lex.
+syntax::TokenStream tokens(std::string_view text);
+// Whether `actual` holds the tokens of `expected` (spans and spacing of glued operators compared as lexed).
+::testing::AssertionResult same_tokens_as(const syntax::TokenStream& actual, std::string_view expected);
+
+}  // namespace fastmoor::testing
