@@ -50,9 +50,14 @@ struct Context {
   std::vector<const Node*> pinned_field_types;
 
   // Parses the arguments, checks and chooses the names, the lifetime, the
-  // projection generics and visibility.
+  // projection generics and visibility (`Context::new`).
   static syntax::Result<Context> create(Node& item, TypeKind kind);
 };
+
+// A struct needs at least one field.
+syntax::Status validate_struct(const Node& name, const Node* fields);
+// An enum needs variants, no discriminants, no `#[pin]` on variants and some field.
+syntax::Status validate_enum(const Node& body);
 
 // The item's own type: its name and its generics in type-argument form.
 Node item_self_type(const Node& item);

@@ -1,0 +1,47 @@
+// The `Drop` side: forwarding to the user's `PinnedDrop`, or a marker trait that
+// makes a user `Drop` implementation conflict, plus an empty `PinnedDrop`.
+#include "fastmoor/derive/generate.h"
+#include "syntax/generics.h"
+#include "syntax/quote.h"
+
+namespace fastmoor::derive {
+
+using namespace syntax;
+
+TokenStream make_drop_impl(const Context& cx) {
+  TokenStream impl_gen = impl_generics(*cx.orig.generics);
+  TokenStream ty_gen = type_generics(*cx.orig.generics);
+  TokenStream where = where_tokens(*cx.orig.where_clause);
+  TokenStream orig_ident{cx.orig.name};
+  if (cx.pinned_drop_span) {
+    // Errors on this impl (no `PinnedDrop` written, say) point at the argument.
+    TokenStream unsafe_kw{make_ident("unsafe", kCallSite)};
+    return quote(
+        "impl #impl_generics _fastmoor::__private::Drop for #orig_ident #ty_generics #where_clause {"
+        "    fn drop(&mut self) {"
+        "        #unsafe_kw {"
+        "            let __pinned_self = _fastmoor::__private::Pin::new_unchecked(self);"
+        "            _fastmoor::__private::PinnedDrop::drop(__pinned_self);"
+        "        }"
+        "    }"
+        "}",
+        *cx.pinned_drop_span,
+        {{"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen}, {"where_clause", where},
+         {"unsafe_kw", unsafe_kw}});
+  }
+  TokenStream trait_ident{format_ident("{}MustNotImplDrop", cx.orig.name.text, cx.orig.name.span)};
+  return quote(
+      "trait #trait_ident {}"
+      "#[allow(clippy::drop_bounds, drop_bounds)]"
+      "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}"
+      "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}"
+      "#[doc(hidden)]"
+      "impl #impl_generics _fastmoor::__private::PinnedDrop for #orig_ident #ty_generics #where_clause {"
+      "    unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}"
+      "}",
+      kCallSite,
+      {{"trait_ident", trait_ident}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
+       {"where_clause", where}});
+}
+
+}  // namespace fastmoor::derive

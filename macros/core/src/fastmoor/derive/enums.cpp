@@ -1,0 +1,98 @@
+// Enum projection: the projection enums the user named and the `match`-based
+// method bodies.
+#include "fastmoor/derive/fields.h"
+#include "fastmoor/derive/generate.h"
+#include "fastmoor/derive/item.h"
+#include "fastmoor/derive/methods.h"
+#include "fastmoor/derive/packed.h"
+#include "syntax/generics.h"
+#include "syntax/quote.h"
+
+namespace fastmoor::derive {
+
+using namespace syntax;
+
+namespace {
+
+struct VariantProjections {
+  TokenStream mut_variants, ref_variants, owned_variants;
+  TokenStream mut_arms, ref_arms, owned_arms;
+};
+
+Result<VariantProjections> visit_variants(Context& cx, Node& body) {
+  VariantProjections out;
+  TokenStream mut_name{cx.projected.mut_name};
+  TokenStream ref_name{cx.projected.ref_name};
+  for (Node* v : variants_of(body)) {
+    const TokenTree& name = variant_name(*v).token;
+    ProjectedFields pf;
+    if (Node* fields = variant_fields(*v)) {
+      bool named = fields->kind == NodeKind::FieldsNamed;
+      FM_TRY(pf, visit_fields(cx, &name, *fields, named ? Delimiter::Brace : Delimiter::Parenthesis));
+    } else {
+      pf.replace_body = proj_own_body(cx, &name, nullptr, {});
+    }
+    TokenStream variant{name};
+    std::initializer_list<QuoteArg> args = {
+        {"variant", variant},        {"mut_fields", pf.mut_fields}, {"ref_fields", pf.ref_fields},
+        {"owned_fields", pf.owned_fields}, {"pattern", pf.pattern}, {"projection_body", pf.projection_body},
+        {"replace_body", pf.replace_body}, {"mut_name", mut_name},  {"ref_name", ref_name}};
+    quote_into(out.mut_variants, "#variant #mut_fields,", kCallSite, args);
+    quote_into(out.ref_variants, "#variant #ref_fields,", kCallSite, args);
+    quote_into(out.owned_variants, "#variant #owned_fields,", kCallSite, args);
+    quote_into(out.mut_arms, "Self::#variant #pattern => #mut_name::#variant #projection_body,", kCallSite, args);
+    quote_into(out.ref_arms, "Self::#variant #pattern => #ref_name::#variant #projection_body,", kCallSite, args);
+    quote_into(out.owned_arms, "Self::#variant #pattern => { #replace_body }", kCallSite, args);
+  }
+  return out;
+}
+
+}  // namespace
+
+Status parse_enum(Context& cx, GenerateTokens& gen) {
+  if (cx.replace_arg.kind() == ProjReplace::Kind::Anonymous)
+    return error_at(*cx.replace_arg.span(), "`project_replace` argument requires a value when used on enums");
+  auto packed = ensure_not_packed(cx.orig, nullptr, true);
+  if (!packed.ok()) return std::move(packed.error());
+  Node& body = item_enum_body(*cx.orig.item);
+  FM_CHECK(validate_enum(body));
+  auto variants = visit_variants(cx, body);
+  if (!variants.ok()) return std::move(variants.error());
+  VariantProjections& vp = variants.value();
+
+  TokenStream item_gen = decl_generics(*cx.orig.generics);
+  TokenStream item_where = where_tokens(*cx.orig.where_clause);
+  TokenStream proj_where = where_tokens(cx.projected.where_clause);
+  ProjLints lints = proj_allowed_lints(cx);
+  TokenStream vis = to_tokens(cx.projected.visibility);
+  TokenStream proj_gen = decl_generics(cx.projected.generics);
+  TokenStream mut_name{cx.projected.mut_name};
+  TokenStream ref_name{cx.projected.ref_name};
+  TokenStream own_name{cx.projected.own_name};
+
+  if (cx.named_project)
+    gen.extend(true, quote("#mut_attrs #vis enum #mut_name #proj_generics #projection_where { #mut_variants }",
+                           kCallSite,
+                           {{"mut_attrs", lints.mut_attrs}, {"vis", vis}, {"mut_name", mut_name},
+                            {"proj_generics", proj_gen}, {"projection_where", proj_where},
+                            {"mut_variants", vp.mut_variants}}));
+  if (cx.named_project_ref)
+    gen.extend(true, quote("#ref_attrs #vis enum #ref_name #proj_generics #projection_where { #ref_variants }",
+                           kCallSite,
+                           {{"ref_attrs", lints.ref_attrs}, {"vis", vis}, {"ref_name", ref_name},
+                            {"proj_generics", proj_gen}, {"projection_where", proj_where},
+                            {"ref_variants", vp.ref_variants}}));
+  if (cx.replace_arg.ident())
+    gen.extend(true, quote("#own_attrs #vis enum #own_name #item_generics #item_where { #owned_variants }", kCallSite,
+                           {{"own_attrs", lints.own_attrs}, {"vis", vis}, {"own_name", own_name},
+                            {"item_generics", item_gen}, {"item_where", item_where},
+                            {"owned_variants", vp.owned_variants}}));
+
+  TokenStream proj_body = quote("match self.get_unchecked_mut() { #mut_arms }", kCallSite, {{"mut_arms", vp.mut_arms}});
+  TokenStream proj_ref_body = quote("match self.get_ref() { #ref_arms }", kCallSite, {{"ref_arms", vp.ref_arms}});
+  TokenStream proj_own_body = quote("match &mut *__self_ptr { #owned_arms }", kCallSite, {{"owned_arms", vp.owned_arms}});
+  gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
+  return std::nullopt;
+}
+
+}  // namespace fastmoor::derive

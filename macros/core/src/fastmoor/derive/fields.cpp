@@ -1,0 +1,99 @@
+#include "fastmoor/derive/fields.h"
+
+#include <algorithm>
+#include <string>
+
+#include "fastmoor/derive/item.h"
+#include "syntax/quote.h"
+#include "utils/attrs.h"
+
+namespace fastmoor::derive {
+
+using namespace syntax;
+
+namespace {
+
+TokenStream surround(Delimiter d, TokenStream tokens) {
+  TokenStream out;
+  out.push_back(make_group(d, std::move(tokens)));
+  return out;
+}
+
+TokenStream one(const TokenTree& t) { return TokenStream{t}; }
+
+}  // namespace
+
+Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Delimiter delimiter) {
+  TokenStream pattern, body, mut_fields, ref_fields, owned_fields, owned_value;
+  std::vector<TokenTree> pinned_bindings;
+  std::vector<const Node*> list = fields_of(fields);
+  pinned_bindings.reserve(list.size());
+  TokenStream lifetime = to_tokens(cx.projected.lifetime);
+
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Node& field = *list[i];
+    const Node* name_node = field_name(field);
+    TokenTree binding = name_node ? name_node->token : make_ident("_" + std::to_string(i));
+    TokenStream b = one(binding);
+    quote_into(pattern, "#binding,", kCallSite, {{"binding", b}});
+
+    FM_TRY(std::optional<std::size_t> pin, utils::SliceExt::position_exact(utils::attributes_of(field), "pin"));
+
+    TokenStream vis = to_tokens(field_visibility(field));
+    TokenStream name = name_node ? one(name_node->token) : TokenStream{};
+    TokenStream colon = name_node ? one(field_colon(field)->token) : TokenStream{};
+    const Node& type = field_type(field);
+    TokenStream ty = to_tokens(type);
+    std::initializer_list<QuoteArg> args = {{"field_vis", vis}, {"field_name", name}, {"colon", colon},
+                                            {"field_ty", ty},   {"lifetime", lifetime}, {"binding", b}};
+    if (pin) {
+      quote_into(mut_fields, "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime mut (#field_ty)>,",
+                 kCallSite, args);
+      quote_into(ref_fields, "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime (#field_ty)>,",
+                 kCallSite, args);
+      quote_into(owned_fields, "#field_vis #field_name #colon ::fastmoor::__private::PhantomData<#field_ty>,",
+                 kCallSite, args);
+      quote_into(body, "#field_name #colon _fastmoor::__private::Pin::new_unchecked(#binding),", kCallSite, args);
+      quote_into(owned_value, "#field_name #colon _fastmoor::__private::PhantomData,", kCallSite, args);
+      cx.pinned_field_types.push_back(&type);
+      pinned_bindings.push_back(std::move(binding));
+    } else {
+      quote_into(mut_fields, "#field_vis #field_name #colon &#lifetime mut (#field_ty),", kCallSite, args);
+      quote_into(ref_fields, "#field_vis #field_name #colon &#lifetime (#field_ty),", kCallSite, args);
+      quote_into(owned_fields, "#field_vis #field_name #colon #field_ty,", kCallSite, args);
+      quote_into(body, "#binding,", kCallSite, args);
+      quote_into(owned_value, "#field_name #colon _fastmoor::__private::ptr::read(#binding),", kCallSite, args);
+    }
+  }
+
+  ProjectedFields out;
+  out.pattern = surround(delimiter, std::move(pattern));
+  out.projection_body = surround(delimiter, std::move(body));
+  out.mut_fields = surround(delimiter, std::move(mut_fields));
+  out.ref_fields = surround(delimiter, std::move(ref_fields));
+  out.owned_fields = surround(delimiter, std::move(owned_fields));
+  TokenStream owned_group = surround(delimiter, std::move(owned_value));
+  out.replace_body = proj_own_body(cx, variant, &owned_group, pinned_bindings);
+  return out;
+}
+
+TokenStream proj_own_body(const Context& cx, const TokenTree* variant, const TokenStream* owned_value,
+                          const std::vector<TokenTree>& pinned_bindings) {
+  TokenStream own_path = one(cx.projected.own_name);
+  if (variant) {
+    own_path.push_back(make_punct(':', Spacing::Joint));
+    own_path.push_back(make_punct(':', Spacing::Alone));
+    own_path.push_back(*variant);
+  }
+  TokenStream guards;
+  for (auto it = pinned_bindings.rbegin(); it != pinned_bindings.rend(); ++it) {
+    TokenStream b = one(*it);
+    quote_into(guards, "let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
+               kCallSite, {{"pinned_binding", b}});
+  }
+  TokenStream empty;
+  return quote("let __result = #own_path #owned_value; { #guards } __result", kCallSite,
+               {{"own_path", own_path}, {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards}});
+}
+
+}  // namespace fastmoor::derive

@@ -1,0 +1,95 @@
+// The inherent impl carrying `project`, `project_ref` and `project_replace`.
+#include "fastmoor/derive/methods.h"
+
+#include "syntax/generics.h"
+#include "syntax/quote.h"
+
+namespace fastmoor::derive {
+
+using namespace syntax;
+
+TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, const TokenStream& proj_ref_body,
+                           const TokenStream& proj_own_body) {
+  TokenStream impl_gen = impl_generics(*cx.orig.generics);
+  TokenStream ty_gen = type_generics(*cx.orig.generics);
+  TokenStream where = where_tokens(*cx.orig.where_clause);
+  TokenStream proj_ty_gen = type_generics(cx.projected.generics);
+  TokenStream vis = to_tokens(cx.projected.visibility);
+  TokenStream lifetime = to_tokens(cx.projected.lifetime);
+  TokenStream orig_ident{cx.orig.name};
+  TokenStream proj_ident{cx.projected.mut_name};
+  TokenStream proj_ref_ident{cx.projected.ref_name};
+  TokenStream proj_own_ident{cx.projected.own_name};
+  TokenStream allow_dead_code = quote("#[allow(dead_code)]", kCallSite);
+  bool is_enum = cx.type_kind == TypeKind::Enum;
+
+  TokenStream methods;
+  if (!is_enum || cx.named_project) {
+    quote_into(methods,
+               "#allow_dead_code"
+               "#[inline]"
+               "#vis fn project<#lifetime>("
+               "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
+               ") -> #proj_ident #proj_ty_generics {"
+               "    unsafe { #proj_body }"
+               "}",
+               kCallSite,
+               {{"allow_dead_code", allow_dead_code},
+                {"vis", vis},
+                {"lifetime", lifetime},
+                {"proj_ident", proj_ident},
+                {"proj_ty_generics", proj_ty_gen},
+                {"proj_body", proj_body}});
+  }
+  if (!is_enum || cx.named_project_ref) {
+    quote_into(methods,
+               "#allow_dead_code"
+               "#[allow(clippy::missing_const_for_fn)]"
+               "#[inline]"
+               "#vis fn project_ref<#lifetime>("
+               "    self: _fastmoor::__private::Pin<&#lifetime Self>,"
+               ") -> #proj_ref_ident #proj_ty_generics {"
+               "    unsafe { #proj_ref_body }"
+               "}",
+               kCallSite,
+               {{"allow_dead_code", allow_dead_code},
+                {"vis", vis},
+                {"lifetime", lifetime},
+                {"proj_ref_ident", proj_ref_ident},
+                {"proj_ty_generics", proj_ty_gen},
+                {"proj_ref_body", proj_ref_body}});
+  }
+  std::optional<SpanId> replace_span = cx.replace_arg.span();
+  if (replace_span && (!is_enum || cx.replace_arg.ident())) {
+    // The signature points at the `project_replace` argument, so errors in it
+    // (an unsized field, say) are reported there; the body stays call-site.
+    append(methods, allow_dead_code);
+    quote_into(methods,
+               "#[inline]"
+               "#vis fn project_replace("
+               "    self: _fastmoor::__private::Pin<&mut Self>,"
+               "    __replacement: Self,"
+               ") ->",
+               *replace_span, {{"vis", vis}});
+    quote_into(methods,
+               "#proj_own_ident #ty_generics {"
+               "    unsafe {"
+               "        let __self_ptr: *mut Self = self.get_unchecked_mut();"
+               "        let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new("
+               "            __self_ptr,"
+               "            __replacement,"
+               "        );"
+               "        #proj_own_body"
+               "    }"
+               "}",
+               kCallSite, {{"proj_own_ident", proj_own_ident}, {"ty_generics", ty_gen}, {"proj_own_body", proj_own_body}});
+  }
+  return quote("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
+               {{"impl_generics", impl_gen},
+                {"orig_ident", orig_ident},
+                {"ty_generics", ty_gen},
+                {"where_clause", where},
+                {"methods", methods}});
+}
+
+}  // namespace fastmoor::derive

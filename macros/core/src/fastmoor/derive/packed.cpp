@@ -1,0 +1,97 @@
+#include "fastmoor/derive/packed.h"
+
+#include <string>
+
+#include "fastmoor/derive/item.h"
+#include "syntax/generics.h"
+#include "syntax/parser.h"
+#include "syntax/quote.h"
+
+namespace fastmoor::derive {
+
+using namespace syntax;
+
+namespace {
+
+// One comma-separated element of `#[repr(...)]`.
+struct ReprItem {
+  bool is_packed = false;
+  bool name_value = false;
+  SpanId start = kCallSite;
+  SpanId end = kCallSite;
+};
+
+// Parses `path`, `path(...)` or `path = value` items separated by commas.
+Result<std::vector<ReprItem>> parse_repr_list(const TokenTree& list) {
+  ParseState state;
+  Parser p(list.stream, list.close_span, state);
+  std::vector<ReprItem> items;
+  while (!p.at_end() && !p.failed()) {
+    Node item(NodeKind::Verbatim);
+    Node path = p.parse_path(Parser::PathStyle::Mod);
+    if (p.failed()) break;
+    ReprItem r;
+    r.is_packed = path.children.size() == 1 && path.children[0].children.size() == 1 &&
+                  path.children[0].children[0].is_ident("packed");
+    r.start = path.first_span();
+    r.end = path.last_span();
+    const TokenTree* next = p.peek();
+    if (next && next->is_group() && next->delimiter != Delimiter::None) {
+      r.end = next->close_span;
+      p.reset(p.position() + 1);
+    } else if (p.peek_punct("=") && !p.peek_punct("==")) {
+      r.name_value = true;
+      p.eat_punct(item, "=");
+      Node value = p.parse_expr();
+      if (p.failed()) break;
+      r.end = value.last_span();
+    }
+    items.push_back(r);
+    if (p.at_end()) break;
+    p.expect_punct(item, ",");
+  }
+  if (state.error) return std::move(*state.error);
+  return items;
+}
+
+}  // namespace
+
+Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, bool is_enum) {
+  for (const Node* attr : orig.attributes) {
+    const Node* list = utils::attr_list(*attr);
+    if (!list || !utils::path_is_ident(utils::attr_path(*attr), "repr")) continue;
+    FM_TRY(std::vector<ReprItem> items, parse_repr_list(list->token));
+    for (const ReprItem& r : items) {
+      if (!r.is_packed) continue;
+      if (is_enum) return error_spanning(r.start, r.end, "#[repr(packed)] attribute should be applied to a struct or union");
+      if (r.name_value) return error_spanning(r.start, r.end, "#[repr(packed)] attribute should not be name-value pair");
+      return error_spanning(r.start, r.end, "#[fastmoor] attribute may not be used on #[repr(packed)] types");
+    }
+  }
+  if (is_enum) return TokenStream{};
+
+  TokenStream refs;
+  if (fields) {
+    std::vector<const Node*> list = fields_of(*fields);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      TokenStream member;
+      if (const Node* name = field_name(*list[i])) member.push_back(name->token);
+      else member.push_back(make_literal(std::to_string(i)));
+      quote_into(refs, "let _ = &this.#member;", kCallSite, {{"member", member}});
+    }
+  }
+  TokenStream impl_gen = impl_generics(*orig.generics);
+  TokenStream ty_gen = type_generics(*orig.generics);
+  TokenStream where = where_tokens(*orig.where_clause);
+  TokenStream ident{orig.name};
+  return quote(
+      "#[forbid(unaligned_references, safe_packed_borrows)]"
+      "fn __assert_not_repr_packed #impl_generics (this: &#orig_ident #ty_generics) #where_clause {"
+      "    #field_refs"
+      "}",
+      kCallSite,
+      {{"impl_generics", impl_gen}, {"orig_ident", ident}, {"ty_generics", ty_gen}, {"where_clause", where},
+       {"field_refs", refs}});
+}
+
+}  // namespace fastmoor::derive

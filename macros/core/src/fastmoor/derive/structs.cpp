@@ -1,0 +1,82 @@
+// Struct projection: the projection structs and the method bodies of a struct.
+#include "fastmoor/derive/fields.h"
+#include "fastmoor/derive/generate.h"
+#include "fastmoor/derive/item.h"
+#include "fastmoor/derive/methods.h"
+#include "fastmoor/derive/packed.h"
+#include "syntax/generics.h"
+#include "syntax/quote.h"
+
+namespace fastmoor::derive {
+
+using namespace syntax;
+
+Status parse_struct(Context& cx, GenerateTokens& gen) {
+  Node* fields = item_fields(*cx.orig.item);
+  auto packed = ensure_not_packed(cx.orig, fields, false);
+  if (!packed.ok()) return std::move(packed.error());
+  TokenStream packed_check = packed.take();
+  FM_CHECK(validate_struct(item_name(*cx.orig.item), fields));
+  if (!fields) unreachable();
+
+  bool named = fields->kind == NodeKind::FieldsNamed;
+  auto projected = visit_fields(cx, nullptr, *fields, named ? Delimiter::Brace : Delimiter::Parenthesis);
+  if (!projected.ok()) return std::move(projected.error());
+  ProjectedFields& pf = projected.value();
+
+  TokenStream item_gen = decl_generics(*cx.orig.generics);
+  TokenStream item_where = where_tokens(*cx.orig.where_clause);
+  TokenStream proj_where = where_tokens(cx.projected.where_clause);
+  TokenStream mut_body, ref_body, own_body;
+  if (named) {
+    mut_body = proj_where;
+    append(mut_body, pf.mut_fields);
+    ref_body = proj_where;
+    append(ref_body, pf.ref_fields);
+    own_body = item_where;
+    append(own_body, pf.owned_fields);
+  } else {
+    TokenStream semi{make_punct(';', Spacing::Alone)};
+    mut_body = pf.mut_fields;
+    append(mut_body, proj_where);
+    append(mut_body, semi);
+    ref_body = pf.ref_fields;
+    append(ref_body, proj_where);
+    append(ref_body, semi);
+    own_body = pf.owned_fields;
+    append(own_body, item_where);
+    append(own_body, semi);
+  }
+
+  ProjLints lints = proj_allowed_lints(cx);
+  TokenStream vis = to_tokens(cx.projected.visibility);
+  TokenStream proj_gen = decl_generics(cx.projected.generics);
+  TokenStream mut_name{cx.projected.mut_name};
+  TokenStream ref_name{cx.projected.ref_name};
+  TokenStream own_name{cx.projected.own_name};
+
+  gen.extend(cx.named_project, quote("#mut_attrs #vis struct #mut_name #proj_generics #mut_type_body", kCallSite,
+                                     {{"mut_attrs", lints.mut_attrs}, {"vis", vis}, {"mut_name", mut_name},
+                                      {"proj_generics", proj_gen}, {"mut_type_body", mut_body}}));
+  gen.extend(cx.named_project_ref, quote("#ref_attrs #vis struct #ref_name #proj_generics #ref_type_body", kCallSite,
+                                         {{"ref_attrs", lints.ref_attrs}, {"vis", vis}, {"ref_name", ref_name},
+                                          {"proj_generics", proj_gen}, {"ref_type_body", ref_body}}));
+  if (cx.replace_arg.span()) {
+    gen.extend(cx.replace_arg.ident() != nullptr,
+               quote("#own_attrs #vis struct #own_name #item_generics #own_type_body", kCallSite,
+                     {{"own_attrs", lints.own_attrs}, {"vis", vis}, {"own_name", own_name},
+                      {"item_generics", item_gen}, {"own_type_body", own_body}}));
+  }
+
+  TokenStream proj_body = quote("let Self #pattern = self.get_unchecked_mut(); #mut_name #projection_body", kCallSite,
+                                {{"pattern", pf.pattern}, {"mut_name", mut_name}, {"projection_body", pf.projection_body}});
+  TokenStream proj_ref_body = quote("let Self #pattern = self.get_ref(); #ref_name #projection_body", kCallSite,
+                                    {{"pattern", pf.pattern}, {"ref_name", ref_name}, {"projection_body", pf.projection_body}});
+  TokenStream proj_own_body = quote("let Self #pattern = &mut *__self_ptr; #replace_body", kCallSite,
+                                    {{"pattern", pf.pattern}, {"replace_body", pf.replace_body}});
+  gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
+  gen.extend(false, std::move(packed_check));
+  return std::nullopt;
+}
+
+}  // namespace fastmoor::derive

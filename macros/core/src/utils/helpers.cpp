@@ -1,0 +1,42 @@
+#include "utils/helpers.h"
+
+#include "syntax/error.h"
+#include "syntax/parser.h"
+
+namespace fastmoor::utils {
+
+using namespace syntax;
+
+Node determine_visibility(const Node& vis) {
+  // A `$vis` fragment wraps the visibility in an invisible group.
+  const Node* inner = &vis;
+  if (vis.children.size() == 1 && vis.children[0].kind == NodeKind::Visibility) inner = &vis.children[0];
+  if (inner->children.size() == 1 && inner->children[0].is_ident("pub")) {
+    SpanId s = inner->children[0].token.span;
+    Node out(NodeKind::Visibility);
+    out.children.push_back(token_node(make_ident("pub", s)));
+    Node restriction(NodeKind::VisRestriction);
+    restriction.group = true;
+    restriction.token.kind = TokenKind::Group;
+    restriction.token.delimiter = Delimiter::Parenthesis;
+    restriction.token.set_span(s);
+    restriction.children.push_back(token_node(make_ident("crate", s)));
+    out.children.push_back(std::move(restriction));
+    return out;
+  }
+  return vis;
+}
+
+TokenStream respan_tokens(TokenStream tokens, SpanId span) {
+  for (TokenTree& t : tokens) t.set_span(span);
+  return tokens;
+}
+
+Node respan_type(const Node& type, SpanId span) {
+  TokenStream tokens = respan_tokens(to_tokens(type), span);
+  auto reparsed = syntax::parse_type(tokens);
+  if (!reparsed.ok()) internal_error("internal error: respanned type does not parse");
+  return reparsed.take();
+}
+
+}  // namespace fastmoor::utils

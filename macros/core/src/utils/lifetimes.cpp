@@ -1,0 +1,56 @@
+#include "utils/lifetimes.h"
+
+#include "syntax/error.h"
+#include "syntax/generics.h"
+#include "syntax/parser.h"
+
+namespace fastmoor::utils {
+
+using namespace syntax;
+
+void CollectLifetimes::visit_LifetimeParam(Node& n) {
+  const Node* lt = n.child(NodeKind::Lifetime);
+  if (lt && lt->children.size() == 2) lifetimes.push_back("'" + lt->children[1].token.text);
+}
+
+void determine_lifetime_name(std::string& name, const Node& generics, const Node& where_clause) {
+  if (name.empty() || name[0] != '\'') internal_error("assertion failed: lifetime_name.starts_with('\\'')");
+  CollectLifetimes collect;
+  // The visitor is mutable by design; it only reads here.
+  collect.visit(const_cast<Node&>(generics));
+  collect.visit(const_cast<Node&>(where_clause));
+  auto taken = [&] {
+    for (const std::string& lt : collect.lifetimes)
+      if (lt.compare(0, name.size(), name) == 0) return true;
+    return false;
+  };
+  while (taken()) name += '_';
+}
+
+Node make_lifetime(const std::string& text, SpanId span) {
+  Node lt(NodeKind::Lifetime);
+  lt.children.push_back(token_node(make_punct('\'', Spacing::Joint, span)));
+  lt.children.push_back(token_node(make_ident(text.substr(1), span)));
+  return lt;
+}
+
+void insert_lifetime(Node& generics, const Node& lifetime) {
+  Node param(NodeKind::LifetimeParam);
+  param.children.push_back(lifetime);
+  insert_param_first(generics, std::move(param));
+}
+
+Node insert_lifetime_and_bound(Node& generics, const Node& lifetime, const TokenStream& orig_generics,
+                               const TokenTree& ident) {
+  insert_lifetime(generics, lifetime);
+  TokenStream pred;
+  pred.push_back(ident);
+  append(pred, orig_generics);
+  pred.push_back(make_punct(':', Spacing::Alone));
+  append(pred, to_tokens(lifetime));
+  auto parsed = parse_where_predicate(pred);
+  if (!parsed.ok()) internal_error("internal error: outlives predicate does not parse");
+  return parsed.take();
+}
+
+}  // namespace fastmoor::utils

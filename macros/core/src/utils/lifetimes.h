@@ -1,0 +1,33 @@
+// Choosing, inserting and bounding the projection lifetime.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "syntax/node.h"
+#include "syntax/visit.h"
+
+namespace fastmoor::utils {
+
+// Collects the lifetimes declared in parameter lists and `for<...>` binders.
+class CollectLifetimes : public syntax::VisitorMut {
+ public:
+  std::vector<std::string> lifetimes;
+  void visit_LifetimeParam(syntax::Node& n) override;
+};
+
+// Lengthens `name` (which starts with `'`) with `_` until no lifetime declared in
+// the generics (parameters, bounds, where clause) begins with it.
+void determine_lifetime_name(std::string& name, const syntax::Node& generics, const syntax::Node& where_clause);
+
+// A lifetime node `'name` with the span.
+syntax::Node make_lifetime(const std::string& text, syntax::SpanId span);
+
+// Makes `lifetime` the first parameter of `generics`.
+void insert_lifetime(syntax::Node& generics, const syntax::Node& lifetime);
+
+// Inserts the lifetime and returns the predicate `Name<args>: 'lifetime`.
+syntax::Node insert_lifetime_and_bound(syntax::Node& generics, const syntax::Node& lifetime,
+                                       const syntax::TokenStream& orig_generics, const syntax::TokenTree& ident);
+
+}  // namespace fastmoor::utils

@@ -1,0 +1,15 @@
+// Extensions of the parser's cursor used by the argument grammar.
+#pragma once
+
+#include <optional>
+
+#include "syntax/parser.h"
+
+namespace fastmoor::utils {
+
+struct ParseBufferExt {
+  // The parenthesised group at the cursor, consumed; "expected `(`" otherwise.
+  static const syntax::TokenTree* parenthesized(syntax::Parser& p);
+};
+
+}  // namespace fastmoor::utils
