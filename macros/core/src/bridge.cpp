@@ -89,7 +89,7 @@ T* copy_out(const T* data, std::size_t n) {
 
 }  // namespace
 
-syntax::TokenStream decode(const FmInput& in) {
+syntax::TokenStream decode(const FmInput& in, std::optional<syntax::SpanId>* too_deep) {
   TokenStream top;
   std::vector<Frame> stack;
   stack.push_back(Frame{&top, static_cast<std::uint32_t>(-1)});
@@ -100,6 +100,11 @@ syntax::TokenStream decode(const FmInput& in) {
     Frame& f = stack.back();
     if (f.remaining != static_cast<std::uint32_t>(-1)) --f.remaining;
     f.out->push_back(decode_leaf(in, r));
+    if (r.kind == 3 && r.children > 0 && stack.size() > kMaxGroupDepth) {
+      if (!too_deep) syntax::internal_error("internal error: token trees nested too deep");
+      *too_deep = r.span;
+      return {};
+    }
     if (r.kind == 3 && r.children > 0) {
       f.out->back().stream.reserve(r.children);
       TokenStream* child = &f.out->back().stream;

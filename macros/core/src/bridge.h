@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "syntax/token.h"
 
@@ -51,8 +52,14 @@ void fastmoor_free(FmOutput* out);
 
 namespace fastmoor {
 
+// Groups nested deeper than this are refused before any tree is built, so no
+// recursive walk over the trees can exhaust the stack.
+constexpr std::size_t kMaxGroupDepth = 1024;
+
 // Rebuilds token trees from records. Malformed records are an internal error.
-syntax::TokenStream decode(const FmInput& input);
+// Input nested deeper than kMaxGroupDepth yields no trees and sets `too_deep`
+// to the span of the first group past the limit.
+syntax::TokenStream decode(const FmInput& input, std::optional<syntax::SpanId>* too_deep = nullptr);
 // Flattens token trees into a freshly allocated output.
 FmOutput* encode(const syntax::TokenStream& tokens);
 // An output that carries an internal error message.

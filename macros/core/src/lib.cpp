@@ -34,8 +34,13 @@ syntax::TokenStream run_entry(std::uint32_t entry, syntax::TokenStream args, syn
 extern "C" std::int32_t fastmoor_expand(std::uint32_t entry, FmInput args, FmInput item, FmOutput** out) {
   *out = nullptr;
   try {
+    std::optional<fastmoor::syntax::SpanId> too_deep;
+    fastmoor::syntax::TokenStream args_tokens = fastmoor::decode(args, &too_deep);
+    fastmoor::syntax::TokenStream item_tokens = fastmoor::decode(item, &too_deep);
     fastmoor::syntax::TokenStream result =
-        fastmoor::run_entry(entry, fastmoor::decode(args), fastmoor::decode(item));
+        too_deep ? fastmoor::syntax::to_compile_error(fastmoor::syntax::error_at(
+                       *too_deep, "nesting too deep: recursion limit reached"))
+                 : fastmoor::run_entry(entry, std::move(args_tokens), std::move(item_tokens));
     *out = fastmoor::encode(result);
     return FM_OK;
   } catch (const std::bad_alloc&) {

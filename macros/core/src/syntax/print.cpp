@@ -48,10 +48,23 @@ void print_stream(const TokenStream& tokens, std::string& out) {
   }
 }
 
-bool same_tree(const TokenTree& a, const TokenTree& b) {
+// Whether a punct and the next token form a multi-character operator, where
+// joint spacing is part of the meaning; elsewhere spacing is only layout.
+bool forms_operator(const TokenTree& a, const TokenTree* next) {
+  if (a.punct_char() == '\'') return true;
+  if (!next || !next->is_punct()) return false;
+  static constexpr const char* kOps[] = {"::", "->", "=>", "..", "==", "!=", "<=", ">=", "&&", "||", "+=", "-=",
+                                         "*=", "/=", "%=", "^=", "&=", "|=", "<<", ">>", ".="};
+  for (const char* op : kOps)
+    if (op[0] == a.punct_char() && op[1] == next->punct_char()) return true;
+  return false;
+}
+
+bool same_tree(const TokenTree& a, const TokenTree* a_next, const TokenTree& b, const TokenTree* b_next) {
   if (a.kind != b.kind) return false;
   if (a.kind == TokenKind::Group) return a.delimiter == b.delimiter && same_tokens(a.stream, b.stream);
-  if (a.kind == TokenKind::Punct && a.spacing != b.spacing) return false;
+  if (a.kind == TokenKind::Punct && a.spacing != b.spacing && (forms_operator(a, a_next) || forms_operator(b, b_next)))
+    return false;
   return a.text == b.text;
 }
 
@@ -71,8 +84,11 @@ std::string to_string(const TokenTree& token) {
 
 bool same_tokens(const TokenStream& a, const TokenStream& b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!same_tree(a[i], b[i])) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const TokenTree* an = i + 1 < a.size() ? &a[i + 1] : nullptr;
+    const TokenTree* bn = i + 1 < b.size() ? &b[i + 1] : nullptr;
+    if (!same_tree(a[i], an, b[i], bn)) return false;
+  }
   return true;
 }
 

@@ -11,8 +11,8 @@ namespace fastmoor::syntax {
 std::string to_string(const TokenStream& tokens);
 std::string to_string(const TokenTree& token);
 
-// Whether two streams hold the same tokens (kinds, texts, delimiters, punct
-// spacing), spans ignored.
+// Whether two streams hold the same tokens (kinds, texts, delimiters, and the
+// spacing that glues operators such as `::` or `->`), spans ignored.
 bool same_tokens(const TokenStream& a, const TokenStream& b);
 
 }  // namespace fastmoor::syntax
