@@ -1,6 +1,7 @@
 //! Compiles the C++ code generator into a static library linked into this
-//! proc-macro crate. The translation units are compiled in parallel (the `cc`
-//! crate would run them one after another) and archived together.
+//! proc-macro crate. The sources are grouped into a few unity units compiled
+//! in parallel (the `cc` crate would run them one after another) and archived
+//! together.
 
 use std::path::{Path, PathBuf};
 use std::process::Command;
@@ -18,6 +19,13 @@ fn sources(dir: &Path, out: &mut Vec<PathBuf>) {
     }
 }
 
+/// The optimisation level of the core. Overridable for measurements with
+/// `FASTMOOR_CORE_OPT`.
+fn opt_level() -> u32 {
+    println!("cargo:rerun-if-env-changed=FASTMOOR_CORE_OPT");
+    std::env::var("FASTMOOR_CORE_OPT").ok().and_then(|v| v.parse().ok()).unwrap_or(1)
+}
+
 fn main() {
     let root = PathBuf::from(std::env::var_os("CARGO_MANIFEST_DIR").expect("manifest dir"));
     let src = root.join("core").join("src");
@@ -33,19 +41,46 @@ fn main() {
     let mut build = cc::Build::new();
     build
         .cpp(true)
-        .flag_if_supported("-std=c++17")
-        .flag_if_supported("/std:c++17")
-        .flag_if_supported("/EHsc")
         .include(&src)
         .warnings(false)
-        // Expansion runs on every build of a user crate; the core is small, so
-        // a light optimisation level pays for itself without slowing the clean build much.
-        .opt_level(1)
+        .opt_level(opt_level())
         .debug(false);
+    // Probing flags would run the compiler once per flag; the two families are known.
+    if build.get_compiler().is_like_msvc() {
+        build.flag("/std:c++17").flag("/EHsc");
+    } else {
+        build.flag("-std=c++17");
+    }
     let compiler = build.get_compiler();
 
-    let jobs = std::thread::available_parallelism().map_or(1, |n| n.get()).min(files.len().max(1));
-    let queue = Mutex::new(files.iter().enumerate().collect::<Vec<_>>());
+    // Few translation units, compiled in parallel: every unit pays for parsing
+    // the standard headers again, so the sources are grouped into one unity
+    // unit per available core (at most eight), balanced by size.
+    let jobs = std::thread::available_parallelism().map_or(1, |n| n.get()).clamp(1, 8).min(files.len().max(1));
+    let mut sized: Vec<(u64, &PathBuf)> =
+        files.iter().map(|f| (std::fs::metadata(f).map_or(0, |m| m.len()), f)).collect();
+    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
+    let mut chunks: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); jobs];
+    for (size, file) in sized {
+        let lightest = chunks.iter_mut().min_by_key(|c| c.0).expect("at least one chunk");
+        lightest.0 += size;
+        lightest.1.push(file);
+    }
+    let mut units = Vec::new();
+    for (i, (_, chunk)) in chunks.iter().enumerate() {
+        let mut text = String::new();
+        for f in chunk {
+            text.push_str(&format!("#include \"{}\"\n", f.display().to_string().replace('\\', "/")));
+        }
+        let unit = out_dir.join(format!("core_unit{i}.cpp"));
+        // Rewrite only on change so unchanged units are not rebuilt needlessly.
+        if std::fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
+            std::fs::write(&unit, text).expect("write unity unit");
+        }
+        units.push(unit);
+    }
+
+    let queue = Mutex::new(units.iter().enumerate().collect::<Vec<_>>());
     let objects = Mutex::new(Vec::new());
     let failures = Mutex::new(Vec::new());
     std::thread::scope(|s| {
@@ -53,7 +88,7 @@ fn main() {
             s.spawn(|| loop {
                 let next = queue.lock().expect("queue").pop();
                 let Some((i, file)) = next else { break };
-                let obj = out_dir.join(format!("core{i}.o"));
+                let obj = out_dir.join(format!("core_unit{i}.o"));
                 let mut cmd: Command = compiler.to_command();
                 if compiler.is_like_msvc() {
                     cmd.arg("/c").arg(file).arg(format!("/Fo{}", obj.display()));
