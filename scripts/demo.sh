@@ -11,4 +11,4 @@ echo
 echo "== fastmoor-expand examples/demo/src/main.rs"
 cmake -S macros/core -B build/core -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/core -j "$(nproc)" --target fastmoor-expand >/dev/null
-build/core/fastmoor-expand examples/demo/src/main.rs | sed -n '/#\[fastmoor\]\|Counted/,$p' | sed -n '1,200p'
+build/core/fastmoor-expand examples/demo/src/main.rs

@@ -33,12 +33,9 @@ void emit(const TokenStream& tokens, std::string& out, int indent) {
       if (!next_is_sep && i + 1 < tokens.size()) newline(out, indent);
       continue;
     }
-    if (prev && !(out.empty() || out.back() == '\n' || out.back() == ' ')) {
-      TokenStream pair{*prev, t};
-      std::string joined = to_string(pair);
-      bool glued = joined.size() == to_string(*prev).size() + to_string(t).size();
-      if (!glued) out += ' ';
-    }
+    if (prev && !(out.empty() || out.back() == '\n' || out.back() == ' ') &&
+        !glued(i > 1 ? &tokens[i - 2] : nullptr, *prev, t))
+      out += ' ';
     out += to_string(t);
     if (t.is_punct(';') && i + 1 < tokens.size()) newline(out, indent);
     if (t.is_group(Delimiter::Bracket) && prev && prev->is_punct('#') && i + 1 < tokens.size()) newline(out, indent);

@@ -31,19 +31,34 @@ bool glued_before(const TokenTree& t) {
   return t.is_punct(',') || t.is_punct(';') || t.is_punct('.') || t.is_punct('?');
 }
 
+// Whether no space goes between `prev` and `t`: close to how rustfmt lays out
+// paths, generics, calls and attributes; only layout, never meaning.
+}  // namespace
+
+bool glued(const TokenTree* before_prev, const TokenTree& prev, const TokenTree& t) {
+  if (prev.is_punct() && prev.spacing == Spacing::Joint) return true;
+  if (glued_before(t)) return true;
+  if (t.is_punct(':') && !prev.is_punct(':')) return true;  // `a: T`, `x::y` handled by joint spacing
+  if (prev.is_punct(':') && before_prev && before_prev->is_punct(':')) return true;  // after `::`
+  if (prev.is_punct('.') || prev.is_punct('#') || prev.is_punct('&') || prev.is_punct('\'')) return true;
+  if (prev.is_punct('!') && t.is_group()) return true;
+  if (t.is_punct('!') && prev.is_ident() && before_prev && !before_prev->is_ident()) return false;
+  if (t.is_group(Delimiter::Parenthesis) || t.is_group(Delimiter::Bracket))
+    return (prev.is_ident() && (!is_keyword(prev.text) || prev.text == "Self" || prev.text == "self")) ||
+           prev.is_punct('>') || prev.is_punct('!') || prev.is_punct('#') ||
+           (prev.is_group() && !prev.is_group(Delimiter::Brace));
+  if (t.is_punct('<') && (prev.is_ident() || prev.is_punct(':'))) return true;
+  if (prev.is_punct('<') && before_prev && (before_prev->is_ident() || before_prev->is_punct(':'))) return true;
+  if (t.is_punct('>') && !prev.is_punct('-') && !prev.is_punct('=')) return true;
+  return false;
+}
+
+namespace {
+
 void print_stream(const TokenStream& tokens, std::string& out) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree& t = tokens[i];
-    if (i > 0) {
-      const TokenTree& prev = tokens[i - 1];
-      bool glue = (prev.is_punct() && (prev.spacing == Spacing::Joint || prev.is_punct('.') || prev.is_punct('&') ||
-                                       prev.is_punct('#') || prev.is_punct('!'))) ||
-                  glued_before(t) || (t.is_group(Delimiter::Parenthesis) && prev.is_ident()) ||
-                  (t.is_group(Delimiter::Bracket) && (prev.is_punct('#') || prev.is_punct('!')));
-      if (prev.is_punct('!') && !t.is_group()) glue = false;
-      if (prev.is_punct('&') && t.is_punct('&')) glue = true;
-      if (!glue) out += ' ';
-    }
+    if (i > 0 && !glued(i > 1 ? &tokens[i - 2] : nullptr, tokens[i - 1], t)) out += ' ';
     print_tree(t, out);
   }
 }

@@ -11,6 +11,9 @@ namespace fastmoor::syntax {
 std::string to_string(const TokenStream& tokens);
 std::string to_string(const TokenTree& token);
 
+// Whether printing puts no space between `prev` and `t` (layout only).
+bool glued(const TokenTree* before_prev, const TokenTree& prev, const TokenTree& t);
+
 // Whether two streams hold the same tokens (kinds, texts, delimiters, and the
 // spacing that glues operators such as `::` or `->`), spans ignored.
 bool same_tokens(const TokenStream& a, const TokenStream& b);
