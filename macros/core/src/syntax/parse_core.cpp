@@ -79,7 +79,9 @@ bool Parser::expect_ident(Node& into) {
   if (failed()) return false;
   const TokenTree* t = peek();
   if (t && t->is_ident()) {
-    if (is_keyword(t->text)) return fail(t->span, "expected identifier, found keyword `" + t->text + "`");
+    // `_` is no identifier either (callers that accept it test for it first).
+    if (is_keyword(t->text) || t->text == "_")
+      return fail(t->span, "expected identifier, found keyword `" + t->text + "`");
     into.children.push_back(take());
     return true;
   }
