@@ -1,7 +1,50 @@
 #include "pinned_drop/pinned_drop.h"
 
+#include <string>
+
+#include "pinned_drop/expand.h"
+#include "pinned_drop/impl_parts.h"
+#include "pinned_drop/validate.h"
+#include "syntax/generics.h"
+#include "syntax/print.h"
+#include "syntax/quote.h"
+
 namespace fastmoor::pinned_drop {
 
-syntax::TokenStream attribute(const syntax::TokenStream&, syntax::Node block) { return syntax::to_tokens(block); }
+using namespace syntax;
+
+namespace {
+
+// An empty implementation of the runtime trait for the block's type, so that
+// the generated `Drop` still finds one after the block was rejected.
+TokenStream stand_by_impl(const ConstImplParts& p) {
+  TokenStream impl_gen = impl_generics(*p.generics);
+  TokenStream self_ty = to_tokens(*p.self_ty);
+  TokenStream where = where_tokens(*p.where_clause);
+  return quote(
+      "impl #impl_generics ::fastmoor::__private::PinnedDrop for #self_ty #where_clause {"
+      "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
+      "}",
+      kCallSite, {{"impl_generics", impl_gen}, {"self_ty", self_ty}, {"where_clause", where}});
+}
+
+}  // namespace
+
+TokenStream attribute(const TokenStream& args, Node block) {
+  Status error;
+  if (!args.empty()) {
+    error = error_spanning(args.front().span, args.back().span, "unexpected argument: `" + to_string(args) + "`");
+  } else {
+    error = validate_impl(block);
+  }
+  if (!error) {
+    expand_impl(block);
+    return to_tokens(block);
+  }
+  TokenStream out = to_compile_error(*error);
+  ConstImplParts p = impl_parts(static_cast<const Node&>(block));
+  if (p.self_ty->kind == NodeKind::TypePath) append(out, stand_by_impl(p));
+  return out;
+}
 
 }  // namespace fastmoor::pinned_drop

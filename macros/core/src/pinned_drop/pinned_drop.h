@@ -7,7 +7,9 @@
 
 namespace fastmoor::pinned_drop {
 
-// The rewritten block, or the error followed by a stand-by implementation.
+// The rewritten block; or the error followed, for a path self type, by a
+// stand-by implementation that keeps the type's `Drop` from reporting a second
+// error. Never fails: errors are folded into the returned tokens.
 syntax::TokenStream attribute(const syntax::TokenStream& args, syntax::Node block);
 
 }  // namespace fastmoor::pinned_drop

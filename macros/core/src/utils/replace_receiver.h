@@ -1,11 +1,76 @@
-// Replacement of `Self` by a concrete type and of `self` by `__self`.
+// Replacement of `Self` by a concrete type and of a bare `self` by `__self`, for
+// code that moves out of the impl or item that gave those names their meaning:
+// the derive's generics and fields, and the body of a `PinnedDrop::drop` that
+// becomes a free function.
 #pragma once
 
+#include <optional>
+
 #include "syntax/node.h"
+#include "syntax/token.h"
+#include "syntax/visit.h"
 
 namespace fastmoor::utils {
 
-// Runs the replacement over a derive input's generics and data.
+// Rewrites `Self` into the receiver type R (always a path type such as
+// `Struct<T>`) and `self` into `__self`, in the syntax tree and, token by token,
+// in the bodies of macro invocations. Nested items keep their own `Self` and
+// `self` and are skipped, apart from `macro_rules!` definitions.
+class ReplaceReceiver : public syntax::VisitorMut {
+ public:
+  // A visitor that writes `receiver` for every `Self`; the node must outlive it.
+  explicit ReplaceReceiver(const syntax::Node& receiver) : receiver_(&receiver) {}
+
+  // A copy of R whose top-level tokens carry `span` (the span of the `Self` it replaces).
+  syntax::Node self_ty(syntax::SpanId span) const;
+  // `Self::Assoc` becomes `<R>::Assoc`, filling the empty `qself`; `Self` alone
+  // goes through `self_to_expr_path`. Paths without a `Self` head stay.
+  void self_to_qself(std::optional<syntax::Node>& qself, syntax::Node& path) const;
+  // `Self` becomes R's path with turbofish (`Struct::<T>`), `Self::V` becomes `Struct::<T>::V`.
+  void self_to_expr_path(syntax::Node& path) const;
+  // The token-level rule for macro bodies; rewrites `tokens` and returns true
+  // when anything changed, else leaves them untouched and returns false.
+  bool visit_token_stream(syntax::TokenStream& tokens) const;
+
+  // A lone `Self` type becomes R; other types are traversed.
+  void visit_type(syntax::Node& n) override;
+  // `Self::Assoc` in a type becomes `<R>::Assoc`.
+  void visit_TypePath(syntax::Node& n) override;
+  // `Self::CONST`, `Self::new`, a unit or tuple-struct constructor `Self`.
+  void visit_ExprPath(syntax::Node& n) override;
+  // Path patterns (`Self::Unit`) follow the expression-path rule.
+  void visit_PatPath(syntax::Node& n) override;
+  // `Self { .. }` becomes `Struct::<T> { .. }`.
+  void visit_ExprStruct(syntax::Node& n) override;
+  // `Self { .. }` as a pattern, likewise.
+  void visit_PatStruct(syntax::Node& n) override;
+  // `Self(..)` and `Self::V(..)` as patterns, likewise.
+  void visit_PatTupleStruct(syntax::Node& n) override;
+  // A one-segment `self` path becomes `__self`; generic arguments are visited.
+  void visit_Path(syntax::Node& n) override;
+  // Nested items are left alone, except that `macro_rules!` bodies are rewritten.
+  void visit_item(syntax::Node& n) override;
+  // A macro body without `fn` gets the token-level rule; the macro's path is not visited.
+  void visit_Macro(syntax::Node& n) override;
+  // Visibility restrictions keep `self` (`pub(in self)` stays valid).
+  void visit_VisRestriction(syntax::Node& n) override;
+
+ private:
+  // The rule shared by type paths, expression paths and path patterns.
+  void replace_in_qpath(syntax::Node& n);
+
+  const syntax::Node* receiver_;
+};
+
+// Whether the identifier `fn` appears anywhere in the tokens, groups included.
+bool contains_fn(const syntax::TokenStream& tokens);
+
+// Renames the identifier `self` to `__self` (same span); returns whether it did.
+bool prepend_underscore_to_self(syntax::TokenTree& ident);
+
+// Runs the replacement with the item's own type over a derive input's generics
+// (parameters, bounds, defaults, where clause) and then its data (fields,
+// variants, discriminants); the item's own attributes and visibility are not visited.
 void replace_self_in_derive_input(syntax::Node& item, const syntax::Node& self_ty);
 
 }  // namespace fastmoor::utils

@@ -1,0 +1,151 @@
+#include "pinned_drop/expand.h"
+
+#include <utility>
+
+#include "pinned_drop/impl_parts.h"
+#include "syntax/error.h"
+#include "syntax/parser.h"
+#include "syntax/quote.h"
+#include "utils/replace_receiver.h"
+
+namespace fastmoor::pinned_drop {
+
+using namespace syntax;
+
+namespace {
+
+// An outer attribute node from the template, with call-site spans.
+Node attribute_node(std::string_view tmpl) {
+  TokenStream tokens = quote(tmpl, kCallSite);
+  ParseState state;
+  Parser p(tokens, kCallSite, state);
+  Node attr = p.parse_attribute(false);
+  if (!p.failed()) p.expect_end();
+  if (p.failed()) internal_error("internal error: generated attribute does not parse");
+  return attr;
+}
+
+// The statements of the template, as the block parser lays them out.
+std::vector<Node> statements(const TokenStream& tokens) {
+  auto block = parse_block_contents(tokens);
+  if (!block.ok()) internal_error("internal error: generated statements do not parse");
+  return std::move(block.value().children);
+}
+
+// Where a block's statements start: after its inner attributes.
+std::vector<Node>::iterator first_stmt(Node& block) {
+  auto it = block.children.begin();
+  while (it != block.children.end() && it->kind == NodeKind::Attribute) ++it;
+  return it;
+}
+
+// The method's receiver, the first entry of its parameter list.
+Node& receiver_of(SigParts& sig) {
+  for (Node& c : sig.params->children)
+    if (!c.is_token()) {
+      if (c.kind != NodeKind::Receiver) internal_error("drop() should have a receiver");
+      return c;
+    }
+  internal_error("drop() should have a receiver");
+}
+
+// `self: T` (possibly `mut self`) as the ordinary parameter `__self: T`.
+Node receiver_to_arg(const Node& receiver) {
+  Node arg(NodeKind::FnArg);
+  Node pat(NodeKind::PatIdent);
+  bool colon = false;
+  for (const Node& c : receiver.children) {
+    if (colon) {
+      arg.children.push_back(c);  // the written type
+    } else if (c.kind == NodeKind::Attribute) {
+      arg.children.push_back(c);
+    } else if (c.is_ident("mut")) {
+      pat.children.push_back(c);
+    } else if (c.is_ident("self")) {
+      pat.children.push_back(token_node(make_ident("__self", c.token.span)));
+      arg.children.push_back(std::move(pat));
+    } else if (c.is_punct(':')) {
+      colon = true;
+      arg.children.push_back(token_node(make_punct(':', Spacing::Alone)));
+    }
+  }
+  return arg;
+}
+
+// Steps on the copy that becomes `__drop_inner`; `impl_parts` are the block's.
+void make_inner(Node& inner, const ImplParts& impl) {
+  Node* block = fn_block(inner);
+  Node* sig_node = fn_signature(inner);
+  if (!block || !sig_node) unreachable();
+  std::vector<Node> empty_fn = statements(quote("fn __drop_inner() {}", kCallSite));
+  block->children.insert(first_stmt(*block), std::make_move_iterator(empty_fn.begin()),
+                         std::make_move_iterator(empty_fn.end()));
+  SigParts sig = sig_parts(*sig_node);
+  sig.name->token = make_ident("__drop_inner");
+  *sig.generics = *impl.generics;
+  *sig.where_clause = *impl.where_clause;
+  Node& receiver = receiver_of(sig);
+  receiver = receiver_to_arg(receiver);
+  utils::ReplaceReceiver visitor(*impl.self_ty);
+  visitor.visit(*sig_node);
+  visitor.visit(*block);
+}
+
+// Inserts `unsafe` after the method's `const` and `async` markers.
+void mark_unsafe(Node& sig) {
+  auto at = sig.children.begin();
+  while (at != sig.children.end() && (at->is_ident("const") || at->is_ident("async"))) ++at;
+  sig.children.insert(at, token_node(make_ident("unsafe")));
+}
+
+// Drops `mut` from the receiver and returns its `self` token.
+TokenTree take_receiver_self(SigParts& sig) {
+  Node& receiver = receiver_of(sig);
+  std::vector<Node>& c = receiver.children;
+  for (auto it = c.begin(); it != c.end(); ++it) {
+    if (it->is_ident("mut")) {
+      it = c.erase(it);
+      if (it == c.end()) break;
+    }
+    if (it->is_ident("self")) return it->token;
+  }
+  internal_error("drop() should have a receiver");
+}
+
+}  // namespace
+
+void expand_impl(Node& item) {
+  // The rewritten block is not part of the user's API.
+  auto attrs_end = item.children.begin();
+  while (attrs_end != item.children.end() && attrs_end->kind == NodeKind::Attribute) ++attrs_end;
+  item.children.insert(attrs_end, attribute_node("#[doc(hidden)]"));
+
+  ImplParts impl = impl_parts(item);
+  if (!impl.trait_path) internal_error("unexpected inherent impl");
+  if (impl.self_ty->kind != NodeKind::TypePath) unreachable();
+  auto trait_ty = parse_type(quote("::fastmoor::__private::PinnedDrop", impl.trait_path->first_span()));
+  if (!trait_ty.ok()) internal_error("internal error: trait path does not parse");
+  *impl.trait_path = std::move(*trait_ty.value().child(NodeKind::Path));
+
+  std::vector<Node*> items = impl_items(*impl.body);
+  if (items.empty() || items[0]->kind != NodeKind::ImplItemFn) unreachable();
+  Node& method = *items[0];
+
+  Node inner = method;
+  make_inner(inner, impl);
+  inner.children.insert(inner.children.begin(), attribute_node("#[allow(clippy::needless_pass_by_value)]"));
+
+  Node* sig_node = fn_signature(method);
+  Node* block = fn_block(method);
+  if (!sig_node || !block) unreachable();
+  mark_unsafe(*sig_node);
+  SigParts sig = sig_parts(*sig_node);
+  TokenStream self_token{take_receiver_self(sig)};
+  std::vector<Node> call = statements(quote("__drop_inner(#self_token);", kCallSite, {{"self_token", self_token}}));
+  block->children.erase(first_stmt(*block), block->children.end());
+  block->children.push_back(std::move(inner));
+  block->children.insert(block->children.end(), std::make_move_iterator(call.begin()),
+                         std::make_move_iterator(call.end()));
+}
+
+}  // namespace fastmoor::pinned_drop
