@@ -93,7 +93,66 @@ impl Spans {
     }
 }
 
-fn flatten(stream: TokenStream, spans: &mut Spans, flat: &mut Flat) {
+/// The input groups by the id of their whole span, with where their records
+/// lie (which input, index), so an output group that is an unchanged copy of
+/// one can be handed back as the original. A rebuilt `Group` has one span for
+/// both delimiters, the original keeps its own open and close spans (errors
+/// that point at an open delimiter need them).
+#[derive(Default)]
+struct Originals(Vec<Option<(Group, usize, usize)>>);
+
+impl Originals {
+    fn record(&mut self, span_id: u32, group: Group, input: usize, index: usize) {
+        let id = span_id as usize;
+        if self.0.len() <= id {
+            self.0.resize_with(id + 1, || None);
+        }
+        self.0[id] = Some((group, input, index));
+    }
+
+    /// The original group if the output subtree at `at` is a copy of it:
+    /// every record the same (kind, spacing or delimiter, span ids, text,
+    /// children). Returns it and the number of records the subtree spans.
+    fn unchanged(&self, out: &[RawToken], out_text: &str, at: usize, inputs: [&Flat; 2]) -> Option<(Group, usize)> {
+        let (group, input, index) = self.0.get(out[at].span as usize)?.as_ref()?;
+        let input = inputs[*input];
+        let len = subtree_len(out, at)?;
+        if subtree_len(&input.tokens, *index)? != len {
+            return None;
+        }
+        let text = |t: &RawToken, all: &str| all.get(t.text_offset as usize..(t.text_offset + t.text_len) as usize).map(str::to_owned);
+        for k in 0..len {
+            let (a, b) = (&out[at + k], &input.tokens[index + k]);
+            let same = a.kind == b.kind
+                && a.flag == b.flag
+                && a.span == b.span
+                && a.children == b.children
+                && (a.kind != 3 || (a.open_span == b.open_span && a.close_span == b.close_span))
+                && (a.kind == 3 || text(a, out_text) == text(b, &input.text));
+            if !same {
+                return None;
+            }
+        }
+        Some((group.clone(), len))
+    }
+}
+
+/// The number of records of the tree starting at `at`, itself included.
+fn subtree_len(tokens: &[RawToken], at: usize) -> Option<usize> {
+    let mut pending = tokens.get(at).map_or(0, |t| if t.kind == 3 { t.children } else { 0 });
+    let mut i = at + 1;
+    while pending > 0 {
+        let t = tokens.get(i)?;
+        pending -= 1;
+        if t.kind == 3 {
+            pending += t.children;
+        }
+        i += 1;
+    }
+    Some(i - at)
+}
+
+fn flatten(stream: TokenStream, spans: &mut Spans, originals: &mut Originals, input: usize, flat: &mut Flat) {
     // Depth first, iteratively: deeply nested input must not exhaust the stack.
     let mut stack = vec![stream.into_iter()];
     let mut counts: Vec<usize> = vec![usize::MAX]; // record index of each open group
@@ -121,6 +180,7 @@ fn flatten(stream: TokenStream, spans: &mut Spans, flat: &mut Flat) {
                 raw.span = spans.id(g.span());
                 raw.open_span = spans.id(g.span_open());
                 raw.close_span = spans.id(g.span_close());
+                originals.record(raw.span, g.clone(), input, flat.tokens.len());
                 flat.tokens.push(raw);
                 counts.push(flat.tokens.len() - 1);
                 stack.push(g.stream().into_iter());
@@ -158,8 +218,9 @@ fn expand(entry: Entry, args: TokenStream, item: TokenStream) -> TokenStream {
     let mut spans = Spans(vec![Span::call_site()]);
     let mut flat_args = Flat::default();
     let mut flat_item = Flat::default();
-    flatten(args, &mut spans, &mut flat_args);
-    flatten(item, &mut spans, &mut flat_item);
+    let mut originals = Originals::default();
+    flatten(args, &mut spans, &mut originals, 0, &mut flat_args);
+    flatten(item, &mut spans, &mut originals, 1, &mut flat_item);
     let input = |f: &Flat| RawInput { tokens: f.tokens.as_ptr(), len: f.tokens.len(), text: f.text.as_ptr(), text_len: f.text.len() };
     let mut out: *mut RawOutput = std::ptr::null_mut();
     // SAFETY: the inputs borrow live buffers for the duration of the call; the
@@ -187,10 +248,10 @@ fn expand(entry: Entry, args: TokenStream, item: TokenStream) -> TokenStream {
     if status != 0 {
         panic!("{text}");
     }
-    rebuild(&tokens, &text, &spans)
+    rebuild(&tokens, &text, &spans, &originals, [&flat_args, &flat_item])
 }
 
-fn rebuild(tokens: &[RawToken], text: &str, spans: &Spans) -> TokenStream {
+fn rebuild(tokens: &[RawToken], text: &str, spans: &Spans, originals: &Originals, inputs: [&Flat; 2]) -> TokenStream {
     struct Frame {
         out: Vec<TokenTree>,
         remaining: u32,
@@ -217,11 +278,18 @@ fn rebuild(tokens: &[RawToken], text: &str, spans: &Spans) -> TokenStream {
             break;
         }
         let raw = tokens[i];
-        i += 1;
         let frame = stack.last_mut().expect("frame");
         if frame.remaining != u32::MAX {
             frame.remaining -= 1;
         }
+        if raw.kind == 3 {
+            if let Some((group, len)) = originals.unchanged(tokens, text, i, inputs) {
+                frame.out.push(TokenTree::Group(group));
+                i += len;
+                continue;
+            }
+        }
+        i += 1;
         let span = spans.get(raw.span);
         let s = || &text[raw.text_offset as usize..(raw.text_offset + raw.text_len) as usize];
         match raw.kind {
