@@ -13,24 +13,11 @@ std::string_view node_kind_name(NodeKind kind) {
   return "?";
 }
 
-bool is_type_kind(NodeKind k) { return k >= NodeKind::TypePath && k <= NodeKind::TypeGroup && k != NodeKind::FnTypeArgs && k != NodeKind::BareFnArg; }
-
-bool is_expr_kind(NodeKind k) {
-  switch (k) {
-    case NodeKind::CallArgs: case NodeKind::ClosureParams: case NodeKind::ElseBranch:
-    case NodeKind::MatchBody: case NodeKind::Arm: case NodeKind::StructBody:
-    case NodeKind::FieldValue:
-      return false;
-    default:
-      return k >= NodeKind::ExprArray && k <= NodeKind::ExprVerbatim;
-  }
-}
-
-bool is_pat_kind(NodeKind k) {
-  return k >= NodeKind::PatIdent && k <= NodeKind::PatBox && k != NodeKind::PatStructBody && k != NodeKind::FieldPat;
-}
-
-bool is_item_kind(NodeKind k) { return k >= NodeKind::ItemStruct && k <= NodeKind::ItemVerbatim; }
+// Each category is one contiguous section of the kind list; its parts follow it.
+bool is_type_kind(NodeKind k) { return k >= NodeKind::TypePath && k <= NodeKind::TypeGroup; }
+bool is_expr_kind(NodeKind k) { return k >= NodeKind::ExprArray && k <= NodeKind::ExprVerbatim; }
+bool is_pat_kind(NodeKind k) { return k >= NodeKind::PatIdent && k <= NodeKind::PatGroup; }
+bool is_item_kind(NodeKind k) { return k >= NodeKind::ItemStruct && k <= NodeKind::ItemGroup; }
 
 Node* Node::child(NodeKind k) {
   for (Node& c : children)

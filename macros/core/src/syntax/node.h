@@ -18,37 +18,46 @@ namespace fastmoor::syntax {
   /* paths */                                                                           \
   X(Path) X(PathSegment) X(AngleArgs) X(ParenArgs) X(ParenInputs) X(ReturnType)         \
   X(AssocType) X(AssocConst) X(Constraint) X(ConstArg) X(QSelf)                          \
-  /* types */                                                                           \
+  /* types (is_type_kind: TypePath..TypeGroup) */                                       \
   X(TypePath) X(TypeRef) X(TypePtr) X(TypeSlice) X(TypeArray) X(TypeTuple) X(TypeParen) \
-  X(TypeFn) X(FnTypeArgs) X(BareFnArg) X(TypeTraitObject) X(TypeImplTrait) X(TypeNever) \
-  X(TypeInfer) X(TypeMacro) X(TypeGroup)                                                 \
+  X(TypeFn) X(TypeTraitObject) X(TypeImplTrait) X(TypeNever) X(TypeInfer) X(TypeMacro)  \
+  X(TypeGroup)                                                                          \
+  /* parts of types */                                                                  \
+  X(FnTypeArgs) X(BareFnArg)                                                            \
   /* bounds and generics */                                                             \
   X(TraitBound) X(ParenBound) X(BoundLifetimes) X(Generics) X(LifetimeParam) X(TypeParam) \
   X(ConstParam) X(WhereClause) X(PredicateType) X(PredicateLifetime)                     \
-  /* items */                                                                           \
+  /* items (is_item_kind: ItemStruct..ItemGroup) */                                     \
   X(ItemStruct) X(ItemEnum) X(ItemUnion) X(ItemImpl) X(ItemFn) X(ItemConst) X(ItemStatic) \
   X(ItemType) X(ItemMod) X(ItemTrait) X(ItemTraitAlias) X(ItemUse) X(ItemExternCrate)    \
-  X(ItemForeignMod) X(ItemMacro) X(ItemVerbatim) X(ModBody) X(TraitBody) X(ForeignBody)   \
-  X(UseTree) X(FieldsNamed) X(FieldsUnnamed) X(Field) X(EnumBody) X(Variant)             \
+  X(ItemForeignMod) X(ItemMacro) X(ItemVerbatim) X(ItemGroup)                            \
+  /* parts of items */                                                                  \
+  X(ModBody) X(TraitBody) X(ForeignBody)                                                \
+  X(UseTree) X(UseGroup) X(FieldsNamed) X(FieldsUnnamed) X(Field) X(EnumBody) X(Variant) \
   X(Discriminant) X(ImplBody) X(ImplItemConst) X(ImplItemType) X(ImplItemFn)            \
   X(ImplItemMacro) X(ImplItemVerbatim) X(TraitItemConst) X(TraitItemType) X(TraitItemFn) \
   X(TraitItemMacro) X(ForeignItemFn) X(ForeignItemStatic) X(ForeignItemType)            \
   X(ForeignItemMacro) X(Signature) X(FnParams) X(Receiver) X(FnArg) X(Variadic)         \
   /* statements */                                                                      \
   X(Block) X(StmtLocal) X(LocalElse) X(StmtItem) X(StmtExpr) X(StmtMacro) X(StmtEmpty)   \
-  /* expressions */                                                                     \
+  X(StmtGroup)                                                                          \
+  /* expressions (is_expr_kind: ExprArray..ExprVerbatim) */                             \
   X(ExprArray) X(ExprAssign) X(ExprAsync) X(ExprAwait) X(ExprBinary) X(ExprBlock)       \
-  X(ExprBreak) X(ExprCall) X(CallArgs) X(ExprCast) X(ExprClosure) X(ClosureParams)      \
-  X(ExprConst) X(ExprContinue) X(ExprField) X(ExprForLoop) X(ExprGroup) X(ExprIf)       \
-  X(ElseBranch) X(ExprIndex) X(ExprInfer) X(ExprLet) X(ExprLit) X(ExprLoop) X(ExprMacro) \
-  X(ExprMatch) X(MatchBody) X(Arm) X(ExprMethodCall) X(ExprParen) X(ExprPath)           \
-  X(ExprRange) X(ExprReference) X(ExprRawAddr) X(ExprRepeat) X(ExprReturn) X(ExprStruct) \
-  X(StructBody) X(FieldValue) X(ExprTry) X(ExprTryBlock) X(ExprTuple) X(ExprUnary)       \
-  X(ExprUnsafe) X(ExprWhile) X(ExprYield) X(ExprVerbatim)                                \
-  /* patterns */                                                                        \
+  X(ExprBreak) X(ExprCall) X(ExprCast) X(ExprClosure) X(ExprConst) X(ExprContinue)       \
+  X(ExprField) X(ExprForLoop) X(ExprGroup) X(ExprIf) X(ExprIndex) X(ExprInfer) X(ExprLet) \
+  X(ExprLit) X(ExprLoop) X(ExprMacro) X(ExprMatch) X(ExprMethodCall) X(ExprParen)        \
+  X(ExprPath) X(ExprRange) X(ExprReference) X(ExprRawAddr) X(ExprRepeat) X(ExprReturn)   \
+  X(ExprStruct) X(ExprTry) X(ExprTryBlock) X(ExprTuple) X(ExprUnary) X(ExprUnsafe)       \
+  X(ExprWhile) X(ExprYield) X(ExprVerbatim)                                              \
+  /* parts of expressions */                                                            \
+  X(CallArgs) X(IndexArg) X(ClosureParams) X(ElseBranch) X(MatchBody) X(Arm)            \
+  X(StructBody) X(FieldValue)                                                           \
+  /* patterns (is_pat_kind: PatIdent..PatGroup) */                                      \
   X(PatIdent) X(PatLit) X(PatMacro) X(PatOr) X(PatParen) X(PatPath) X(PatRange)         \
-  X(PatReference) X(PatRest) X(PatSlice) X(PatStruct) X(PatStructBody) X(FieldPat)      \
-  X(PatTuple) X(PatTupleStruct) X(PatType) X(PatWild) X(PatConst) X(PatBox)
+  X(PatReference) X(PatRest) X(PatSlice) X(PatStruct) X(PatTuple) X(PatTupleStruct)     \
+  X(PatType) X(PatWild) X(PatConst) X(PatBox) X(PatGroup)                               \
+  /* parts of patterns */                                                               \
+  X(PatStructBody) X(PatTupleStructBody) X(FieldPat)
 
 // The kind of a syntax node.
 enum class NodeKind : std::uint16_t {

@@ -3,11 +3,15 @@
 
 namespace fastmoor::syntax {
 
+bool is_reserved(std::string_view ident) { return ident != "try" && is_keyword(ident); }
+
 Parser::Parser(const TokenStream& tokens, SpanId end_span, ParseState& state)
     : tokens_(&tokens), end_span_(end_span), state_(&state) {}
 
 Parser::DepthGuard::DepthGuard(Parser& p) : p_(p), ok_(true) {
-  if (++p_.state_->depth > kMaxDepth) {
+  int depth = ++p_.state_->depth;
+  if (depth > p_.state_->max_depth) p_.state_->max_depth = depth;
+  if (depth > kMaxDepth) {
     ok_ = false;
     p_.fail_here("nesting too deep: recursion limit reached");
   }
@@ -20,7 +24,7 @@ bool Parser::peek_ident(std::string_view s, std::size_t k) const {
 
 bool Parser::peek_plain_ident(std::size_t k) const {
   const TokenTree* t = peek(k);
-  return t && t->is_ident() && !is_keyword(t->text);
+  return t && t->is_ident() && !is_reserved(t->text);
 }
 
 bool Parser::peek_punct(std::string_view op, std::size_t k) const {
@@ -80,7 +84,7 @@ bool Parser::expect_ident(Node& into) {
   const TokenTree* t = peek();
   if (t && t->is_ident()) {
     // `_` is no identifier either (callers that accept it test for it first).
-    if (is_keyword(t->text) || t->text == "_")
+    if (is_reserved(t->text) || t->text == "_")
       return fail(t->span, "expected identifier, found keyword `" + t->text + "`");
     into.children.push_back(take());
     return true;
@@ -152,6 +156,10 @@ Result<Node> parse_where_predicate(const TokenStream& tokens, SpanId end_span) {
 
 Result<Node> parse_expr(const TokenStream& tokens, SpanId end_span) {
   return parse_all(tokens, end_span, [](Parser& p) { return p.parse_expr(); });
+}
+
+Result<Node> parse_pat(const TokenStream& tokens, SpanId end_span) {
+  return parse_all(tokens, end_span, [](Parser& p) { return p.parse_pat(); });
 }
 
 Result<Node> parse_block_contents(const TokenStream& tokens, SpanId end_span) {

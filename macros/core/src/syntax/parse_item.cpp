@@ -14,16 +14,21 @@ bool is_fn_qualifier(const TokenTree* t) {
 bool Parser::peek_item_start() const {
   const TokenTree* t = peek();
   if (!t || !t->is_ident()) return false;
-  static constexpr std::string_view kStarts[] = {"struct", "enum", "fn", "impl", "trait", "type", "mod", "use",
-                                                 "static", "pub", "extern", "macro_rules"};
+  static constexpr std::string_view kStarts[] = {"struct", "enum", "fn", "impl", "trait", "type",
+                                                 "mod",    "use",  "pub", "extern"};
   for (std::string_view s : kStarts)
     if (t->text == s) return true;
-  if (t->text == "const") return !peek_group(Delimiter::Brace, 1);
+  // `const {}` and `static ||` are expressions.
+  if (t->text == "const") return !peek_group(Delimiter::Brace, 1) && !peek_punct("|", 1) && !peek_ident("move", 1);
+  if (t->text == "static") return peek_ident("mut", 1) || peek_plain_ident(1);
   if (t->text == "unsafe") return peek_ident("fn", 1) || peek_ident("impl", 1) || peek_ident("trait", 1) ||
                                   peek_ident("extern", 1) || peek_ident("auto", 1) || peek_ident("mod", 1);
+  if (t->text == "safe") return peek_ident("fn", 1) || peek_ident("static", 1);
   if (t->text == "async") return peek_ident("fn", 1) || peek_ident("unsafe", 1);
   if (t->text == "union") return peek_plain_ident(1);
   if (t->text == "auto") return peek_ident("trait", 1);
+  if (t->text == "macro_rules") return peek_punct("!", 1) && !peek_punct("!=", 1) && peek_plain_ident(2);
+  if (t->text == "macro") return peek_plain_ident(1);
   if (t->text == "default") return peek_ident("fn", 1) || peek_ident("impl", 1) || peek_ident("unsafe", 1);
   return false;
 }
@@ -179,7 +184,10 @@ Node Parser::parse_item_impl(Node item) {
   eat_keyword(item, "const");
   if (failed()) return item;
   Node neg(NodeKind::Verbatim);
-  bool negative = peek_punct("!") && !peek_punct("!=");
+  // `impl !Trait for T` is negative; in `impl ! {}` the `!` is the never type.
+  const TokenTree* after_bang = peek(1);
+  bool negative = peek_punct("!") && !peek_punct("!=") && after_bang && !after_bang->is_group(Delimiter::Brace) &&
+                  !after_bang->is_ident("for") && !after_bang->is_ident("where");
   if (negative) neg.children.push_back(take());
   Node first = parse_type();
   if (failed()) return item;

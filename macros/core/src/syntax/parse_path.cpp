@@ -6,7 +6,7 @@ namespace {
 
 bool is_path_segment_ident(const TokenTree& t) {
   if (!t.is_ident()) return false;
-  if (!is_keyword(t.text)) return true;
+  if (!is_reserved(t.text)) return true;
   return t.text == "self" || t.text == "super" || t.text == "crate" || t.text == "Self";
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ namespace fastmoor::syntax {
 struct ParseState {
   std::optional<SyntaxError> error;
   int depth = 0;
+  int max_depth = 0;  // the deepest nesting reached, for tools that measure inputs
 };
 
 // How deep productions may nest before the parser gives up with an error.
@@ -28,6 +30,12 @@ constexpr int kMaxDepth = 256;
 struct ExprContext {
   bool no_struct = false;  // `if`/`while`/`match` scrutinee: `S { }` is not a struct literal
   bool stmt = false;       // statement position: block-like expressions end the statement
+  bool let_chain = false;  // `if`/`while` condition or match guard: `let` may join `&&` chains
+};
+
+// Binding power of binary operators and of the prefix and postfix levels, weakest first.
+enum class Prec : std::uint8_t {
+  Assign, Range, Or, And, Compare, BitOr, BitXor, BitAnd, Shift, Sum, Product, Cast, Prefix, Postfix
 };
 
 class Parser {
@@ -127,7 +135,7 @@ class Parser {
   Node parse_where_clause();              // `where ...` or an empty WhereClause node
   Node parse_where_predicate();
 
-  // ---- items (parse_item.cpp) ------------------------------------------------
+  // ---- items (parse_item.cpp, parse_item_other.cpp) --------------------------
   Node parse_item();                      // any item with its attributes
   Node parse_derive_input();              // struct, enum or union
   Node parse_item_impl(Node attrs_and_vis);
@@ -142,7 +150,7 @@ class Parser {
   Node parse_trait_item();
   Node parse_foreign_item();
   Node parse_use_tree();
-  // The item's leading attributes and visibility, before the keyword.
+  // An item starts at the cursor (after its outer attributes).
   bool peek_item_start() const;
 
   // ---- statements and blocks (parse_stmt.cpp) --------------------------------
@@ -154,7 +162,7 @@ class Parser {
   // ---- expressions (parse_expr.cpp) ------------------------------------------
   Node parse_expr(ExprContext cx = {});
   Node parse_expr_no_struct() { return parse_expr(ExprContext{true, false}); }
-  // An expression that may not contain `|`-less ranges of a generic argument: `{ N + 1 }` or a literal.
+  // A const generic argument: `{ N + 1 }`, a literal or `-` literal.
   Node parse_const_arg();
 
   // ---- patterns (parse_pat.cpp) ----------------------------------------------
@@ -163,6 +171,89 @@ class Parser {
   Node parse_pat_param();                 // fn parameter / closure parameter
 
  private:
+  // ---- items ---------------------------------------------------------------------
+  // The item after its outer attributes, which `head` holds.
+  Node parse_item_rest(Node head);
+  // Peek offset of the item keyword past a visibility at the cursor.
+  std::size_t item_keyword_offset() const;
+  Node parse_item_fn(Node head);          // `fn` with its qualifiers, body or `;`
+  Node parse_item_mod(Node head);         // `mod m;` or `mod m { ... }`
+  Node parse_item_trait(Node head);       // trait or trait alias
+  Node parse_trait_body(const TokenTree& group);
+  Node parse_item_use(Node head);
+  Node parse_use_group(const TokenTree& group);
+  Node parse_item_extern_crate(Node head);
+  Node parse_item_foreign_mod(Node head); // `unsafe? extern "abi" { ... }`
+  Node parse_foreign_body(const TokenTree& group);
+  Node parse_item_const(Node head);       // `const NAME: T = e;`
+  Node parse_item_static(Node head);
+  Node parse_item_type(Node head);
+  Node parse_item_macro(Node head);       // `macro_rules! m {}`, `m! {}`, `m!();`
+  Node parse_item_group(const TokenTree& group);  // an invisible `$i:item` fragment
+  Node parse_mod_body(const TokenTree& group);
+
+  // ---- statements ----------------------------------------------------------------
+  Node parse_stmt_group(const TokenTree& group);  // an invisible `$s:stmt` fragment
+  // A macro invocation at the start of a statement: a statement, or the head of an expression.
+  Node parse_stmt_macro(Node attrs);
+  // The tokens at the cursor spell `path!` followed by a delimited group.
+  bool peek_macro_call() const;
+
+  // ---- expressions ---------------------------------------------------------------
+  // Operators binding at least as tightly as `min`.
+  Node parse_expr_prec(ExprContext cx, Prec min);
+  // Continues `lhs` (made at level `lhs_prec`) with binary operators of at least `min`.
+  Node parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec);
+  Node parse_expr_unary(ExprContext cx);  // prefix operators over a postfix expression
+  // Calls, indexing, fields, methods, `?` and `.await` after `base`. `complete` marks a
+  // block-like statement expression, which only `.` and `?` may continue.
+  Node parse_expr_postfix(Node base, bool complete);
+  Node parse_expr_dot(Node base);         // `.field`, `.0`, `.method::<T>()`, `.await`
+  Node parse_expr_primary(ExprContext cx);
+  Node parse_expr_path(ExprContext cx);   // path, struct literal or macro call
+  Node parse_struct_body(const TokenTree& group);
+  Node parse_field_value();
+  Node parse_expr_paren(const TokenTree& group);   // `()`, `(e)`, `(a, b)`
+  Node parse_expr_array(const TokenTree& group);   // `[a, b]`, `[x; n]`
+  Node parse_call_args(const TokenTree& group);
+  Node parse_expr_group(ExprContext cx, const TokenTree& group);  // an invisible `$e:expr`
+  Node parse_expr_labelled();             // `'a: loop/while/for/{ }`
+  Node parse_label();                     // `'a:`
+  Node parse_expr_if();
+  Node parse_cond();                      // `if`/`while` condition
+  Node parse_expr_while(Node head);
+  Node parse_expr_for(Node head);
+  Node parse_expr_loop(Node head);
+  Node parse_expr_match();
+  Node parse_match_arm();
+  Node parse_expr_closure(ExprContext cx);
+  Node parse_closure_params();
+  Node parse_expr_let(ExprContext cx);    // `let p = e` in a condition
+  Node parse_expr_jump(ExprContext cx);   // `break`, `continue`, `return`
+  Node parse_expr_range_to(ExprContext cx);  // `..`, `..e`, `..=e`
+  // An expression can begin at the cursor (a `{` does not where struct literals are excluded).
+  bool can_begin_expr(ExprContext cx) const;
+  // Comma-separated elements with optional outer attributes each, from `in` into `list`.
+  static void parse_expr_list(Parser& in, Node& list);
+
+  // ---- patterns ------------------------------------------------------------------
+  Node parse_pat_top(bool leading_vert);  // or-patterns, `|` first when `leading_vert`
+  Node parse_pat_path();                  // path, struct, tuple-struct, macro or range patterns
+  Node parse_pat_ident();                 // `ref mut x @ p`
+  Node parse_pat_range_bound();           // a literal, `-` literal or path bound
+  Node parse_pat_range(Node lo);          // `lo..=hi`, `lo..hi`, `lo..`, with `lo` parsed
+  Node parse_pat_paren(const TokenTree& group);   // `()`, `(p)`, `(a, b)`
+  Node parse_pat_slice(const TokenTree& group);
+  Node parse_pat_struct_body(const TokenTree& group);
+  Node parse_field_pat();
+  Node parse_pat_tuple_struct_body(const TokenTree& group);
+  Node parse_pat_group(const TokenTree& group);   // an invisible `$p:pat`
+  // Comma-separated patterns from `in` into `list`.
+  static void parse_pat_list(Parser& in, Node& list);
+  // A range pattern bound can begin at the cursor.
+  bool peek_range_bound() const;
+
+  // ---- types ---------------------------------------------------------------------
   Node parse_type_impl(bool allow_plus);
   Node parse_fn_type(Node head);
 
@@ -170,7 +261,16 @@ class Parser {
   std::size_t pos_ = 0;
   SpanId end_span_;
   ParseState* state_;
+  bool fragment_ = false;  // inside an invisible `$s:stmt` group, whose final `;` is left out
 };
+
+// Whether an identifier is a word the parser refuses as a name: the strict keywords
+// except `try`, which 2015-edition code uses as a name (`try!`, `mod try`).
+bool is_reserved(std::string_view ident);
+
+// Whether an expression is block-like (`if`, `match`, loops, blocks): at the start of
+// a statement it ends the statement without `;`, and in a match arm without `,`.
+bool is_block_like_expr(const Node& e);
 
 // ---- entry points over whole streams -------------------------------------------
 // Each parses all of `tokens` (leftovers are "unexpected token") and returns the
@@ -182,6 +282,7 @@ Result<Node> parse_type(const TokenStream& tokens, SpanId end_span = kCallSite);
 Result<Node> parse_generics(const TokenStream& tokens, SpanId end_span = kCallSite);
 Result<Node> parse_where_predicate(const TokenStream& tokens, SpanId end_span = kCallSite);
 Result<Node> parse_expr(const TokenStream& tokens, SpanId end_span = kCallSite);
+Result<Node> parse_pat(const TokenStream& tokens, SpanId end_span = kCallSite);
 Result<Node> parse_block_contents(const TokenStream& tokens, SpanId end_span = kCallSite);
 // Every item of a file: a ModBody node with inner attributes and items.
 Result<Node> parse_file(const TokenStream& tokens, SpanId end_span = kCallSite);

@@ -1,0 +1,757 @@
+// Expressions: precedence climbing over a table of binary operators, with the
+// prefix, postfix and primary forms as productions of their own.
+#include "syntax/parser.h"
+
+namespace fastmoor::syntax {
+namespace {
+
+// How a chain of operators of one level groups.
+enum class ExprAssoc : std::uint8_t { Left, Right, None };
+
+// A binary operator: its spelling, level, grouping and the node it builds.
+struct ExprBinOp {
+  std::string_view text;
+  Prec prec;
+  ExprAssoc assoc;
+  NodeKind kind;
+};
+
+// Every binary operator, longer spellings first so that `<<=` wins over `<<` and `<`.
+constexpr ExprBinOp kExprBinOps[] = {
+    {"<<=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {">>=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"..=", Prec::Range, ExprAssoc::None, NodeKind::ExprRange},
+    {"+=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"-=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"*=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"/=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"%=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"&=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"|=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"^=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"..", Prec::Range, ExprAssoc::None, NodeKind::ExprRange},
+    {"||", Prec::Or, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"&&", Prec::And, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"==", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {"!=", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {"<=", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {">=", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {"<<", Prec::Shift, ExprAssoc::Left, NodeKind::ExprBinary},
+    {">>", Prec::Shift, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"<", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {">", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {"|", Prec::BitOr, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"^", Prec::BitXor, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"&", Prec::BitAnd, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"+", Prec::Sum, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"-", Prec::Sum, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"*", Prec::Product, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"/", Prec::Product, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"%", Prec::Product, ExprAssoc::Left, NodeKind::ExprBinary},
+};
+
+// `as` is a keyword, not punctuation, so it sits outside the table's lookup.
+constexpr ExprBinOp kExprCast = {"as", Prec::Cast, ExprAssoc::Left, NodeKind::ExprCast};
+
+// The level just above `p`.
+Prec prec_above(Prec p) { return static_cast<Prec>(static_cast<std::uint8_t>(p) + 1); }
+
+// The binary operator at the cursor, if any.
+const ExprBinOp* peek_expr_binop(const Parser& p) {
+  const TokenTree* t = p.peek();
+  if (!t) return nullptr;
+  if (t->kind == TokenKind::Ident) return t->text == "as" ? &kExprCast : nullptr;
+  if (t->kind != TokenKind::Punct) return nullptr;
+  char c = t->text[0];
+  for (const ExprBinOp& op : kExprBinOps) {
+    if (op.text[0] != c || !p.peek_punct(op.text)) continue;
+    if (op.text.size() == 1 && t->spacing == Spacing::Joint) {
+      // `=>` ends a match arm head and `->` a return type: neither is an operator.
+      const TokenTree* n = p.peek(1);
+      if (n && n->is_punct('>') && (c == '=' || c == '-')) return nullptr;
+    }
+    return &op;
+  }
+  return nullptr;
+}
+
+// Expressions that end a statement without `;` when they start it.
+bool expr_block_like(const Node& e) {
+  switch (e.kind) {
+    case NodeKind::ExprBlock: case NodeKind::ExprUnsafe: case NodeKind::ExprConst: case NodeKind::ExprIf:
+    case NodeKind::ExprMatch: case NodeKind::ExprWhile: case NodeKind::ExprLoop: case NodeKind::ExprForLoop:
+    case NodeKind::ExprTryBlock:
+      return true;
+    case NodeKind::ExprGroup:
+      return e.children.size() == 1 && expr_block_like(e.children[0]);
+    default:
+      return false;
+  }
+}
+
+// Keywords that can begin an expression.
+bool expr_start_keyword(std::string_view s) {
+  static constexpr std::string_view kWords[] = {"self", "Self", "super", "crate", "true", "false", "if", "match",
+                                                "loop", "while", "for", "unsafe", "async", "move", "const",
+                                                "break", "continue", "return", "let"};
+  for (std::string_view w : kWords)
+    if (s == w) return true;
+  return false;
+}
+
+// Whether a group's tokens are a type-style path with generic arguments (`Vec<u8>`),
+// which an invisible `$p:path` or `$t:ty` fragment may hold in expression position.
+bool expr_generic_path_fragment(const TokenStream& s) {
+  if (s.size() < 3 || !s.back().is_punct('>')) return false;
+  return s[0].is_ident() || (s[0].is_punct(':') && s[0].spacing == Spacing::Joint);
+}
+
+}  // namespace
+
+bool is_block_like_expr(const Node& e) { return expr_block_like(e); }
+
+Node Parser::parse_expr(ExprContext cx) { return parse_expr_prec(cx, Prec::Assign); }
+
+bool Parser::can_begin_expr(ExprContext cx) const {
+  const TokenTree* t = peek();
+  if (!t) return false;
+  switch (t->kind) {
+    case TokenKind::Literal:
+      return true;
+    case TokenKind::Group:
+      return !(t->delimiter == Delimiter::Brace && cx.no_struct);
+    case TokenKind::Ident:
+      return !is_reserved(t->text) || expr_start_keyword(t->text);
+    case TokenKind::Punct:
+      switch (t->punct_char()) {
+        case '-': case '!': case '*': case '&': case '|': case '<': case '#':
+          return true;
+        case ':':
+          return peek_punct("::");
+        case '.':
+          return peek_punct("..");
+        case '\'':
+          return peek_lifetime();
+        default:
+          return false;
+      }
+  }
+  return false;
+}
+
+Node Parser::parse_expr_prec(ExprContext cx, Prec min) {
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
+  if (peek_punct("..")) {
+    Node range = parse_expr_range_to(cx);
+    return parse_expr_binary(cx, min, std::move(range), Prec::Range);
+  }
+  Node lhs = parse_expr_unary(cx);
+  // A block-like expression that starts a statement is the whole statement.
+  if (cx.stmt && expr_block_like(lhs)) return lhs;
+  return parse_expr_binary(cx, min, std::move(lhs), Prec::Prefix);
+}
+
+Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec) {
+  cx.stmt = false;
+  int chain = 0;  // left-nested levels this loop built, counted as nesting
+  while (!failed()) {
+    const ExprBinOp* op = peek_expr_binop(*this);
+    if (!op || op->prec < min) break;
+    if (op->assoc == ExprAssoc::None && op->prec == lhs_prec) {
+      if (op->prec == Prec::Compare) fail_here("comparison operators cannot be chained");
+      break;
+    }
+    if (++state_->depth > kMaxDepth) {
+      fail_here("nesting too deep: recursion limit reached");
+      ++chain;
+      break;
+    }
+    ++chain;
+    Node n(op->kind);
+    n.children.reserve(op->text.size() + 2);
+    n.children.push_back(std::move(lhs));
+    std::size_t count = op == &kExprCast ? 1 : op->text.size();
+    for (std::size_t i = 0; i < count; ++i) n.children.push_back(take());
+    ExprContext rhs_cx = cx;
+    if (op->prec != Prec::And) rhs_cx.let_chain = false;
+    if (op == &kExprCast) {
+      n.children.push_back(parse_type_no_bounds());
+    } else if (op->prec == Prec::Range) {
+      if (op->text == "..=" || can_begin_expr(rhs_cx)) n.children.push_back(parse_expr_prec(rhs_cx, Prec::Or));
+    } else {
+      n.children.push_back(parse_expr_prec(rhs_cx, op->assoc == ExprAssoc::Right ? op->prec : prec_above(op->prec)));
+    }
+    lhs = std::move(n);
+    lhs_prec = op->prec;
+  }
+  state_->depth -= chain;
+  return lhs;
+}
+
+Node Parser::parse_expr_range_to(ExprContext cx) {
+  Node range(NodeKind::ExprRange);
+  bool inclusive = peek_punct("..=");
+  expect_punct(range, inclusive ? "..=" : "..");
+  cx.stmt = false;
+  cx.let_chain = false;
+  if (inclusive || can_begin_expr(cx)) range.children.push_back(parse_expr_prec(cx, Prec::Or));
+  return range;
+}
+
+Node Parser::parse_expr_unary(ExprContext cx) {
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
+  const TokenTree* t = peek();
+  if (t && t->kind == TokenKind::Punct) {
+    ExprContext operand = cx;
+    operand.stmt = false;
+    operand.let_chain = false;
+    char c = t->punct_char();
+    if (c == '-' || c == '!' || c == '*') {
+      Node n(NodeKind::ExprUnary);
+      n.children.push_back(take());
+      n.children.push_back(parse_expr_unary(operand));
+      return n;
+    }
+    if (c == '&') {
+      Node n(NodeKind::ExprReference);
+      n.children.push_back(take());
+      if (peek_ident("raw") && (peek_ident("const", 1) || peek_ident("mut", 1))) {
+        n.kind = NodeKind::ExprRawAddr;
+        n.children.push_back(take());
+        n.children.push_back(take());
+      } else {
+        eat_keyword(n, "mut");
+      }
+      n.children.push_back(parse_expr_unary(operand));
+      return n;
+    }
+    if (c == '#') {
+      fail_here("attributes on expressions are experimental");
+      return Node(NodeKind::ExprVerbatim);
+    }
+  }
+  Node e = parse_expr_primary(cx);
+  bool complete = cx.stmt && expr_block_like(e);
+  return parse_expr_postfix(std::move(e), complete);
+}
+
+Node Parser::parse_expr_postfix(Node base, bool complete) {
+  int chain = 0;  // left-nested levels built here, counted as nesting
+  while (!failed()) {
+    const TokenTree* t = peek();
+    if (!t) break;
+    bool question = t->is_punct('?');
+    bool dot = t->is_punct('.') && !peek_punct("..");
+    bool call = !complete && t->is_group(Delimiter::Parenthesis);
+    bool index = !complete && t->is_group(Delimiter::Bracket);
+    if (!question && !dot && !call && !index) break;
+    if (++state_->depth > kMaxDepth) {
+      ++chain;
+      fail_here("nesting too deep: recursion limit reached");
+      break;
+    }
+    ++chain;
+    complete = false;
+    if (question) {
+      Node n(NodeKind::ExprTry);
+      n.children.push_back(std::move(base));
+      n.children.push_back(take());
+      base = std::move(n);
+    } else if (dot) {
+      base = parse_expr_dot(std::move(base));
+    } else if (call) {
+      Node n(NodeKind::ExprCall);
+      n.children.push_back(std::move(base));
+      n.children.push_back(parse_call_args(*t));
+      ++pos_;
+      base = std::move(n);
+    } else {
+      Node n(NodeKind::ExprIndex);
+      n.children.push_back(std::move(base));
+      Node arg = group_node(NodeKind::IndexArg, *t);
+      Parser in = sub(*t);
+      arg.children.push_back(in.parse_expr());
+      in.expect_end();
+      n.children.push_back(std::move(arg));
+      ++pos_;
+      base = std::move(n);
+    }
+  }
+  state_->depth -= chain;
+  return base;
+}
+
+Node Parser::parse_expr_dot(Node base) {
+  Node n(NodeKind::ExprField);
+  n.children.reserve(5);
+  n.children.push_back(std::move(base));
+  n.children.push_back(take());  // `.`
+  const TokenTree* t = peek();
+  if (t && t->is_ident("await")) {
+    n.kind = NodeKind::ExprAwait;
+    n.children.push_back(take());
+    return n;
+  }
+  // A tuple index: `x.0`, or `x.0.1` lexed as one float literal, kept as it is.
+  if (t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9') {
+    n.children.push_back(take());
+    return n;
+  }
+  if (!expect_ident(n)) return n;
+  bool turbofish = peek_punct("::") && peek_punct("<", 2);
+  if (turbofish) n.children.push_back(parse_angle_args(true));
+  if (peek_group(Delimiter::Parenthesis)) {
+    n.kind = NodeKind::ExprMethodCall;
+    n.children.push_back(parse_call_args(*peek()));
+    ++pos_;
+  } else if (turbofish) {
+    fail_expected("(");
+  }
+  return n;
+}
+
+Node Parser::parse_expr_primary(ExprContext cx) {
+  const TokenTree* t = peek();
+  if (!t) {
+    fail_here("expected expression");
+    return Node(NodeKind::ExprVerbatim);
+  }
+  switch (t->kind) {
+    case TokenKind::Literal: {
+      Node n(NodeKind::ExprLit);
+      n.children.push_back(take());
+      return n;
+    }
+    case TokenKind::Group: {
+      const TokenTree& g = *t;
+      switch (g.delimiter) {
+        case Delimiter::Parenthesis: {
+          Node n = parse_expr_paren(g);
+          ++pos_;
+          return n;
+        }
+        case Delimiter::Bracket: {
+          Node n = parse_expr_array(g);
+          ++pos_;
+          return n;
+        }
+        case Delimiter::Brace: {
+          Node n(NodeKind::ExprBlock);
+          n.children.push_back(parse_block());
+          return n;
+        }
+        case Delimiter::None:
+          return parse_expr_group(cx, g);
+      }
+      break;
+    }
+    case TokenKind::Punct:
+      if (t->is_punct('|')) return parse_expr_closure(cx);
+      if (peek_lifetime()) return parse_expr_labelled();
+      if (t->is_punct('<') || peek_punct("::")) return parse_expr_path(cx);
+      break;
+    case TokenKind::Ident: {
+      const std::string& s = t->text;
+      if (!is_reserved(s)) {
+        if (s == "_") {
+          Node n(NodeKind::ExprInfer);
+          n.children.push_back(take());
+          return n;
+        }
+        return parse_expr_path(cx);
+      }
+      if (s == "self" || s == "Self" || s == "super" || s == "crate") return parse_expr_path(cx);
+      if (s == "true" || s == "false") {
+        Node n(NodeKind::ExprLit);
+        n.children.push_back(take());
+        return n;
+      }
+      if (s == "if") return parse_expr_if();
+      if (s == "match") return parse_expr_match();
+      if (s == "loop") return parse_expr_loop(Node(NodeKind::ExprLoop));
+      if (s == "while") return parse_expr_while(Node(NodeKind::ExprWhile));
+      if (s == "for") return parse_expr_for(Node(NodeKind::ExprForLoop));
+      if (s == "break" || s == "continue" || s == "return") return parse_expr_jump(cx);
+      if (s == "unsafe" || s == "const") {
+        Node n(s == "unsafe" ? NodeKind::ExprUnsafe : NodeKind::ExprConst);
+        n.children.push_back(take());
+        n.children.push_back(parse_block());
+        return n;
+      }
+      if (s == "async") {
+        std::size_t k = peek_ident("move", 1) ? 2 : 1;
+        if (peek_punct("|", k)) return parse_expr_closure(cx);
+        Node n(NodeKind::ExprAsync);
+        n.children.push_back(take());
+        eat_keyword(n, "move");
+        n.children.push_back(parse_block());
+        return n;
+      }
+      if (s == "move") return parse_expr_closure(cx);
+      if (s == "let") {
+        if (cx.let_chain) return parse_expr_let(cx);
+        fail(t->span, "expected expression, found `let` statement");
+        return Node(NodeKind::ExprVerbatim);
+      }
+      fail(t->span, "expected expression, found keyword `" + s + "`");
+      return Node(NodeKind::ExprVerbatim);
+    }
+  }
+  fail_here("expected expression");
+  return Node(NodeKind::ExprVerbatim);
+}
+
+Node Parser::parse_expr_path(ExprContext cx) {
+  Node n(NodeKind::ExprPath);
+  parse_qpath_into(n, PathStyle::Expr);
+  if (failed()) return n;
+  // No postfix `!` exists: `path !` is always a macro call.
+  if (n.children.size() == 1 && peek_punct("!") && !peek_punct("!=")) {
+    Node mac(NodeKind::ExprMacro);
+    mac.children.push_back(parse_macro_invocation(std::move(n.children[0])));
+    return mac;
+  }
+  if (!cx.no_struct && peek_group(Delimiter::Brace)) {
+    n.kind = NodeKind::ExprStruct;
+    n.children.push_back(parse_struct_body(*peek()));
+    ++pos_;
+  }
+  return n;
+}
+
+Node Parser::parse_struct_body(const TokenTree& group) {
+  Node body = group_node(NodeKind::StructBody, group);
+  Parser in = sub(group);
+  while (!in.at_end() && !in.failed()) {
+    if (in.peek_punct("..")) {
+      in.expect_punct(body, "..");
+      if (!in.at_end()) body.children.push_back(in.parse_expr());
+      in.expect_end();
+      break;
+    }
+    body.children.push_back(in.parse_field_value());
+    if (in.at_end() || in.failed()) break;
+    in.expect_punct(body, ",");
+  }
+  return body;
+}
+
+Node Parser::parse_field_value() {
+  Node f(NodeKind::FieldValue);
+  parse_outer_attrs(f);
+  const TokenTree* t = peek();
+  if (t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9') {
+    f.children.push_back(take());
+  } else if (!expect_ident(f)) {
+    return f;
+  }
+  if (peek_punct(":") && !peek_punct("::")) {
+    f.children.push_back(take());
+    f.children.push_back(parse_expr());
+  } else if (f.children.back().token.is_literal()) {
+    fail_expected(":");
+  }
+  return f;
+}
+
+void Parser::parse_expr_list(Parser& in, Node& list) {
+  while (!in.at_end() && !in.failed()) {
+    in.parse_outer_attrs(list);
+    list.children.push_back(in.parse_expr());
+    if (in.at_end() || in.failed()) break;
+    in.expect_punct(list, ",");
+  }
+}
+
+Node Parser::parse_expr_paren(const TokenTree& group) {
+  Node n = group_node(NodeKind::ExprTuple, group);
+  Parser in = sub(group);
+  parse_expr_list(in, n);
+  // One element without a comma is a parenthesised expression.
+  std::size_t exprs = 0;
+  bool comma = false;
+  for (const Node& c : n.children) {
+    if (c.kind == NodeKind::Token) comma = true;
+    else if (c.kind != NodeKind::Attribute) ++exprs;
+  }
+  if (exprs == 1 && !comma) n.kind = NodeKind::ExprParen;
+  return n;
+}
+
+Node Parser::parse_expr_array(const TokenTree& group) {
+  Node n = group_node(NodeKind::ExprArray, group);
+  Parser in = sub(group);
+  if (in.at_end()) return n;
+  in.parse_outer_attrs(n);
+  n.children.push_back(in.parse_expr());
+  if (in.peek_punct(";")) {
+    n.kind = NodeKind::ExprRepeat;
+    n.children.push_back(in.take());
+    n.children.push_back(in.parse_expr());
+    in.expect_end();
+    return n;
+  }
+  if (in.at_end() || in.failed()) return n;
+  in.expect_punct(n, ",");
+  parse_expr_list(in, n);
+  return n;
+}
+
+Node Parser::parse_call_args(const TokenTree& group) {
+  Node n = group_node(NodeKind::CallArgs, group);
+  Parser in = sub(group);
+  parse_expr_list(in, n);
+  return n;
+}
+
+Node Parser::parse_expr_group(ExprContext cx, const TokenTree& group) {
+  Parser in = sub(group);
+  Node inner;
+  if (expr_generic_path_fragment(group.stream)) {
+    inner = Node(NodeKind::ExprPath);
+    inner.children.push_back(in.parse_path(PathStyle::Type));
+  } else {
+    inner = in.parse_expr();
+  }
+  in.expect_end();
+  ++pos_;
+  if (failed()) return inner;
+  // `$path { .. }`: a struct literal whose path is the invisible group.
+  if (inner.kind == NodeKind::ExprPath && inner.children.size() == 1 && !cx.no_struct &&
+      peek_group(Delimiter::Brace)) {
+    Node path = group_node(NodeKind::Path, group);
+    path.children = std::move(inner.children[0].children);
+    Node n(NodeKind::ExprStruct);
+    n.children.push_back(std::move(path));
+    n.children.push_back(parse_struct_body(*peek()));
+    ++pos_;
+    return n;
+  }
+  Node n = group_node(NodeKind::ExprGroup, group);
+  n.children.push_back(std::move(inner));
+  return n;
+}
+
+Node Parser::parse_label() {
+  Node label(NodeKind::Label);
+  label.children.push_back(parse_lifetime());
+  if (!peek_punct(":") || peek_punct("::")) {
+    fail_expected(":");
+    return label;
+  }
+  label.children.push_back(take());
+  return label;
+}
+
+Node Parser::parse_expr_labelled() {
+  Node label = parse_label();
+  if (failed()) return label;
+  if (peek_ident("loop") || peek_ident("while") || peek_ident("for")) {
+    NodeKind k = peek_ident("loop") ? NodeKind::ExprLoop : peek_ident("while") ? NodeKind::ExprWhile
+                                                                                 : NodeKind::ExprForLoop;
+    Node head(k);
+    head.children.push_back(std::move(label));
+    if (k == NodeKind::ExprLoop) return parse_expr_loop(std::move(head));
+    if (k == NodeKind::ExprWhile) return parse_expr_while(std::move(head));
+    return parse_expr_for(std::move(head));
+  }
+  if (peek_group(Delimiter::Brace) || peek_group(Delimiter::None)) {
+    Node n(NodeKind::ExprBlock);
+    n.children.push_back(std::move(label));
+    n.children.push_back(parse_block());
+    return n;
+  }
+  fail_here("expected `while`, `for`, `loop` or `{` after a label");
+  return label;
+}
+
+Node Parser::parse_cond() { return parse_expr(ExprContext{true, false, true}); }
+
+Node Parser::parse_expr_if() {
+  DepthGuard guard(*this);
+  Node n(NodeKind::ExprIf);
+  if (!guard.ok()) return n;
+  n.children.push_back(take());  // `if`
+  n.children.push_back(parse_cond());
+  n.children.push_back(parse_block());
+  if (!failed() && peek_ident("else")) {
+    Node e(NodeKind::ElseBranch);
+    e.children.push_back(take());
+    if (peek_ident("if")) e.children.push_back(parse_expr_if());
+    else e.children.push_back(parse_block());
+    n.children.push_back(std::move(e));
+  }
+  return n;
+}
+
+Node Parser::parse_expr_while(Node head) {
+  head.children.push_back(take());  // `while`
+  head.children.push_back(parse_cond());
+  head.children.push_back(parse_block());
+  return head;
+}
+
+Node Parser::parse_expr_for(Node head) {
+  head.children.push_back(take());  // `for`
+  head.children.push_back(parse_pat());
+  expect_keyword(head, "in");
+  head.children.push_back(parse_expr_no_struct());
+  head.children.push_back(parse_block());
+  return head;
+}
+
+Node Parser::parse_expr_loop(Node head) {
+  head.children.push_back(take());  // `loop`
+  head.children.push_back(parse_block());
+  return head;
+}
+
+Node Parser::parse_expr_match() {
+  Node n(NodeKind::ExprMatch);
+  n.children.push_back(take());  // `match`
+  n.children.push_back(parse_expr_no_struct());
+  if (failed()) return n;
+  if (!peek_group(Delimiter::Brace)) {
+    fail_expected("{");
+    return n;
+  }
+  const TokenTree& g = *peek();
+  Node body = group_node(NodeKind::MatchBody, g);
+  Parser in = sub(g);
+  in.parse_inner_attrs(body);
+  while (!in.at_end() && !in.failed()) body.children.push_back(in.parse_match_arm());
+  ++pos_;
+  n.children.push_back(std::move(body));
+  return n;
+}
+
+Node Parser::parse_match_arm() {
+  Node arm(NodeKind::Arm);
+  parse_outer_attrs(arm);
+  arm.children.push_back(parse_pat());
+  if (eat_keyword(arm, "if")) arm.children.push_back(parse_expr(ExprContext{false, false, true}));
+  if (!expect_punct(arm, "=>")) return arm;
+  Node body = parse_expr(ExprContext{false, true, false});
+  bool block_like = expr_block_like(body);
+  arm.children.push_back(std::move(body));
+  if (failed()) return arm;
+  // A block-like body ends the arm; any other needs a comma unless it is the last.
+  if (!eat_punct(arm, ",") && !block_like && !at_end()) fail_expected(",");
+  return arm;
+}
+
+Node Parser::parse_expr_closure(ExprContext cx) {
+  Node n(NodeKind::ExprClosure);
+  eat_keyword(n, "async");
+  eat_keyword(n, "move");
+  n.children.push_back(parse_closure_params());
+  if (failed()) return n;
+  if (peek_punct("->")) {
+    n.children.push_back(parse_return_type(false));
+    if (failed()) return n;
+    if (!peek_group(Delimiter::Brace) && !peek_group(Delimiter::None)) {
+      fail_expected("{");
+      return n;
+    }
+    Node body(NodeKind::ExprBlock);
+    body.children.push_back(parse_block());
+    n.children.push_back(std::move(body));
+    return n;
+  }
+  ExprContext body_cx;
+  body_cx.no_struct = cx.no_struct;
+  n.children.push_back(parse_expr(body_cx));
+  return n;
+}
+
+Node Parser::parse_closure_params() {
+  Node params(NodeKind::ClosureParams);
+  if (peek_punct("||")) {
+    params.children.push_back(take());
+    params.children.push_back(take());
+    return params;
+  }
+  if (!expect_punct(params, "|")) return params;
+  while (!failed() && !peek_punct("|")) {
+    parse_outer_attrs(params);
+    Node pat = parse_pat_no_alt();
+    if (peek_punct(":") && !peek_punct("::")) {
+      Node typed(NodeKind::PatType);
+      typed.children.push_back(std::move(pat));
+      typed.children.push_back(take());
+      typed.children.push_back(parse_type());
+      params.children.push_back(std::move(typed));
+    } else {
+      params.children.push_back(std::move(pat));
+    }
+    if (failed() || peek_punct("|")) break;
+    if (!expect_punct(params, ",")) return params;
+  }
+  expect_punct(params, "|");
+  return params;
+}
+
+Node Parser::parse_expr_let(ExprContext cx) {
+  Node n(NodeKind::ExprLet);
+  n.children.push_back(take());  // `let`
+  n.children.push_back(parse_pat());
+  if (!expect_punct(n, "=")) return n;
+  // The scrutinee stops before `&&`, `||`, ranges and assignments.
+  ExprContext scrutinee;
+  scrutinee.no_struct = cx.no_struct;
+  n.children.push_back(parse_expr_prec(scrutinee, Prec::Compare));
+  return n;
+}
+
+Node Parser::parse_expr_jump(ExprContext cx) {
+  const TokenTree& kw = *peek();
+  Node n(kw.is_ident("break") ? NodeKind::ExprBreak
+                              : kw.is_ident("continue") ? NodeKind::ExprContinue : NodeKind::ExprReturn);
+  n.children.push_back(take());
+  if (n.kind != NodeKind::ExprReturn && peek_lifetime()) n.children.push_back(parse_lifetime());
+  if (n.kind == NodeKind::ExprContinue) return n;
+  ExprContext value;
+  value.no_struct = cx.no_struct;
+  if (can_begin_expr(value)) n.children.push_back(parse_expr(value));
+  return n;
+}
+
+Node Parser::parse_const_arg() {
+  const TokenTree* t = peek();
+  if (t && (t->is_group(Delimiter::Brace) || t->is_group(Delimiter::None))) {
+    if (t->is_group(Delimiter::None)) return parse_expr_group(ExprContext{}, *t);
+    Node n(NodeKind::ExprBlock);
+    n.children.push_back(parse_block());
+    return n;
+  }
+  if (t && t->is_punct('-')) {
+    Node n(NodeKind::ExprUnary);
+    n.children.push_back(take());
+    Node lit(NodeKind::ExprLit);
+    if (!peek() || !peek()->is_literal()) {
+      fail_here("expected literal");
+      return n;
+    }
+    lit.children.push_back(take());
+    n.children.push_back(std::move(lit));
+    return n;
+  }
+  if (t && (t->is_literal() || t->is_ident("true") || t->is_ident("false"))) {
+    Node n(NodeKind::ExprLit);
+    n.children.push_back(take());
+    return n;
+  }
+  if (t && (peek_plain_ident() || t->is_ident("Self") || t->is_ident("self") || t->is_ident("super") ||
+            t->is_ident("crate") || peek_punct("::"))) {
+    Node n(NodeKind::ExprPath);
+    n.children.push_back(parse_path(PathStyle::Expr));
+    return n;
+  }
+  fail_here("expected expression");
+  return Node(NodeKind::ExprVerbatim);
+}
+
+}  // namespace fastmoor::syntax

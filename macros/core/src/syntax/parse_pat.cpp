@@ -1,0 +1,313 @@
+// Patterns: or-patterns, bindings, literals and ranges, paths, structs, tuples,
+// slices, references, macros and const blocks.
+#include "syntax/parser.h"
+
+namespace fastmoor::syntax {
+namespace {
+
+// Keywords that start a path and so may start a path pattern.
+bool pat_path_keyword(std::string_view s) { return s == "self" || s == "Self" || s == "super" || s == "crate"; }
+
+// An integer literal, as a tuple field index (`0: p` in a struct pattern).
+bool pat_index_literal(const TokenTree* t) {
+  return t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9';
+}
+
+}  // namespace
+
+Node Parser::parse_pat() { return parse_pat_top(true); }
+
+Node Parser::parse_pat_param() { return parse_pat_no_alt(); }
+
+Node Parser::parse_pat_top(bool leading_vert) {
+  DepthGuard guard(*this);
+  Node alt(NodeKind::PatOr);
+  if (!guard.ok()) return alt;
+  bool lead = leading_vert && peek_punct("|") && !peek_punct("||");
+  if (lead) alt.children.push_back(take());
+  Node first = parse_pat_no_alt();
+  if (!peek_punct("|") || peek_punct("||")) {
+    if (!lead) return first;
+    alt.children.push_back(std::move(first));
+    return alt;
+  }
+  alt.children.push_back(std::move(first));
+  while (!failed() && peek_punct("|") && !peek_punct("||")) {
+    alt.children.push_back(take());
+    alt.children.push_back(parse_pat_no_alt());
+  }
+  return alt;
+}
+
+Node Parser::parse_pat_no_alt() {
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::PatWild);
+  const TokenTree* t = peek();
+  if (!t) {
+    fail_here("expected pattern");
+    return Node(NodeKind::PatWild);
+  }
+  switch (t->kind) {
+    case TokenKind::Group:
+      switch (t->delimiter) {
+        case Delimiter::Parenthesis: {
+          Node n = parse_pat_paren(*t);
+          ++pos_;
+          return n;
+        }
+        case Delimiter::Bracket: {
+          Node n = parse_pat_slice(*t);
+          ++pos_;
+          return n;
+        }
+        case Delimiter::None: {
+          // `$path(..)` and `$path { .. }` take the invisible group as their path.
+          if (peek_group(Delimiter::Parenthesis, 1) || peek_group(Delimiter::Brace, 1)) return parse_pat_path();
+          Node g = parse_pat_group(*t);
+          if (peek_punct("..")) return parse_pat_range(std::move(g));
+          return g;
+        }
+        case Delimiter::Brace:
+          break;
+      }
+      break;
+    case TokenKind::Literal: {
+      Node lit(NodeKind::PatLit);
+      lit.children.push_back(take());
+      if (peek_punct("..")) return parse_pat_range(std::move(lit));
+      return lit;
+    }
+    case TokenKind::Punct: {
+      if (t->is_punct('-')) {
+        Node lit = parse_pat_range_bound();
+        if (peek_punct("..")) return parse_pat_range(std::move(lit));
+        return lit;
+      }
+      if (t->is_punct('&')) {
+        Node r(NodeKind::PatReference);
+        r.children.push_back(take());
+        // `&&p` is two references; the second `&` starts the inner pattern.
+        if (!peek_punct("&")) eat_keyword(r, "mut");
+        r.children.push_back(parse_pat_no_alt());
+        return r;
+      }
+      if (peek_punct("..=") || peek_punct("...")) {
+        Node r(NodeKind::PatRange);
+        for (int i = 0; i < 3; ++i) r.children.push_back(take());
+        r.children.push_back(parse_pat_range_bound());
+        return r;
+      }
+      if (peek_punct("..")) {
+        Node rest(NodeKind::PatRest);
+        rest.children.push_back(take());
+        rest.children.push_back(take());
+        if (!peek_range_bound()) return rest;
+        rest.kind = NodeKind::PatRange;
+        rest.children.push_back(parse_pat_range_bound());
+        return rest;
+      }
+      if (t->is_punct('<') || peek_punct("::")) return parse_pat_path();
+      break;
+    }
+    case TokenKind::Ident: {
+      const std::string& s = t->text;
+      if (s == "_") {
+        Node w(NodeKind::PatWild);
+        w.children.push_back(take());
+        return w;
+      }
+      if (s == "ref" || s == "mut") return parse_pat_ident();
+      if (s == "true" || s == "false") {
+        Node lit(NodeKind::PatLit);
+        lit.children.push_back(take());
+        return lit;
+      }
+      if (s == "const" && peek_group(Delimiter::Brace, 1)) {
+        Node c(NodeKind::PatConst);
+        c.children.push_back(take());
+        c.children.push_back(parse_block());
+        return c;
+      }
+      if (is_reserved(s) && !pat_path_keyword(s)) {
+        fail(t->span, "expected identifier, found keyword `" + s + "`");
+        return Node(NodeKind::PatWild);
+      }
+      // A lone identifier binds, unless a path, struct, tuple struct, macro or range follows.
+      const TokenTree* n = peek(1);
+      bool binding = !pat_path_keyword(s) &&
+                     !(n && (n->is_group(Delimiter::Parenthesis) || n->is_group(Delimiter::Brace) ||
+                             peek_punct("::", 1) || peek_punct("..", 1) ||
+                             (n->is_punct('!') && !peek_punct("!=", 1))));
+      if (binding) return parse_pat_ident();
+      return parse_pat_path();
+    }
+  }
+  fail_here("expected pattern");
+  return Node(NodeKind::PatWild);
+}
+
+Node Parser::parse_pat_ident() {
+  Node n(NodeKind::PatIdent);
+  eat_keyword(n, "ref");
+  eat_keyword(n, "mut");
+  if (!expect_ident(n)) return n;
+  if (peek_punct("@")) {
+    n.children.push_back(take());
+    n.children.push_back(parse_pat_no_alt());
+  }
+  return n;
+}
+
+Node Parser::parse_pat_path() {
+  Node n(NodeKind::PatPath);
+  parse_qpath_into(n, PathStyle::Expr);
+  if (failed()) return n;
+  if (n.children.size() == 1 && peek_punct("!") && !peek_punct("!=")) {
+    Node mac(NodeKind::PatMacro);
+    mac.children.push_back(parse_macro_invocation(std::move(n.children[0])));
+    return mac;
+  }
+  if (peek_group(Delimiter::Parenthesis)) {
+    n.kind = NodeKind::PatTupleStruct;
+    n.children.push_back(parse_pat_tuple_struct_body(*peek()));
+    ++pos_;
+  } else if (peek_group(Delimiter::Brace)) {
+    n.kind = NodeKind::PatStruct;
+    n.children.push_back(parse_pat_struct_body(*peek()));
+    ++pos_;
+  } else if (peek_punct("..")) {
+    return parse_pat_range(std::move(n));
+  }
+  return n;
+}
+
+bool Parser::peek_range_bound() const {
+  const TokenTree* t = peek();
+  if (!t) return false;
+  if (t->is_literal() || t->is_punct('-') || t->is_punct('<') || peek_punct("::") || t->is_group(Delimiter::None))
+    return true;
+  return t->is_ident() && (!is_reserved(t->text) || pat_path_keyword(t->text)) && t->text != "_";
+}
+
+Node Parser::parse_pat_range_bound() {
+  const TokenTree* t = peek();
+  if (t && t->is_punct('-')) {
+    Node lit(NodeKind::PatLit);
+    lit.children.push_back(take());
+    if (!peek() || !peek()->is_literal()) {
+      fail_here("expected literal");
+      return lit;
+    }
+    lit.children.push_back(take());
+    return lit;
+  }
+  if (t && t->is_literal()) {
+    Node lit(NodeKind::PatLit);
+    lit.children.push_back(take());
+    return lit;
+  }
+  if (t && t->is_group(Delimiter::None)) return parse_pat_group(*t);
+  if (peek_range_bound()) {
+    Node p(NodeKind::PatPath);
+    parse_qpath_into(p, PathStyle::Expr);
+    return p;
+  }
+  fail_here("expected pattern");
+  return Node(NodeKind::PatLit);
+}
+
+Node Parser::parse_pat_range(Node lo) {
+  Node r(NodeKind::PatRange);
+  r.children.push_back(std::move(lo));
+  if (peek_punct("..=") || peek_punct("...")) {
+    for (int i = 0; i < 3; ++i) r.children.push_back(take());
+    r.children.push_back(parse_pat_range_bound());
+    return r;
+  }
+  r.children.push_back(take());
+  r.children.push_back(take());
+  if (peek_range_bound()) r.children.push_back(parse_pat_range_bound());
+  return r;
+}
+
+void Parser::parse_pat_list(Parser& in, Node& list) {
+  while (!in.at_end() && !in.failed()) {
+    list.children.push_back(in.parse_pat());
+    if (in.at_end() || in.failed()) break;
+    in.expect_punct(list, ",");
+  }
+}
+
+Node Parser::parse_pat_paren(const TokenTree& group) {
+  Node n = group_node(NodeKind::PatTuple, group);
+  Parser in = sub(group);
+  parse_pat_list(in, n);
+  // `(p)` groups; `(p,)`, `()` and `(..)` are tuples.
+  if (n.children.size() == 1 && n.children[0].kind != NodeKind::PatRest) n.kind = NodeKind::PatParen;
+  return n;
+}
+
+Node Parser::parse_pat_slice(const TokenTree& group) {
+  Node n = group_node(NodeKind::PatSlice, group);
+  Parser in = sub(group);
+  parse_pat_list(in, n);
+  return n;
+}
+
+Node Parser::parse_pat_tuple_struct_body(const TokenTree& group) {
+  Node n = group_node(NodeKind::PatTupleStructBody, group);
+  Parser in = sub(group);
+  parse_pat_list(in, n);
+  return n;
+}
+
+Node Parser::parse_pat_struct_body(const TokenTree& group) {
+  Node body = group_node(NodeKind::PatStructBody, group);
+  Parser in = sub(group);
+  while (!in.at_end() && !in.failed()) {
+    Node attrs(NodeKind::Verbatim);
+    in.parse_outer_attrs(attrs);
+    if (in.peek_punct("..") && !in.peek_punct("..=")) {
+      for (Node& a : attrs.children) body.children.push_back(std::move(a));
+      Node rest(NodeKind::PatRest);
+      rest.children.push_back(in.take());
+      rest.children.push_back(in.take());
+      body.children.push_back(std::move(rest));
+      in.expect_end();
+      break;
+    }
+    Node field = in.parse_field_pat();
+    field.children.insert(field.children.begin(), std::make_move_iterator(attrs.children.begin()),
+                          std::make_move_iterator(attrs.children.end()));
+    body.children.push_back(std::move(field));
+    if (in.at_end() || in.failed()) break;
+    in.expect_punct(body, ",");
+  }
+  return body;
+}
+
+Node Parser::parse_field_pat() {
+  Node f(NodeKind::FieldPat);
+  const TokenTree* t = peek();
+  bool named = (pat_index_literal(t) || (t && t->is_ident() && !is_reserved(t->text))) && peek_punct(":", 1) &&
+               !peek_punct("::", 1);
+  if (named) {
+    f.children.push_back(take());
+    f.children.push_back(take());
+    f.children.push_back(parse_pat());
+    return f;
+  }
+  f.children.push_back(parse_pat_ident());
+  return f;
+}
+
+Node Parser::parse_pat_group(const TokenTree& group) {
+  Node g = group_node(NodeKind::PatGroup, group);
+  Parser in = sub(group);
+  g.children.push_back(in.parse_pat());
+  in.expect_end();
+  ++pos_;
+  return g;
+}
+
+}  // namespace fastmoor::syntax

@@ -1,0 +1,162 @@
+// Blocks and statements: `let`, items, macro statements and expression statements.
+#include "syntax/parser.h"
+
+namespace fastmoor::syntax {
+namespace {
+
+// Whether an invisible group's tokens start a `let` statement or an item, which a
+// `$s:stmt` or `$i:item` fragment holds; anything else is an expression.
+bool stmt_group_holds_stmt(const TokenStream& s, ParseState& state) {
+  if (s.empty()) return false;
+  Parser probe(s, kCallSite, state);
+  std::size_t k = 0;
+  while (probe.peek_punct("#", k) && probe.peek_group(Delimiter::Bracket, k + 1)) k += 2;
+  if (probe.peek_ident("let", k)) return true;
+  probe.reset(k);
+  return probe.peek_item_start();
+}
+
+}  // namespace
+
+Node Parser::parse_block() {
+  const TokenTree* t = peek();
+  if (t && t->is_group(Delimiter::Brace)) {
+    Node b = parse_block_group(*t);
+    ++pos_;
+    return b;
+  }
+  // A `$b:block` fragment: an invisible group around the block, kept as a Block
+  // with the invisible delimiter whose only child is the real block.
+  if (t && t->is_group(Delimiter::None) && t->stream.size() == 1 && t->stream[0].is_group(Delimiter::Brace)) {
+    Node outer = group_node(NodeKind::Block, *t);
+    outer.children.push_back(parse_block_group(t->stream[0]));
+    ++pos_;
+    return outer;
+  }
+  fail_expected("{");
+  return Node(NodeKind::Block);
+}
+
+Node Parser::parse_block_group(const TokenTree& group) {
+  DepthGuard guard(*this);
+  Node b = group_node(NodeKind::Block, group);
+  if (!guard.ok()) return b;
+  Parser in = sub(group);
+  in.parse_inner_attrs(b);
+  while (!in.at_end() && !in.failed()) b.children.push_back(in.parse_stmt());
+  return b;
+}
+
+bool Parser::peek_macro_call() const {
+  std::size_t k = 0;
+  if (peek_punct("::")) k = 2;
+  for (;;) {
+    const TokenTree* t = peek(k);
+    if (!t || !t->is_ident()) return false;
+    if (is_reserved(t->text) && t->text != "self" && t->text != "super" && t->text != "crate") return false;
+    ++k;
+    if (peek_punct("::", k) && peek(k + 2) && peek(k + 2)->is_ident()) {
+      k += 2;
+      continue;
+    }
+    break;
+  }
+  if (!peek_punct("!", k) || peek_punct("!=", k)) return false;
+  const TokenTree* g = peek(k + 1);
+  return g && g->is_group() && g->delimiter != Delimiter::None;
+}
+
+Node Parser::parse_stmt() {
+  const TokenTree* t = peek();
+  if (t && t->is_punct(';')) {
+    Node empty(NodeKind::StmtEmpty);
+    empty.children.push_back(take());
+    return empty;
+  }
+  if (t && t->is_group(Delimiter::None) && stmt_group_holds_stmt(t->stream, *state_)) return parse_stmt_group(*t);
+  Node head(NodeKind::StmtExpr);
+  parse_outer_attrs(head);
+  if (failed()) return head;
+  if (peek_ident("let")) return parse_local(std::move(head));
+  if (peek_item_start()) {
+    Node item(NodeKind::StmtItem);
+    item.children.push_back(parse_item_rest(std::move(head)));
+    return item;
+  }
+  if (peek_macro_call()) return parse_stmt_macro(std::move(head));
+  Node e = parse_expr(ExprContext{false, true, false});
+  bool block_like = is_block_like_expr(e);
+  head.children.push_back(std::move(e));
+  if (failed()) return head;
+  // A block-like expression needs no `;`, nor does the block's tail expression.
+  if (!eat_punct(head, ";") && !block_like && !at_end()) fail_expected(";");
+  return head;
+}
+
+Node Parser::parse_stmt_macro(Node attrs) {
+  Node mac = parse_macro_invocation(parse_path(PathStyle::Mod));
+  if (failed()) return attrs;
+  bool braced = mac.children.back().token.delimiter == Delimiter::Brace;
+  // `m! { }` is a statement of its own unless `.` or `?` continues it; `m!(..)` is
+  // one when `;` or the end of the block follows, and an expression otherwise.
+  if ((braced && !peek_punct(".") && !peek_punct("?")) || peek_punct(";") || at_end()) {
+    attrs.kind = NodeKind::StmtMacro;
+    attrs.children.push_back(std::move(mac));
+    eat_punct(attrs, ";");
+    return attrs;
+  }
+  Node e(NodeKind::ExprMacro);
+  e.children.push_back(std::move(mac));
+  e = parse_expr_postfix(std::move(e), false);
+  e = parse_expr_binary(ExprContext{}, Prec::Assign, std::move(e), Prec::Postfix);
+  attrs.children.push_back(std::move(e));
+  if (failed()) return attrs;
+  if (!eat_punct(attrs, ";") && !at_end()) fail_expected(";");
+  return attrs;
+}
+
+Node Parser::parse_local(Node attrs) {
+  Node local = std::move(attrs);
+  local.kind = NodeKind::StmtLocal;
+  local.children.push_back(take());  // `let`
+  local.children.push_back(parse_pat_no_alt());
+  if (peek_punct(":") && !peek_punct("::")) {
+    local.children.push_back(take());
+    local.children.push_back(parse_type());
+  }
+  if (peek_punct("=") && !peek_punct("==") && !peek_punct("=>")) {
+    local.children.push_back(take());
+    local.children.push_back(parse_expr());
+    if (peek_ident("else")) {
+      Node otherwise(NodeKind::LocalElse);
+      otherwise.children.push_back(take());
+      otherwise.children.push_back(parse_block());
+      local.children.push_back(std::move(otherwise));
+    }
+  }
+  if (failed()) return local;
+  // Inside a `$s:stmt` fragment the statement comes without its `;`.
+  if (!eat_punct(local, ";") && !(fragment_ && at_end())) fail_expected(";");
+  return local;
+}
+
+Node Parser::parse_stmt_group(const TokenTree& group) {
+  Parser in = sub(group);
+  in.fragment_ = true;
+  Node inner = in.parse_stmt();
+  in.expect_end();
+  ++pos_;
+  // An item fragment is an item statement around the item's own group.
+  if (inner.kind == NodeKind::StmtItem) {
+    Node item = group_node(NodeKind::ItemGroup, group);
+    item.children.push_back(std::move(inner.children[0]));
+    Node stmt(NodeKind::StmtItem);
+    stmt.children.push_back(std::move(item));
+    return stmt;
+  }
+  Node g = group_node(NodeKind::StmtGroup, group);
+  g.children.push_back(std::move(inner));
+  return g;
+}
+
+}  // namespace fastmoor::syntax
