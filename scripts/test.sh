@@ -13,3 +13,25 @@ ctest --test-dir build/core --output-on-failure -j "$jobs"
 
 echo "== Rust: workspace tests"
 cargo test --workspace --quiet -- --test-threads="$jobs"
+
+# ---------------------------------------------------------------------------
+# Projection, project_replace, Unpin and Drop: the run-pass programs under
+# valgrind memcheck. A double drop, a read of freed memory or a leaked field
+# in the generated code fails the script. Only definite and indirect leaks
+# count: the test harness's own threads leave a "possibly lost" block.
+echo "== valgrind memcheck: projection, replace, unpin and drop run-pass programs"
+memcheck_tests=(projection replace unpin drop)
+memcheck_args=()
+for t in "${memcheck_tests[@]}"; do memcheck_args+=(--test "$t"); done
+mapfile -t memcheck_bins < <(cargo test --no-run --quiet -p fastmoor-tests "${memcheck_args[@]}" --message-format=json |
+  grep -o '"executable":"[^"]*"' | cut -d'"' -f4)
+if [ "${#memcheck_bins[@]}" -ne "${#memcheck_tests[@]}" ]; then
+  echo "expected ${#memcheck_tests[@]} test programs, cargo built ${#memcheck_bins[@]}" >&2
+  exit 1
+fi
+for bin in "${memcheck_bins[@]}"; do
+  echo "-- $(basename "$bin")"
+  valgrind --quiet --error-exitcode=1 --leak-check=full \
+    --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
+    "$bin" --test-threads=1 --quiet
+done

@@ -1,0 +1,35 @@
+// Every `repr(packed)` form is rejected, with the message on the `packed`
+// item alone.
+use fastmoor::fastmoor;
+
+#[fastmoor]
+#[repr(packed)]
+struct Packed {
+    #[pin]
+    a: u8,
+}
+
+#[fastmoor]
+#[repr(C, packed)]
+struct CPacked {
+    #[pin]
+    a: u8,
+}
+
+#[fastmoor]
+#[repr(packed(2))]
+struct PackedTwo {
+    #[pin]
+    a: u8,
+}
+
+#[fastmoor]
+#[repr(C)]
+#[repr(packed)]
+struct SecondAttribute(#[pin] u8);
+
+#[fastmoor]
+#[repr(packed)]
+struct PackedWithoutFields {}
+
+fn main() {}
