@@ -1,0 +1,48 @@
+// `project`, `project_ref` and `project_replace =` need `= <identifier>`:
+// at the end of the arguments the message shows what was written.
+use fastmoor::fastmoor;
+
+#[fastmoor(project)]
+struct Project {
+    #[pin]
+    a: u8,
+}
+
+#[fastmoor(PinnedDrop, project_ref)]
+struct ProjectRef {
+    #[pin]
+    a: u8,
+}
+
+#[fastmoor(project =)]
+struct ProjectEq {
+    #[pin]
+    a: u8,
+}
+
+#[fastmoor(project_ref =)]
+struct ProjectRefEq {
+    #[pin]
+    a: u8,
+}
+
+#[fastmoor(project_replace =)]
+struct ProjectReplaceEq {
+    #[pin]
+    a: u8,
+}
+
+// The value is read before the repetition is noticed.
+#[fastmoor(project = A, project)]
+struct ProjectAgainWithoutValue {
+    #[pin]
+    a: u8,
+}
+
+#[fastmoor(project = A, project =)]
+struct ProjectAgainWithoutName {
+    #[pin]
+    a: u8,
+}
+
+fn main() {}
