@@ -1,0 +1,363 @@
+// `#[pinned_drop]`: every validation message with the source range it points
+// at and the order of the checks, the stand-by implementation after an error,
+// and the shape and spans of the rewritten block.
+#include "pinned_drop/pinned_drop.h"
+
+#include <gtest/gtest.h>
+
+#include "pinned_drop/expand.h"
+#include "pinned_drop/validate.h"
+#include "syntax/parser.h"
+#include "syntax/print.h"
+#include "test_support.h"
+
+namespace fastmoor::pinned_drop {
+namespace {
+
+using namespace syntax;
+using testing::Source;
+using testing::same_tokens_as;
+
+// What validation reports for an impl block: "<ok>" or "message @ source range".
+std::string validation(const char* text) {
+  Source src(text);
+  auto block = parse_item_impl(src.tokens());
+  if (!block.ok()) return "does not parse: " + block.error().message + " @ " + src.range(block.error());
+  Status error = validate_impl(block.value());
+  if (!error) return "<ok>";
+  return error->message + " @ " + src.range(*error);
+}
+
+struct Case {
+  const char* code;
+  std::string expected;
+};
+
+constexpr const char* kOnly = "#[pinned_drop] may only be used on implementation for the `PinnedDrop` trait @ ";
+constexpr const char* kArg = "method `drop` must take an argument `self: Pin<&mut Self>` @ ";
+
+std::string only(const char* at) { return std::string(kOnly) + at; }
+std::string arg(const char* at) { return std::string(kArg) + at; }
+
+TEST(PinnedDropValidation, ImplChecks) {
+  const Case cases[] = {
+      {"impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }", "<ok>"},
+      {"impl<T> PinnedDrop for S<T> where T: Copy { fn drop(mut self: Pin<&mut Self>) {} }", "<ok>"},
+      {"impl !PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }", "<ok>"},
+      {"impl PinnedDrop for <S as Tr>::X { fn drop(self: Pin<&mut Self>) {} }", "<ok>"},
+      {"#[pinned_drop] impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }",
+       "duplicate #[pinned_drop] attribute @ #[pinned_drop]"},
+      {"#[doc = \"x\"] #[pinned_drop(x)] #[pinned_drop] impl PinnedDrop for S {}",
+       "duplicate #[pinned_drop] attribute @ #[pinned_drop(x)]"},
+      {"#[a::pinned_drop] #[::pinned_drop] impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }", "<ok>"},
+      {"impl S { fn drop(self: Pin<&mut Self>) {} }", only("S")},
+      {"impl<T> Vec<T> { fn drop(self: Pin<&mut Self>) {} }", only("Vec<T>")},
+      {"impl Drop for S { fn drop(self: Pin<&mut Self>) {} }", only("Drop")},
+      {"impl a::PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }", only("a::PinnedDrop")},
+      {"impl ::PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }", only("::PinnedDrop")},
+      {"impl PinnedDrop<T> for S { fn drop(self: Pin<&mut Self>) {} }", only("PinnedDrop<T>")},
+      {"impl PinnedDrop<> for S { fn drop(self: Pin<&mut Self>) {} }", only("PinnedDrop<>")},
+      {"unsafe impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }",
+       "implementing the trait `PinnedDrop` is not unsafe @ unsafe"},
+      {"impl PinnedDrop for S {}", "not all trait items implemented, missing: `drop` @ impl PinnedDrop for S {}"},
+      {"#[doc = \"x\"] impl PinnedDrop for S { #![allow(unused)] }",
+       "not all trait items implemented, missing: `drop` @ #[doc = \"x\"] impl PinnedDrop for S { #![allow(unused)] }"},
+      {"impl PinnedDrop for &S { fn drop(self: Pin<&mut Self>) {} }",
+       "implementing the trait `PinnedDrop` on this type is unsupported @ &S"},
+      {"impl PinnedDrop for (S, S) { fn drop(self: Pin<&mut Self>) {} }",
+       "implementing the trait `PinnedDrop` on this type is unsupported @ (S, S)"},
+      {"impl PinnedDrop for [S; 2] { fn drop(self: Pin<&mut Self>) {} }",
+       "implementing the trait `PinnedDrop` on this type is unsupported @ [S; 2]"},
+      {"impl PinnedDrop for dyn Tr { fn drop(self: Pin<&mut Self>) {} }",
+       "implementing the trait `PinnedDrop` on this type is unsupported @ dyn Tr"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(validation(c.code), c.expected) << c.code;
+}
+
+TEST(PinnedDropValidation, ImplCheckOrder) {
+  const Case cases[] = {
+      // the duplicate attribute is checked before anything else
+      {"#[pinned_drop] unsafe impl S {}", "duplicate #[pinned_drop] attribute @ #[pinned_drop]"},
+      // an inherent impl before `unsafe`
+      {"unsafe impl S {}", only("S")},
+      // `unsafe` before the missing item
+      {"unsafe impl PinnedDrop for S {}", "implementing the trait `PinnedDrop` is not unsafe @ unsafe"},
+      // the missing item before the self type
+      {"impl PinnedDrop for &S {}", "not all trait items implemented, missing: `drop` @ impl PinnedDrop for &S {}"},
+      // the self type before the items
+      {"impl PinnedDrop for &S { fn f() {} }", "implementing the trait `PinnedDrop` on this type is unsupported @ &S"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(validation(c.code), c.expected) << c.code;
+}
+
+TEST(PinnedDropValidation, ItemChecks) {
+  const Case cases[] = {
+      {"impl PinnedDrop for S { const C: u8 = 0; }", "const `C` is not a member of trait `PinnedDrop` @ const C: u8 = 0;"},
+      {"impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} const C: u8 = 0; }",
+       "const `C` is not a member of trait `PinnedDrop` @ const C: u8 = 0;"},
+      {"impl PinnedDrop for S { #[doc = \"x\"] type X = u8; }",
+       "type `X` is not a member of trait `PinnedDrop` @ #[doc = \"x\"] type X = u8;"},
+      {"impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} #[inline] fn drop(self: Pin<&mut Self>) {} }",
+       "duplicate definitions with name `drop` @ #[inline] fn drop(self: Pin<&mut Self>) {}"},
+      // the second method's signature is checked before it counts as a duplicate
+      {"impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} fn drop(&self) {} }", arg("&self")},
+      {"impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} fn f(&self) {} }",
+       "method `f` is not a member of trait `PinnedDrop` @ f"},
+      // items that are neither constants, types nor functions
+      {"impl PinnedDrop for S { m!(); }", "unexpected item in `PinnedDrop` implementation @ m!();"},
+      {"impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} a::m! { x } }",
+       "unexpected item in `PinnedDrop` implementation @ a::m! { x }"},
+      {"impl PinnedDrop for S { fn drop(self: Pin<&mut Self>); }",
+       "associated function in `impl` without body @ fn drop(self: Pin<&mut Self>);"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(validation(c.code), c.expected) << c.code;
+}
+
+// Validation of a block whose one item is the method `method`.
+std::string method_validation(const std::string& method) {
+  std::string text = "impl PinnedDrop for S { " + method + " }";
+  return validation(text.c_str());
+}
+
+TEST(PinnedDropValidation, SignatureChecks) {
+  const Case cases[] = {
+      {"fn drop(self: Pin<&mut Self>) {}", "<ok>"},
+      {"fn drop(mut self: Pin<&mut Self>) {}", "<ok>"},
+      {"fn drop(self: Pin<&'a mut Self>) {}", "<ok>"},
+      {"fn drop(self: core::pin::Pin<&mut Self>) {}", "<ok>"},
+      {"fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}", "<ok>"},
+      {"fn drop(self: Pin<&mut Self>,) {}", "<ok>"},
+      {"fn drop(self: Pin<&mut Self>) -> () {}", "<ok>"},
+      // nothing else of the signature is examined
+      {"pub const async extern \"C\" fn drop<U: Clone>(#[a] self: Pin<&mut Self>) where U: Copy {}", "<ok>"},
+      {"fn drop2(self: Pin<&mut Self>) {}", "method `drop2` is not a member of trait `PinnedDrop` @ drop2"},
+      {"fn r#drop(self: Pin<&mut Self>) {}", "method `r#drop` is not a member of trait `PinnedDrop` @ r#drop"},
+      {"fn drop(self: Pin<&mut Self>) -> u8 {}", "method `drop` must return the unit type @ u8"},
+      {"fn drop(self: Pin<&mut Self>) -> (()) {}", "method `drop` must return the unit type @ (())"},
+      {"fn drop(self: Pin<&mut Self>) -> Self {}", "method `drop` must return the unit type @ Self"},
+      {"fn drop() {}", arg("()")},
+      {"fn drop(self: Pin<&mut Self>, x: u8) {}", arg("self: Pin<&mut Self>, x: u8")},
+      {"fn drop(&mut self) {}", arg("&mut self")},
+      {"fn drop(&self) {}", arg("&self")},
+      {"fn drop(self) {}", arg("self")},
+      {"fn drop(mut self) {}", arg("mut self")},
+      {"fn drop(this: Pin<&mut Self>) {}", arg("this: Pin<&mut Self>")},
+      {"fn drop(#[a] this: Pin<&mut Self>) {}", arg("#[a] this: Pin<&mut Self>")},
+      {"fn drop(self: Pin<&Self>) {}", arg("self: Pin<&Self>")},
+      {"fn drop(self: Pin<&mut Self, X>) {}", arg("self: Pin<&mut Self, X>")},
+      {"fn drop(self: Pin<&mut T>) {}", arg("self: Pin<&mut T>")},
+      {"fn drop(self: Pin<&mut &mut Self>) {}", arg("self: Pin<&mut &mut Self>")},
+      {"fn drop(self: Pin<&mut ::Self>) {}", arg("self: Pin<&mut ::Self>")},
+      {"fn drop(self: Pin<Box<Self>>) {}", arg("self: Pin<Box<Self>>")},
+      {"fn drop(self: Pin) {}", arg("self: Pin")},
+      {"fn drop(self: Pin<'a>) {}", arg("self: Pin<'a>")},
+      {"fn drop(self: Box<Self>) {}", arg("self: Box<Self>")},
+      {"fn drop(self: Pin::<&mut Self>::X) {}", arg("self: Pin::<&mut Self>::X")},
+      {"fn drop(self: <X as Y>::Pin<&mut Self>) {}", arg("self: <X as Y>::Pin<&mut Self>")},
+      {"fn drop(self: &mut Pin<&mut Self>) {}", arg("self: &mut Pin<&mut Self>")},
+      {"unsafe fn drop(self: Pin<&mut Self>) {}", "implementing the method `drop` is not unsafe @ unsafe"},
+      // the order: name, return type, parameters, `unsafe`
+      {"unsafe fn drop2() -> u8 {}", "method `drop2` is not a member of trait `PinnedDrop` @ drop2"},
+      {"unsafe fn drop() -> u8 {}", "method `drop` must return the unit type @ u8"},
+      {"unsafe fn drop(&mut self) {}", arg("&mut self")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(method_validation(c.code), c.expected) << c.code;
+}
+
+// The macro's output for `#[pinned_drop(args)]` on the block.
+TokenStream expansion(const Source& src, const TokenStream& args = {}) {
+  auto block = parse_item_impl(src.tokens());
+  EXPECT_TRUE(block.ok()) << src.text;
+  if (!block.ok()) return {};
+  return attribute(args, block.take());
+}
+
+constexpr const char* kStandBy =
+    "impl ::fastmoor::__private::PinnedDrop for S {"
+    "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
+    "}";
+
+TEST(PinnedDropAttribute, ArgumentsAreRejected) {
+  Source args("x");
+  Source block("impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }");
+  TokenStream out = expansion(block, args.tokens());
+  std::string expected = std::string("::core::compile_error! { \"unexpected argument: `x`\" } ") + kStandBy;
+  EXPECT_TRUE(same_tokens_as(out, expected));
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(args.range(out[0].span, out[7].close_span), "x");
+
+  Source two("a, b(c)");
+  out = expansion(block, two.tokens());
+  ASSERT_GE(out.size(), 8u);
+  EXPECT_EQ(out[7].stream[0].text, "\"unexpected argument: `a, b(c)`\"");
+  EXPECT_EQ(two.range(out[0].span, out[7].close_span), "a, b(c)");
+}
+
+TEST(PinnedDropAttribute, ErrorIsFollowedByStandByForPathTypes) {
+  Source generic("impl<T: Clone, const N: usize> PinnedDrop for S<T, N> where T: Copy {}");
+  EXPECT_TRUE(same_tokens_as(
+      expansion(generic),
+      "::core::compile_error! { \"not all trait items implemented, missing: `drop`\" }"
+      "impl<T: Clone, const N: usize> ::fastmoor::__private::PinnedDrop for S<T, N> where T: Copy {"
+      "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
+      "}"));
+  Source inherent("impl S { fn drop(self: Pin<&mut Self>) {} }");
+  EXPECT_TRUE(same_tokens_as(
+      expansion(inherent),
+      std::string("::core::compile_error! { \"#[pinned_drop] may only be used on implementation for the "
+                  "`PinnedDrop` trait\" } ") +
+          kStandBy));
+  // No stand-by for a type that is not a path: it could not be written.
+  Source reference("impl PinnedDrop for &S { fn drop(self: Pin<&mut Self>) {} }");
+  EXPECT_TRUE(same_tokens_as(
+      expansion(reference),
+      "::core::compile_error! { \"implementing the trait `PinnedDrop` on this type is unsupported\" }"));
+}
+
+TEST(PinnedDropAttribute, StandByTokensAreAtTheCallSite) {
+  Source src("impl<T> PinnedDrop for S<T> { fn drop2(self: Pin<&mut Self>) {} }");
+  TokenStream out = expansion(src);
+  // compile_error! (8 tokens), then `impl`, `<`, `T`, `>`, `::`...
+  ASSERT_GT(out.size(), 12u);
+  EXPECT_EQ(out[8].span, kCallSite);
+  EXPECT_EQ(src.range(out[10].span, out[10].span), "T");
+  EXPECT_EQ(out[12].span, kCallSite);
+  EXPECT_EQ(out.back().open_span, kCallSite);
+}
+
+TEST(PinnedDropExpansion, OutputShape) {
+  Source src("impl<T: Unpin> PinnedDrop for Struct<T> { fn drop(mut self: Pin<&mut Self>) { self.field = 0; } }");
+  EXPECT_TRUE(same_tokens_as(
+      expansion(src),
+      "#[doc(hidden)] impl<T: Unpin> ::fastmoor::__private::PinnedDrop for Struct<T> {"
+      "  unsafe fn drop(self: Pin<&mut Self>) {"
+      "    #[allow(clippy::needless_pass_by_value)]"
+      "    fn __drop_inner<T: Unpin>(mut __self: Pin<&mut Struct<T> >) {"
+      "      fn __drop_inner() {}"
+      "      __self.field = 0;"
+      "    }"
+      "    __drop_inner(self);"
+      "  }"
+      "}"));
+}
+
+TEST(PinnedDropExpansion, KeepsMethodPartsAndCopiesAttributes) {
+  Source src(
+      "#[cfg(all())] impl<'a, T> PinnedDrop for Struct<'a, T> where T: Copy {"
+      "  /// Docs.\n"
+      "  #[inline] fn drop<U: Default>(#[a] self: core::pin::Pin<&mut Self>) -> () where U: Clone {"
+      "    #![allow(unused)]"
+      "    let _: Option<Self> = None;"
+      "    Self::reset(&mut *self);"
+      "    __drop_inner();"
+      "  }"
+      "}");
+  EXPECT_TRUE(same_tokens_as(
+      expansion(src),
+      "#[cfg(all())] #[doc(hidden)] impl<'a, T> ::fastmoor::__private::PinnedDrop for Struct<'a, T> where T: Copy {"
+      "  #[doc = \" Docs.\"] #[inline]"
+      "  unsafe fn drop<U: Default>(#[a] self: core::pin::Pin<&mut Self>) -> () where U: Clone {"
+      "    #![allow(unused)]"
+      "    #[allow(clippy::needless_pass_by_value)] #[doc = \" Docs.\"] #[inline]"
+      "    fn __drop_inner<'a, T>(#[a] __self: core::pin::Pin<&mut Struct<'a, T> >) -> () where T: Copy {"
+      "      #![allow(unused)]"
+      "      fn __drop_inner() {}"
+      "      let _: Option<Struct<'a, T> > = None;"
+      "      <Struct<'a, T> >::reset(&mut *__self);"
+      "      __drop_inner();"
+      "    }"
+      "    __drop_inner(self);"
+      "  }"
+      "}"));
+}
+
+TEST(PinnedDropExpansion, MarkersStayAroundUnsafe) {
+  Source src("impl PinnedDrop for S { pub const async extern \"C\" fn drop(self: Pin<&mut Self>) { } }");
+  EXPECT_TRUE(same_tokens_as(
+      expansion(src),
+      "#[doc(hidden)] impl ::fastmoor::__private::PinnedDrop for S {"
+      "  pub const async unsafe extern \"C\" fn drop(self: Pin<&mut Self>) {"
+      "    #[allow(clippy::needless_pass_by_value)]"
+      "    pub const async extern \"C\" fn __drop_inner(__self: Pin<&mut S>) { fn __drop_inner() {} }"
+      "    __drop_inner(self);"
+      "  }"
+      "}"));
+}
+
+TEST(PinnedDropExpansion, NestedItemsKeepTheirSelf) {
+  Source src(
+      "impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {"
+      "  fn g(x: Self) {}"
+      "  impl X { fn f(self) -> Self { self } }"
+      "  m!(self);"
+      "  n!(fn f(self) {});"
+      "} }");
+  EXPECT_TRUE(same_tokens_as(
+      expansion(src),
+      "#[doc(hidden)] impl ::fastmoor::__private::PinnedDrop for S {"
+      "  unsafe fn drop(self: Pin<&mut Self>) {"
+      "    #[allow(clippy::needless_pass_by_value)]"
+      "    fn __drop_inner(__self: Pin<&mut S>) {"
+      "      fn __drop_inner() {}"
+      "      fn g(x: Self) {}"
+      "      impl X { fn f(self) -> Self { self } }"
+      "      m!(__self);"
+      "      n!(fn f(self) {});"
+      "    }"
+      "    __drop_inner(self);"
+      "  }"
+      "}"));
+}
+
+// The expansion's token that prints `text`, the `n`th such (0-based), in depth-first order.
+const TokenTree* find_token(const TokenStream& tokens, std::string_view text, int& n) {
+  for (const TokenTree& t : tokens) {
+    if (!t.is_group() && t.text == text && n-- == 0) return &t;
+    if (t.is_group())
+      if (const TokenTree* found = find_token(t.stream, text, n)) return found;
+  }
+  return nullptr;
+}
+
+const TokenTree& nth(const TokenStream& tokens, std::string_view text, int n) {
+  const TokenTree* t = find_token(tokens, text, n);
+  if (!t) {
+    ADD_FAILURE() << "no such token: " << text;
+    static const TokenTree none;
+    return none;
+  }
+  return *t;
+}
+
+TEST(PinnedDropExpansion, Spans) {
+  Source src("impl PinnedDrop for S { fn drop(mut self: Pin<&mut Self>) { self.x(); } }");
+  TokenStream out = expansion(src);
+  ASSERT_GT(out.size(), 3u);
+  auto at = [&](const TokenTree& t) { return t.span == kCallSite ? std::string("·") : src.range(t.span, t.span); };
+  const TokenStream& params = src.tokens()[4].stream[2].stream;  // `mut self: Pin<&mut Self>`
+  // `#[doc(hidden)]` and `unsafe` are new.
+  EXPECT_EQ(at(out[0]), "·");
+  EXPECT_EQ(at(nth(out, "unsafe", 0)), "·");
+  // The six tokens of the trait path take the span of `PinnedDrop`.
+  EXPECT_EQ(at(out[3]), "PinnedDrop");
+  EXPECT_EQ(at(nth(out, "fastmoor", 0)), "PinnedDrop");
+  EXPECT_EQ(at(nth(out, "__private", 0)), "PinnedDrop");
+  EXPECT_EQ(at(nth(out, "PinnedDrop", 0)), "PinnedDrop");
+  EXPECT_EQ(at(nth(out, "drop", 0)), "drop");
+  // The outer receiver and the call's argument are the receiver's `self` token.
+  EXPECT_EQ(nth(out, "self", 0).span, params[1].span);
+  EXPECT_EQ(nth(out, "self", 1).span, params[1].span);
+  // The nested function's name and the `__drop_inner` it calls are new.
+  EXPECT_EQ(at(nth(out, "__drop_inner", 0)), "·");
+  EXPECT_EQ(at(nth(out, "__drop_inner", 2)), "·");
+  // `mut __self` keeps the receiver's `mut` and `self` spans.
+  EXPECT_EQ(nth(out, "mut", 1).span, params[0].span);
+  EXPECT_EQ(nth(out, "__self", 0).span, params[1].span);
+  // The body's `self` becomes `__self` at its own span.
+  const TokenTree& body_self = nth(out, "__self", 1);
+  EXPECT_EQ(at(body_self), "self");
+  EXPECT_NE(body_self.span, params[1].span);
+}
+
+}  // namespace
+}  // namespace fastmoor::pinned_drop
