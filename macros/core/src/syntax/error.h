@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 
 #include "syntax/token.h"
 
@@ -39,20 +38,23 @@ class InternalError : public std::exception {
 [[noreturn]] void unreachable();
 [[noreturn]] void internal_error(std::string message);
 
-// A value or the first syntax error of the operation that made it.
+// A value or the first syntax error of the operation that made it. (Two
+// optionals rather than a variant: far cheaper to compile, and it is only
+// ever read once.)
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::move(value)) {}             // NOLINT: implicit by design
-  Result(SyntaxError error) : v_(std::move(error)) {}   // NOLINT: implicit by design
-  bool ok() const { return v_.index() == 0; }
-  T& value() { return std::get<0>(v_); }
-  const T& value() const { return std::get<0>(v_); }
-  T&& take() { return std::move(std::get<0>(v_)); }
-  SyntaxError& error() { return std::get<1>(v_); }
+  Result(T value) : value_(std::move(value)) {}         // NOLINT: implicit by design
+  Result(SyntaxError error) : error_(std::move(error)) {}  // NOLINT: implicit by design
+  bool ok() const { return value_.has_value(); }
+  T& value() { return *value_; }
+  const T& value() const { return *value_; }
+  T&& take() { return std::move(*value_); }
+  SyntaxError& error() { return *error_; }
 
  private:
-  std::variant<T, SyntaxError> v_;
+  std::optional<T> value_;
+  std::optional<SyntaxError> error_;
 };
 
 // Success or the first syntax error.

@@ -1,5 +1,9 @@
 #include "syntax/node.h"
 
+#include <algorithm>
+
+template class std::vector<fastmoor::syntax::Node>;
+
 namespace fastmoor::syntax {
 
 std::string_view node_kind_name(NodeKind kind) {
@@ -67,6 +71,12 @@ Node token_node(TokenTree t) {
 
 Node group_node(NodeKind k, const TokenTree& like) {
   Node n(k);
+  // Room for the elements and separators of a list, which most groups are: one
+  // allocation where growing one child at a time would take several.
+  std::size_t separators = 0;
+  for (const TokenTree& t : like.stream)
+    if (t.kind == TokenKind::Punct && (t.text[0] == ',' || t.text[0] == ';')) ++separators;
+  if (!like.stream.empty()) n.children.reserve(std::min(like.stream.size(), 2 * separators + 1));
   n.group = true;
   n.token.kind = TokenKind::Group;
   n.token.delimiter = like.delimiter;

@@ -87,6 +87,8 @@ struct Node {
 
   Node() = default;
   explicit Node(NodeKind k) : kind(k) {}
+  // A leaf holding a copy of `t`.
+  explicit Node(const TokenTree& t) : token(t) {}
 
   bool is_token() const { return kind == NodeKind::Token; }
   bool is_ident(std::string_view s) const { return kind == NodeKind::Token && token.is_ident(s); }
@@ -104,6 +106,13 @@ struct Node {
   SpanId first_span() const;
   SpanId last_span() const;
 };
+
+}  // namespace fastmoor::syntax
+
+// Instantiated once, in node.cpp, instead of in every translation unit.
+extern template class std::vector<fastmoor::syntax::Node>;
+
+namespace fastmoor::syntax {
 
 // A leaf node for one token.
 Node token_node(TokenTree t);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+template class std::vector<fastmoor::syntax::TokenTree>;
+
 namespace fastmoor::syntax {
 
 TokenTree make_ident(std::string text, SpanId span) {
@@ -55,14 +57,30 @@ void append(TokenStream& to, TokenStream&& from) {
 }
 
 bool is_keyword(std::string_view s) {
-  static constexpr std::string_view kKeywords[] = {
-      "Self",  "abstract", "as",     "async", "await",   "become", "box",    "break",  "const",
-      "continue", "crate", "do",     "dyn",   "else",    "enum",   "extern", "false",  "final",
-      "fn",    "for",      "if",     "impl",  "in",      "let",    "loop",   "macro",  "match",
-      "mod",   "move",     "mut",    "override", "priv", "pub",    "ref",    "return", "self",
-      "static", "struct",  "super",  "trait", "true",    "try",    "type",   "typeof", "unsafe",
-      "unsized", "use",    "virtual", "where", "while",  "yield"};
-  return std::find(std::begin(kKeywords), std::end(kKeywords), s) != std::end(kKeywords);
+  // Grouped by length, so that a lookup compares against a handful of words at most.
+  switch (s.size()) {
+    case 2:
+      return s == "as" || s == "do" || s == "fn" || s == "if" || s == "in";
+    case 3:
+      return s == "box" || s == "dyn" || s == "for" || s == "let" || s == "mod" || s == "mut" || s == "pub" ||
+             s == "ref" || s == "try" || s == "use";
+    case 4:
+      return s == "Self" || s == "else" || s == "enum" || s == "impl" || s == "loop" || s == "move" ||
+             s == "priv" || s == "self" || s == "true" || s == "type";
+    case 5:
+      return s == "async" || s == "await" || s == "break" || s == "const" || s == "crate" || s == "false" ||
+             s == "final" || s == "macro" || s == "match" || s == "super" || s == "trait" || s == "where" ||
+             s == "while" || s == "yield";
+    case 6:
+      return s == "become" || s == "extern" || s == "return" || s == "static" || s == "struct" ||
+             s == "typeof" || s == "unsafe";
+    case 7:
+      return s == "unsized" || s == "virtual";
+    case 8:
+      return s == "abstract" || s == "continue" || s == "override";
+    default:
+      return false;
+  }
 }
 
 }  // namespace fastmoor::syntax

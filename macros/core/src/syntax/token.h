@@ -53,6 +53,13 @@ struct TokenTree {
   }
 };
 
+}  // namespace fastmoor::syntax
+
+// Instantiated once, in token.cpp, instead of in every translation unit.
+extern template class std::vector<fastmoor::syntax::TokenTree>;
+
+namespace fastmoor::syntax {
+
 // Builders for single tokens.
 TokenTree make_ident(std::string text, SpanId span = kCallSite);
 TokenTree make_punct(char c, Spacing spacing, SpanId span = kCallSite);
