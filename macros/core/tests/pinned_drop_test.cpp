@@ -309,6 +309,26 @@ TEST(PinnedDropExpansion, NestedItemsKeepTheirSelf) {
       "}"));
 }
 
+TEST(PinnedDropExpansion, BrokenGuaranteesAreInternalErrors) {
+  const Case cases[] = {
+      {"impl S { fn drop(self: Pin<&mut Self>) {} }", "unexpected inherent impl"},
+      {"impl PinnedDrop for &S { fn drop(self: Pin<&mut Self>) {} }", "internal error: entered unreachable code"},
+      {"impl PinnedDrop for S { const C: u8 = 0; }", "internal error: entered unreachable code"},
+      {"impl PinnedDrop for S { fn drop(x: Pin<&mut Self>) {} }", "drop() should have a receiver"},
+  };
+  for (const Case& c : cases) {
+    Source src(c.code);
+    auto block = parse_item_impl(src.tokens());
+    ASSERT_TRUE(block.ok()) << c.code;
+    try {
+      expand_impl(block.value());
+      ADD_FAILURE() << "no internal error for " << c.code;
+    } catch (const InternalError& e) {
+      EXPECT_EQ(e.what(), c.expected) << c.code;
+    }
+  }
+}
+
 // The expansion's token that prints `text`, the `n`th such (0-based), in depth-first order.
 const TokenTree* find_token(const TokenStream& tokens, std::string_view text, int& n) {
   for (const TokenTree& t : tokens) {

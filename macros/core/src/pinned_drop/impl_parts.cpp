@@ -36,6 +36,7 @@ ImplPartsOf<N> impl_parts_of(N& item) {
   return p;
 }
 
+// Every child of the body but its inner attributes.
 template <typename N>
 std::vector<N*> impl_items_of(N& body) {
   std::vector<N*> out;
@@ -69,6 +70,7 @@ SigPartsOf<N> sig_parts_of(N& sig) {
   return p;
 }
 
+// The first direct child of the kind, for const and mutable nodes alike.
 template <typename N>
 N* child_of(N& n, NodeKind k) {
   for (N& c : n.children)

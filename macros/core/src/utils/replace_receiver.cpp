@@ -40,7 +40,7 @@ bool has_self_head(const Node& path) {
 // The span of the `Self` identifier that heads a path.
 SpanId head_span(const Node& path) { return path.children[0].children[0].token.span; }
 
-// `::` as two call-site punctuation tokens appended to `into`.
+// Inserts `::` as two call-site punctuation tokens at `at`.
 void push_colons(std::vector<Node>& into, std::vector<Node>::iterator at) {
   at = into.insert(at, token_node(make_punct(':', Spacing::Alone)));
   into.insert(at, token_node(make_punct(':', Spacing::Joint)));
