@@ -120,7 +120,9 @@ impl Originals {
         if subtree_len(&input.tokens, *index)? != len {
             return None;
         }
-        let text = |t: &RawToken, all: &str| all.get(t.text_offset as usize..(t.text_offset + t.text_len) as usize).map(str::to_owned);
+        fn text<'a>(t: &RawToken, all: &'a str) -> Option<&'a str> {
+            all.get(t.text_offset as usize..(t.text_offset + t.text_len) as usize)
+        }
         for k in 0..len {
             let (a, b) = (&out[at + k], &input.tokens[index + k]);
             let same = a.kind == b.kind
