@@ -28,6 +28,10 @@
 //!         this.future
 //!     }
 //! }
+//!
+//! let mut timed = Box::pin(Timed { future: async { 1 }, polls: 0 });
+//! let _future: Pin<&mut _> = timed.as_mut().poll_once();
+//! assert_eq!(timed.polls, 1);
 //! ```
 //!
 //! Arguments: `#[fastmoor(PinnedDrop, UnsafeUnpin, !Unpin, project = Name,

@@ -1,5 +1,6 @@
 // fastmoor-expand FILE.rs: expands every `#[fastmoor]` item of a file the way
-// the compiler would (the attribute, then the derive it adds) and prints the result.
+// the compiler would (the attribute, then the derive it adds), and every
+// `#[pinned_drop]` block, and prints the result.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "fastmoor/fastmoor.h"
+#include "pinned_drop/pinned_drop.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/print.h"
@@ -18,10 +20,8 @@ using namespace fastmoor::syntax;
 
 namespace {
 
-// Expands one item carrying `#[fastmoor]`; returns the printed result.
-TokenStream expand_item(const Node& item, std::size_t attr_index) {
-  TokenStream args;
-  TokenStream input;
+// The item without its attribute number `attr_index`, and that attribute's arguments.
+void split_attribute(const Node& item, std::size_t attr_index, TokenStream& args, TokenStream& input) {
   std::size_t seen = 0;
   for (const Node& c : item.children) {
     if (c.kind == NodeKind::Attribute && seen++ == attr_index) {
@@ -30,6 +30,23 @@ TokenStream expand_item(const Node& item, std::size_t attr_index) {
     }
     print(c, input);
   }
+}
+
+// Expands an `impl` block carrying `#[pinned_drop]`.
+TokenStream expand_pinned_drop(const Node& item, std::size_t attr_index) {
+  TokenStream args;
+  TokenStream input;
+  split_attribute(item, attr_index, args, input);
+  auto block = parse_item_impl(input);
+  if (!block.ok()) return to_compile_error(block.error());
+  return pinned_drop::attribute(args, block.take());
+}
+
+// Expands one item carrying `#[fastmoor]`; returns the printed result.
+TokenStream expand_item(const Node& item, std::size_t attr_index) {
+  TokenStream args;
+  TokenStream input;
+  split_attribute(item, attr_index, args, input);
   TokenStream rewritten = fastmoor::attribute(args, std::move(input));
   // The compiler strips the `#[derive(...)]` it expands and hands the rest to the derive.
   TokenStream derive_input;
@@ -80,19 +97,19 @@ int main(int argc, char** argv) {
   try {
     for (const Node& item : file.value().children) {
       std::size_t index = 0;
-      bool found = false;
+      const char* found = nullptr;
       if (item.kind != NodeKind::Attribute) {
         for (const Node& c : item.children) {
           if (c.kind != NodeKind::Attribute) continue;
-          if (utils::path_is_ident(utils::attr_path(c), "fastmoor")) {
-            found = true;
-            break;
-          }
+          for (const char* name : {"fastmoor", "pinned_drop"})
+            if (utils::path_is_ident(utils::attr_path(c), name)) found = name;
+          if (found) break;
           ++index;
         }
       }
-      if (found) append(out, expand_item(item, index));
-      else print(item, out);
+      if (!found) print(item, out);
+      else if (std::string(found) == "fastmoor") append(out, expand_item(item, index));
+      else append(out, expand_pinned_drop(item, index));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fastmoor-expand: %s\n", e.what());

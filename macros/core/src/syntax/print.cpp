@@ -38,7 +38,9 @@ bool glued_before(const TokenTree& t) {
 bool glued(const TokenTree* before_prev, const TokenTree& prev, const TokenTree& t) {
   if (prev.is_punct() && prev.spacing == Spacing::Joint) return true;
   if (glued_before(t)) return true;
-  if (t.is_punct(':') && !prev.is_punct(':')) return true;  // `a: T`, `x::y` handled by joint spacing
+  // `a: T` glues; a path's `::` glues after a name but not after `>`, where
+  // `impl<T> ::path` must not read as `impl<T>::path`.
+  if (t.is_punct(':') && !prev.is_punct(':') && (t.spacing == Spacing::Alone || !prev.is_punct('>'))) return true;
   if (prev.is_punct(':') && before_prev && before_prev->is_punct(':')) return true;  // after `::`
   if (prev.is_punct('.') || prev.is_punct('#') || prev.is_punct('&') || prev.is_punct('\'')) return true;
   if (prev.is_punct('!') && t.is_group()) return true;
