@@ -35,3 +35,9 @@ for bin in "${memcheck_bins[@]}"; do
     --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
     "$bin" --test-threads=1 --quiet
 done
+
+# The generated code is clean under clippy's pedantic set, in the test
+# programs above.
+echo "== clippy on generated code"
+cargo clippy --quiet -p fastmoor-tests --no-deps "${memcheck_args[@]}" --test ui_generated_code -- \
+  -D warnings -D clippy::all -D clippy::pedantic

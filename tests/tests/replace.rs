@@ -47,9 +47,7 @@ impl Drop for Noisy<'_> {
         let moved = at != 0 && at != ptr::addr_of!(*self) as usize;
         let entry = if moved { format!("{} moved", self.name) } else { self.name.to_string() };
         self.log.borrow_mut().push(entry);
-        if self.panic_on_drop {
-            panic!("drop of {} panics", self.name);
-        }
+        assert!(!self.panic_on_drop, "drop of {} panics", self.name);
     }
 }
 

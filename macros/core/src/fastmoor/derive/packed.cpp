@@ -6,6 +6,7 @@
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
+#include "utils/helpers.h"
 
 namespace fastmoor::derive {
 
@@ -80,9 +81,13 @@ Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, 
       quote_into(refs, "let _ = &this.#member;", kCallSite, {{"member", member}});
     }
   }
-  TokenStream impl_gen = impl_generics(*orig.generics);
+  // The copied bounds and where clause take the call-site span: with the
+  // item's own spans, clippy's `multiple_bound_locations` reports this
+  // function (bounds inline and in the where clause) at the user's item,
+  // where no `allow` on the item reaches it.
+  TokenStream impl_gen = utils::respan_tokens(impl_generics(*orig.generics), kCallSite);
   TokenStream ty_gen = type_generics(*orig.generics);
-  TokenStream where = where_tokens(*orig.where_clause);
+  TokenStream where = utils::respan_tokens(where_tokens(*orig.where_clause), kCallSite);
   TokenStream ident{orig.name};
   return quote(
       "#[forbid(unaligned_references, safe_packed_borrows)]"
