@@ -36,8 +36,47 @@ for bin in "${memcheck_bins[@]}"; do
     "$bin" --test-threads=1 --quiet
 done
 
+# Expansion snapshots (tests/expand/cases): the exact output of
+# fastmoor-expand, and the token sequences written from the templates.
+echo "== expansion snapshots"
+bash scripts/check-snapshots.sh
+
 # The generated code is clean under clippy's pedantic set, in the test
-# programs above.
+# programs above and in the documented user crate of tests/expand.
 echo "== clippy on generated code"
 cargo clippy --quiet -p fastmoor-tests --no-deps "${memcheck_args[@]}" --test ui_generated_code -- \
   -D warnings -D clippy::all -D clippy::pedantic
+# tests/expand is its own workspace; a target directory of its own keeps its
+# builds apart from the main workspace's.
+expand_cargo=(--manifest-path tests/expand/Cargo.toml --target-dir target/expand)
+cargo clippy --quiet "${expand_cargo[@]}" --no-deps -- -D warnings -D clippy::all -D clippy::pedantic
+
+# The docs of a user crate show its own items only: no page and no link for a
+# generated item, no marker trait, no placeholder implementation. The one
+# trace left is the hidden struct named, unlinked, in the where clause of the
+# conditional `Unpin` implementation.
+echo "== docs of a user crate"
+doc_dir=target/expand/doc/fastmoor_expansion_snapshots
+# rustdoc merges the implementor lists of earlier runs: start from nothing.
+cargo clean --quiet --doc "${expand_cargo[@]}"
+cargo doc --quiet "${expand_cargo[@]}" --no-deps
+doc_pages="$(cd "$doc_dir" && ls -- *.html | sort | tr '\n' ' ')"
+if [ "$doc_pages" != "all.html enum.State.html index.html struct.Guarded.html struct.Never.html struct.Pair.html struct.Tuple.html " ]; then
+  echo "unexpected doc pages: $doc_pages" >&2
+  exit 1
+fi
+if grep -noE "MustNotImplDrop|__assert_not_repr_packed|__fastmoor_use_generics|__field[0-9]|__lifetime[0-9]|Projection|PairProj|PairOwn|StateProj|PinnedDrop|__private" "$doc_dir"/*.html; then
+  echo "generated items show in the docs" >&2
+  exit 1
+fi
+if grep -noE "href=\"[^\"]*__[^\"]*\"" "$doc_dir"/*.html ||
+  sed -E "s/(__Pair|__Tuple|__State)&lt;'pin[,&]//g" "$doc_dir"/*.html | grep -noE "__[A-Za-z][A-Za-z0-9_]*"; then
+  echo "a generated name shows in the docs" >&2
+  exit 1
+fi
+unsafe_unpin_impls="$(grep -oE 'fastmoor_expansion_snapshots/[a-z]+\.[A-Za-z]+\.html' target/expand/doc/trait.impl/fastmoor/trait.UnsafeUnpin.js | sort -u | tr '\n' ' ')"
+if [ "$unsafe_unpin_impls" != "fastmoor_expansion_snapshots/struct.Guarded.html " ]; then
+  echo "UnsafeUnpin implementations in the docs other than the user's: $unsafe_unpin_impls" >&2
+  exit 1
+fi
+echo "docs: ok"

@@ -1,0 +1,6 @@
+// `!Unpin`: never Unpin.
+#[fastmoor(!Unpin)]
+struct Foo<T> {
+    #[pin]
+    a: T,
+}

@@ -1,0 +1,10 @@
+// `PinnedDrop`: a Drop implementation that forwards to the user's.
+#[fastmoor(PinnedDrop)]
+struct Foo<'a, T: Clone>
+where
+    T: Default,
+{
+    #[pin]
+    a: &'a T,
+    b: u8,
+}
