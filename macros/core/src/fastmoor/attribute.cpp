@@ -42,10 +42,10 @@ Result<TokenStream> parse_attribute(const TokenStream& args, TokenStream input) 
   TokenStream out;
   out.reserve(input.size() + 2);
   for (std::size_t i = 0; i < body_start; ++i) out.push_back(std::move(input[i]));
-  quote_into(out,
+  FM_QUOTE_INTO(out,
              "#[derive(::fastmoor::__private::__FastmoorInternalDerive)]"
              "#[pin(__private(#args))]",
-             kCallSite, {{"args", args}});
+             kCallSite, {"args", args});
   for (std::size_t i = body_start; i < input.size(); ++i) out.push_back(std::move(input[i]));
   return out;
 }

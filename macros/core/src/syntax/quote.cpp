@@ -3,30 +3,70 @@
 #include "syntax/error.h"
 #include "syntax/lexer.h"
 
+#include <utility>
+#include <vector>
+
 namespace fastmoor::syntax {
 namespace {
 
-void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<QuoteArg> args) {
+// How often each slot occurs in a template, nested groups included.
+void count_slots(const TokenStream& tmpl, std::vector<std::pair<std::string, int>>& uses) {
+  for (std::size_t i = 0; i < tmpl.size(); ++i) {
+    if (tmpl[i].is_group()) count_slots(tmpl[i].stream, uses);
+    if (!(tmpl[i].is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident())) continue;
+    const std::string& name = tmpl[i + 1].text;
+    bool found = false;
+    for (auto& [n, count] : uses)
+      if (n == name) {
+        ++count;
+        found = true;
+      }
+    if (!found) uses.emplace_back(name, 1);
+  }
+}
+
+using SlotUses = std::vector<std::pair<std::string, int>>;
+
+// Whether a slot is filled exactly once, so a temporary value may be moved in.
+bool used_once(const SlotUses* uses, const std::string& name) {
+  if (!uses) return false;
+  for (const auto& [n, count] : *uses)
+    if (n == name) return count == 1;
+  return false;
+}
+
+// Copies template tokens, giving them `span` unless `keep_spans`, and fills slots.
+void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<QuoteArg> args, SpanId span,
+          bool keep_spans, const SlotUses* uses) {
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const TokenTree& t = tmpl[i];
     if (t.is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {
       const std::string& name = tmpl[i + 1].text;
-      const TokenStream* value = nullptr;
+      const QuoteArg* arg = nullptr;
       for (const QuoteArg& a : args)
-        if (a.name == name) value = a.value;
-      if (!value) internal_error("internal error: unknown template slot #" + name);
-      append(out, *value);
+        if (a.name == name) arg = &a;
+      if (!arg) internal_error("internal error: unknown template slot #" + name);
+      if (arg->movable && used_once(uses, name)) {
+        append(out, std::move(*arg->movable));
+      } else {
+        append(out, *arg->value);
+      }
       ++i;
       continue;
     }
     if (t.is_group()) {
-      TokenTree g = t;
-      g.stream.clear();
-      fill(t.stream, g.stream, args);
+      TokenTree g;
+      g.kind = TokenKind::Group;
+      g.delimiter = t.delimiter;
+      g.span = keep_spans ? t.span : span;
+      g.open_span = keep_spans ? t.open_span : span;
+      g.close_span = keep_spans ? t.close_span : span;
+      fill(t.stream, g.stream, args, span, keep_spans, uses);
       out.push_back(std::move(g));
       continue;
     }
     out.push_back(t);
+    if (!keep_spans) out.back().set_span(span);
   }
 }
 
@@ -35,7 +75,24 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
 void quote_into(TokenStream& out, std::string_view tmpl, SpanId span, std::initializer_list<QuoteArg> args) {
   std::optional<TokenStream> lexed = lex_with_span(tmpl, span);
   if (!lexed) internal_error("internal error: template does not lex: " + std::string(tmpl));
-  fill(*lexed, out, args);
+  fill(*lexed, out, args, span, true, nullptr);
+}
+
+Template::Template(std::string_view text) {
+  std::optional<TokenStream> lexed = lex_with_span(text, kCallSite);
+  if (!lexed) internal_error("internal error: template does not lex: " + std::string(text));
+  tokens_ = std::move(*lexed);
+  count_slots(tokens_, slot_uses_);
+}
+
+void Template::expand_into(TokenStream& out, SpanId span, std::initializer_list<QuoteArg> args) const {
+  fill(tokens_, out, args, span, false, &slot_uses_);
+}
+
+TokenStream Template::expand(SpanId span, std::initializer_list<QuoteArg> args) const {
+  TokenStream out;
+  expand_into(out, span, args);
+  return out;
 }
 
 TokenStream quote(std::string_view tmpl, SpanId span, std::initializer_list<QuoteArg> args) {

@@ -6,16 +6,34 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "syntax/token.h"
 
 namespace fastmoor::syntax {
 
-// One named value for a template slot.
+// One named value for a template slot. A temporary value is moved into the
+// output the first time its slot is filled (copied for any later use).
 struct QuoteArg {
   QuoteArg(std::string_view n, const TokenStream& v) : name(n), value(&v) {}
+  QuoteArg(std::string_view n, TokenStream&& v) : name(n), value(&v), movable(&v) {}
   std::string_view name;
   const TokenStream* value;
+  TokenStream* movable = nullptr;
+};
+
+// A template lexed once; `expand` copies its tokens with the given span and
+// fills the slots. Use through FM_QUOTE, which keeps one per call site.
+class Template {
+ public:
+  explicit Template(std::string_view text);
+  TokenStream expand(SpanId span, std::initializer_list<QuoteArg> args) const;
+  void expand_into(TokenStream& out, SpanId span, std::initializer_list<QuoteArg> args) const;
+
+ private:
+  TokenStream tokens_;
+  std::vector<std::pair<std::string, int>> slot_uses_;  // a temporary is moved into a slot used once
 };
 
 // Expands `tmpl` with the span `span`. An unknown slot or a template that does
@@ -23,6 +41,31 @@ struct QuoteArg {
 TokenStream quote(std::string_view tmpl, SpanId span, std::initializer_list<QuoteArg> args = {});
 // The same, appending to `out`.
 void quote_into(TokenStream& out, std::string_view tmpl, SpanId span, std::initializer_list<QuoteArg> args = {});
+
+// `FM_QUOTE("tmpl", span, {"name", value}, ...)`: the template is lexed once per
+// call site (a constant initialised on first use) and expanded on every call.
+#define FM_QUOTE(tmpl, span, ...)                                          \
+  ([&]() -> ::fastmoor::syntax::TokenStream {                              \
+    static const ::fastmoor::syntax::Template fm_template(tmpl);           \
+    return fm_template.expand((span), {__VA_ARGS__});                      \
+  }())
+#define FM_QUOTE0(tmpl, span)                                              \
+  ([&]() -> ::fastmoor::syntax::TokenStream {                              \
+    static const ::fastmoor::syntax::Template fm_template(tmpl);           \
+    return fm_template.expand((span), {});                                 \
+  }())
+#define FM_QUOTE_INTO(out, tmpl, span, ...)                                \
+  ([&]() {                                                                 \
+    static const ::fastmoor::syntax::Template fm_template(tmpl);           \
+    fm_template.expand_into((out), (span), {__VA_ARGS__});                 \
+  }())
+
+// The same with the arguments in a named initializer list.
+#define FM_QUOTE_INTO_ARGS(out, tmpl, span, args)                          \
+  ([&]() {                                                                 \
+    static const ::fastmoor::syntax::Template fm_template(tmpl);           \
+    fm_template.expand_into((out), (span), (args));                        \
+  }())
 
 // An identifier from a pattern: `format_ident("__{}Projection", "S", span)`.
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span);

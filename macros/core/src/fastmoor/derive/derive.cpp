@@ -49,7 +49,7 @@ TokenStream GenerateTokens::into_tokens(const Context& cx) && {
   TokenStream drop_impl = make_drop_impl(cx);
   TokenStream lints = global_allowed_lints();
   TokenStream out = std::move(outer_tokens);
-  quote_into(out,
+  FM_QUOTE_INTO(out,
              "#global_allowed_lints"
              "#[allow(unused_qualifications)]"
              "#[allow(clippy::semicolon_if_nothing_returned)]"
@@ -62,16 +62,15 @@ TokenStream GenerateTokens::into_tokens(const Context& cx) && {
              "    #unpin_impl"
              "    #drop_impl"
              "};",
-             kCallSite,
-             {{"global_allowed_lints", lints},
-              {"scoped_tokens", scoped_tokens},
-              {"unpin_impl", unpin_impl},
-              {"drop_impl", drop_impl}});
+             kCallSite, {"global_allowed_lints", std::move(lints)},
+              {"scoped_tokens", std::move(scoped_tokens)},
+              {"unpin_impl", std::move(unpin_impl)},
+              {"drop_impl", std::move(drop_impl)});
   return out;
 }
 
 TokenStream global_allowed_lints() {
-  return quote(
+  return FM_QUOTE0(
       "#[allow(box_pointers)]"
       "#[allow(deprecated)]"
       "#[allow(explicit_outlives_requirements)]"
@@ -86,18 +85,17 @@ TokenStream global_allowed_lints() {
 }
 
 ProjLints proj_allowed_lints(const Context& cx) {
-  TokenStream global = global_allowed_lints();
+  // Only named projection types carry the global list.
+  bool any_named = cx.named_project || cx.named_project_ref || cx.replace_arg.ident();
+  TokenStream global = any_named ? global_allowed_lints() : TokenStream{};
   TokenStream none;
   TokenStream enum_lints;
   if (cx.type_kind == TypeKind::Enum)
-    enum_lints = quote("#[allow(variant_size_differences)] #[allow(clippy::large_enum_variant)]", kCallSite);
+    enum_lints = FM_QUOTE0("#[allow(variant_size_differences)] #[allow(clippy::large_enum_variant)]", kCallSite);
   ProjLints l;
-  l.mut_attrs = quote("#mut_global #[allow(dead_code)] #[allow(clippy::mut_mut)]", kCallSite,
-                      {{"mut_global", cx.named_project ? global : none}});
-  l.ref_attrs = quote("#ref_global #[allow(dead_code)] #[allow(clippy::ref_option_ref)]", kCallSite,
-                      {{"ref_global", cx.named_project_ref ? global : none}});
-  l.own_attrs = quote("#own_global #[allow(dead_code)] #enum_lints", kCallSite,
-                      {{"own_global", cx.replace_arg.ident() ? global : none}, {"enum_lints", enum_lints}});
+  l.mut_attrs = FM_QUOTE("#mut_global #[allow(dead_code)] #[allow(clippy::mut_mut)]", kCallSite, {"mut_global", cx.named_project ? global : none});
+  l.ref_attrs = FM_QUOTE("#ref_global #[allow(dead_code)] #[allow(clippy::ref_option_ref)]", kCallSite, {"ref_global", cx.named_project_ref ? global : none});
+  l.own_attrs = FM_QUOTE("#own_global #[allow(dead_code)] #enum_lints", kCallSite, {"own_global", cx.replace_arg.ident() ? global : none}, {"enum_lints", enum_lints});
   return l;
 }
 

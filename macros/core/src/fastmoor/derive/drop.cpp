@@ -16,7 +16,7 @@ TokenStream make_drop_impl(const Context& cx) {
   if (cx.pinned_drop_span) {
     // Errors on this impl (no `PinnedDrop` written, say) point at the argument.
     TokenStream unsafe_kw{make_ident("unsafe", kCallSite)};
-    return quote(
+    return FM_QUOTE(
         "impl #impl_generics _fastmoor::__private::Drop for #orig_ident #ty_generics #where_clause {"
         "    fn drop(&mut self) {"
         "        #unsafe_kw {"
@@ -25,12 +25,11 @@ TokenStream make_drop_impl(const Context& cx) {
         "        }"
         "    }"
         "}",
-        *cx.pinned_drop_span,
-        {{"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen}, {"where_clause", where},
-         {"unsafe_kw", unsafe_kw}});
+        *cx.pinned_drop_span, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen}, {"where_clause", where},
+         {"unsafe_kw", unsafe_kw});
   }
   TokenStream trait_ident{format_ident("{}MustNotImplDrop", cx.orig.name.text, cx.orig.name.span)};
-  return quote(
+  return FM_QUOTE(
       "trait #trait_ident {}"
       "#[allow(clippy::drop_bounds, drop_bounds)]"
       "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}"
@@ -39,9 +38,8 @@ TokenStream make_drop_impl(const Context& cx) {
       "impl #impl_generics _fastmoor::__private::PinnedDrop for #orig_ident #ty_generics #where_clause {"
       "    unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}"
       "}",
-      kCallSite,
-      {{"trait_ident", trait_ident}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-       {"where_clause", where}});
+      kCallSite, {"trait_ident", trait_ident}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
+       {"where_clause", where});
 }
 
 }  // namespace fastmoor::derive

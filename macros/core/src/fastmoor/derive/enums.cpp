@@ -37,12 +37,12 @@ Result<VariantProjections> visit_variants(Context& cx, Node& body) {
         {"variant", variant},        {"mut_fields", pf.mut_fields}, {"ref_fields", pf.ref_fields},
         {"owned_fields", pf.owned_fields}, {"pattern", pf.pattern}, {"projection_body", pf.projection_body},
         {"replace_body", pf.replace_body}, {"mut_name", mut_name},  {"ref_name", ref_name}};
-    quote_into(out.mut_variants, "#variant #mut_fields,", kCallSite, args);
-    quote_into(out.ref_variants, "#variant #ref_fields,", kCallSite, args);
-    quote_into(out.owned_variants, "#variant #owned_fields,", kCallSite, args);
-    quote_into(out.mut_arms, "Self::#variant #pattern => #mut_name::#variant #projection_body,", kCallSite, args);
-    quote_into(out.ref_arms, "Self::#variant #pattern => #ref_name::#variant #projection_body,", kCallSite, args);
-    quote_into(out.owned_arms, "Self::#variant #pattern => { #replace_body }", kCallSite, args);
+    FM_QUOTE_INTO_ARGS(out.mut_variants, "#variant #mut_fields,", kCallSite, args);
+    FM_QUOTE_INTO_ARGS(out.ref_variants, "#variant #ref_fields,", kCallSite, args);
+    FM_QUOTE_INTO_ARGS(out.owned_variants, "#variant #owned_fields,", kCallSite, args);
+    FM_QUOTE_INTO_ARGS(out.mut_arms, "Self::#variant #pattern => #mut_name::#variant #projection_body,", kCallSite, args);
+    FM_QUOTE_INTO_ARGS(out.ref_arms, "Self::#variant #pattern => #ref_name::#variant #projection_body,", kCallSite, args);
+    FM_QUOTE_INTO_ARGS(out.owned_arms, "Self::#variant #pattern => { #replace_body }", kCallSite, args);
   }
   return out;
 }
@@ -71,26 +71,23 @@ Status parse_enum(Context& cx, GenerateTokens& gen) {
   TokenStream own_name{cx.projected.own_name};
 
   if (cx.named_project)
-    gen.extend(true, quote("#mut_attrs #vis enum #mut_name #proj_generics #projection_where { #mut_variants }",
-                           kCallSite,
-                           {{"mut_attrs", lints.mut_attrs}, {"vis", vis}, {"mut_name", mut_name},
+    gen.extend(true, FM_QUOTE("#mut_attrs #vis enum #mut_name #proj_generics #projection_where { #mut_variants }",
+                           kCallSite, {"mut_attrs", std::move(lints.mut_attrs)}, {"vis", vis}, {"mut_name", mut_name},
                             {"proj_generics", proj_gen}, {"projection_where", proj_where},
-                            {"mut_variants", vp.mut_variants}}));
+                            {"mut_variants", std::move(vp.mut_variants)}));
   if (cx.named_project_ref)
-    gen.extend(true, quote("#ref_attrs #vis enum #ref_name #proj_generics #projection_where { #ref_variants }",
-                           kCallSite,
-                           {{"ref_attrs", lints.ref_attrs}, {"vis", vis}, {"ref_name", ref_name},
+    gen.extend(true, FM_QUOTE("#ref_attrs #vis enum #ref_name #proj_generics #projection_where { #ref_variants }",
+                           kCallSite, {"ref_attrs", std::move(lints.ref_attrs)}, {"vis", vis}, {"ref_name", ref_name},
                             {"proj_generics", proj_gen}, {"projection_where", proj_where},
-                            {"ref_variants", vp.ref_variants}}));
+                            {"ref_variants", std::move(vp.ref_variants)}));
   if (cx.replace_arg.ident())
-    gen.extend(true, quote("#own_attrs #vis enum #own_name #item_generics #item_where { #owned_variants }", kCallSite,
-                           {{"own_attrs", lints.own_attrs}, {"vis", vis}, {"own_name", own_name},
+    gen.extend(true, FM_QUOTE("#own_attrs #vis enum #own_name #item_generics #item_where { #owned_variants }", kCallSite, {"own_attrs", std::move(lints.own_attrs)}, {"vis", vis}, {"own_name", own_name},
                             {"item_generics", item_gen}, {"item_where", item_where},
-                            {"owned_variants", vp.owned_variants}}));
+                            {"owned_variants", std::move(vp.owned_variants)}));
 
-  TokenStream proj_body = quote("match self.get_unchecked_mut() { #mut_arms }", kCallSite, {{"mut_arms", vp.mut_arms}});
-  TokenStream proj_ref_body = quote("match self.get_ref() { #ref_arms }", kCallSite, {{"ref_arms", vp.ref_arms}});
-  TokenStream proj_own_body = quote("match &mut *__self_ptr { #owned_arms }", kCallSite, {{"owned_arms", vp.owned_arms}});
+  TokenStream proj_body = FM_QUOTE("match self.get_unchecked_mut() { #mut_arms }", kCallSite, {"mut_arms", std::move(vp.mut_arms)});
+  TokenStream proj_ref_body = FM_QUOTE("match self.get_ref() { #ref_arms }", kCallSite, {"ref_arms", std::move(vp.ref_arms)});
+  TokenStream proj_own_body = FM_QUOTE("match &mut *__self_ptr { #owned_arms }", kCallSite, {"owned_arms", std::move(vp.owned_arms)});
   gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
   return std::nullopt;
 }

@@ -35,7 +35,7 @@ Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, cons
     const Node* name_node = field_name(field);
     TokenTree binding = name_node ? name_node->token : make_ident("_" + std::to_string(i));
     TokenStream b = one(binding);
-    quote_into(pattern, "#binding,", kCallSite, {{"binding", b}});
+    FM_QUOTE_INTO(pattern, "#binding,", kCallSite, {"binding", b});
 
     FM_TRY(std::optional<std::size_t> pin, utils::SliceExt::position_exact(utils::attributes_of(field), "pin"));
 
@@ -47,22 +47,22 @@ Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, cons
     std::initializer_list<QuoteArg> args = {{"field_vis", vis}, {"field_name", name}, {"colon", colon},
                                             {"field_ty", ty},   {"lifetime", lifetime}, {"binding", b}};
     if (pin) {
-      quote_into(mut_fields, "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime mut (#field_ty)>,",
+      FM_QUOTE_INTO_ARGS(mut_fields, "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime mut (#field_ty)>,",
                  kCallSite, args);
-      quote_into(ref_fields, "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime (#field_ty)>,",
+      FM_QUOTE_INTO_ARGS(ref_fields, "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime (#field_ty)>,",
                  kCallSite, args);
-      quote_into(owned_fields, "#field_vis #field_name #colon ::fastmoor::__private::PhantomData<#field_ty>,",
+      FM_QUOTE_INTO_ARGS(owned_fields, "#field_vis #field_name #colon ::fastmoor::__private::PhantomData<#field_ty>,",
                  kCallSite, args);
-      quote_into(body, "#field_name #colon _fastmoor::__private::Pin::new_unchecked(#binding),", kCallSite, args);
-      quote_into(owned_value, "#field_name #colon _fastmoor::__private::PhantomData,", kCallSite, args);
+      FM_QUOTE_INTO_ARGS(body, "#field_name #colon _fastmoor::__private::Pin::new_unchecked(#binding),", kCallSite, args);
+      FM_QUOTE_INTO_ARGS(owned_value, "#field_name #colon _fastmoor::__private::PhantomData,", kCallSite, args);
       cx.pinned_field_types.push_back(&type);
       pinned_bindings.push_back(std::move(binding));
     } else {
-      quote_into(mut_fields, "#field_vis #field_name #colon &#lifetime mut (#field_ty),", kCallSite, args);
-      quote_into(ref_fields, "#field_vis #field_name #colon &#lifetime (#field_ty),", kCallSite, args);
-      quote_into(owned_fields, "#field_vis #field_name #colon #field_ty,", kCallSite, args);
-      quote_into(body, "#binding,", kCallSite, args);
-      quote_into(owned_value, "#field_name #colon _fastmoor::__private::ptr::read(#binding),", kCallSite, args);
+      FM_QUOTE_INTO_ARGS(mut_fields, "#field_vis #field_name #colon &#lifetime mut (#field_ty),", kCallSite, args);
+      FM_QUOTE_INTO_ARGS(ref_fields, "#field_vis #field_name #colon &#lifetime (#field_ty),", kCallSite, args);
+      FM_QUOTE_INTO_ARGS(owned_fields, "#field_vis #field_name #colon #field_ty,", kCallSite, args);
+      FM_QUOTE_INTO_ARGS(body, "#binding,", kCallSite, args);
+      FM_QUOTE_INTO_ARGS(owned_value, "#field_name #colon _fastmoor::__private::ptr::read(#binding),", kCallSite, args);
     }
   }
 
@@ -88,12 +88,11 @@ TokenStream proj_own_body(const Context& cx, const TokenTree* variant, const Tok
   TokenStream guards;
   for (auto it = pinned_bindings.rbegin(); it != pinned_bindings.rend(); ++it) {
     TokenStream b = one(*it);
-    quote_into(guards, "let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
-               kCallSite, {{"pinned_binding", b}});
+    FM_QUOTE_INTO(guards, "let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
+               kCallSite, {"pinned_binding", b});
   }
   TokenStream empty;
-  return quote("let __result = #own_path #owned_value; { #guards } __result", kCallSite,
-               {{"own_path", own_path}, {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards}});
+  return FM_QUOTE("let __result = #own_path #owned_value; { #guards } __result", kCallSite, {"own_path", own_path}, {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
 }
 
 }  // namespace fastmoor::derive

@@ -20,12 +20,12 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
   TokenStream proj_ident{cx.projected.mut_name};
   TokenStream proj_ref_ident{cx.projected.ref_name};
   TokenStream proj_own_ident{cx.projected.own_name};
-  TokenStream allow_dead_code = quote("#[allow(dead_code)]", kCallSite);
+  TokenStream allow_dead_code = FM_QUOTE0("#[allow(dead_code)]", kCallSite);
   bool is_enum = cx.type_kind == TypeKind::Enum;
 
   TokenStream methods;
   if (!is_enum || cx.named_project) {
-    quote_into(methods,
+    FM_QUOTE_INTO(methods,
                "#allow_dead_code"
                "#[inline]"
                "#vis fn project<#lifetime>("
@@ -33,16 +33,15 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
                ") -> #proj_ident #proj_ty_generics {"
                "    unsafe { #proj_body }"
                "}",
-               kCallSite,
-               {{"allow_dead_code", allow_dead_code},
+               kCallSite, {"allow_dead_code", allow_dead_code},
                 {"vis", vis},
                 {"lifetime", lifetime},
                 {"proj_ident", proj_ident},
                 {"proj_ty_generics", proj_ty_gen},
-                {"proj_body", proj_body}});
+                {"proj_body", proj_body});
   }
   if (!is_enum || cx.named_project_ref) {
-    quote_into(methods,
+    FM_QUOTE_INTO(methods,
                "#allow_dead_code"
                "#[allow(clippy::missing_const_for_fn)]"
                "#[inline]"
@@ -51,27 +50,26 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
                ") -> #proj_ref_ident #proj_ty_generics {"
                "    unsafe { #proj_ref_body }"
                "}",
-               kCallSite,
-               {{"allow_dead_code", allow_dead_code},
+               kCallSite, {"allow_dead_code", allow_dead_code},
                 {"vis", vis},
                 {"lifetime", lifetime},
                 {"proj_ref_ident", proj_ref_ident},
                 {"proj_ty_generics", proj_ty_gen},
-                {"proj_ref_body", proj_ref_body}});
+                {"proj_ref_body", proj_ref_body});
   }
   std::optional<SpanId> replace_span = cx.replace_arg.span();
   if (replace_span && (!is_enum || cx.replace_arg.ident())) {
     // The signature points at the `project_replace` argument, so errors in it
     // (an unsized field, say) are reported there; the body stays call-site.
     append(methods, allow_dead_code);
-    quote_into(methods,
+    FM_QUOTE_INTO(methods,
                "#[inline]"
                "#vis fn project_replace("
                "    self: _fastmoor::__private::Pin<&mut Self>,"
                "    __replacement: Self,"
                ") ->",
-               *replace_span, {{"vis", vis}});
-    quote_into(methods,
+               *replace_span, {"vis", vis});
+    FM_QUOTE_INTO(methods,
                "#proj_own_ident #ty_generics {"
                "    unsafe {"
                "        let __self_ptr: *mut Self = self.get_unchecked_mut();"
@@ -82,14 +80,13 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
                "        #proj_own_body"
                "    }"
                "}",
-               kCallSite, {{"proj_own_ident", proj_own_ident}, {"ty_generics", ty_gen}, {"proj_own_body", proj_own_body}});
+               kCallSite, {"proj_own_ident", proj_own_ident}, {"ty_generics", ty_gen}, {"proj_own_body", proj_own_body});
   }
-  return quote("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
-               {{"impl_generics", impl_gen},
+  return FM_QUOTE("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite, {"impl_generics", impl_gen},
                 {"orig_ident", orig_ident},
                 {"ty_generics", ty_gen},
                 {"where_clause", where},
-                {"methods", methods}});
+                {"methods", std::move(methods)});
 }
 
 }  // namespace fastmoor::derive

@@ -55,25 +55,19 @@ Status parse_struct(Context& cx, GenerateTokens& gen) {
   TokenStream ref_name{cx.projected.ref_name};
   TokenStream own_name{cx.projected.own_name};
 
-  gen.extend(cx.named_project, quote("#mut_attrs #vis struct #mut_name #proj_generics #mut_type_body", kCallSite,
-                                     {{"mut_attrs", lints.mut_attrs}, {"vis", vis}, {"mut_name", mut_name},
-                                      {"proj_generics", proj_gen}, {"mut_type_body", mut_body}}));
-  gen.extend(cx.named_project_ref, quote("#ref_attrs #vis struct #ref_name #proj_generics #ref_type_body", kCallSite,
-                                         {{"ref_attrs", lints.ref_attrs}, {"vis", vis}, {"ref_name", ref_name},
-                                          {"proj_generics", proj_gen}, {"ref_type_body", ref_body}}));
+  gen.extend(cx.named_project, FM_QUOTE("#mut_attrs #vis struct #mut_name #proj_generics #mut_type_body", kCallSite, {"mut_attrs", std::move(lints.mut_attrs)}, {"vis", vis}, {"mut_name", mut_name},
+                                      {"proj_generics", proj_gen}, {"mut_type_body", std::move(mut_body)}));
+  gen.extend(cx.named_project_ref, FM_QUOTE("#ref_attrs #vis struct #ref_name #proj_generics #ref_type_body", kCallSite, {"ref_attrs", std::move(lints.ref_attrs)}, {"vis", vis}, {"ref_name", ref_name},
+                                          {"proj_generics", proj_gen}, {"ref_type_body", std::move(ref_body)}));
   if (cx.replace_arg.span()) {
     gen.extend(cx.replace_arg.ident() != nullptr,
-               quote("#own_attrs #vis struct #own_name #item_generics #own_type_body", kCallSite,
-                     {{"own_attrs", lints.own_attrs}, {"vis", vis}, {"own_name", own_name},
-                      {"item_generics", item_gen}, {"own_type_body", own_body}}));
+               FM_QUOTE("#own_attrs #vis struct #own_name #item_generics #own_type_body", kCallSite, {"own_attrs", std::move(lints.own_attrs)}, {"vis", vis}, {"own_name", own_name},
+                      {"item_generics", item_gen}, {"own_type_body", std::move(own_body)}));
   }
 
-  TokenStream proj_body = quote("let Self #pattern = self.get_unchecked_mut(); #mut_name #projection_body", kCallSite,
-                                {{"pattern", pf.pattern}, {"mut_name", mut_name}, {"projection_body", pf.projection_body}});
-  TokenStream proj_ref_body = quote("let Self #pattern = self.get_ref(); #ref_name #projection_body", kCallSite,
-                                    {{"pattern", pf.pattern}, {"ref_name", ref_name}, {"projection_body", pf.projection_body}});
-  TokenStream proj_own_body = quote("let Self #pattern = &mut *__self_ptr; #replace_body", kCallSite,
-                                    {{"pattern", pf.pattern}, {"replace_body", pf.replace_body}});
+  TokenStream proj_body = FM_QUOTE("let Self #pattern = self.get_unchecked_mut(); #mut_name #projection_body", kCallSite, {"pattern", pf.pattern}, {"mut_name", mut_name}, {"projection_body", pf.projection_body});
+  TokenStream proj_ref_body = FM_QUOTE("let Self #pattern = self.get_ref(); #ref_name #projection_body", kCallSite, {"pattern", pf.pattern}, {"ref_name", ref_name}, {"projection_body", pf.projection_body});
+  TokenStream proj_own_body = FM_QUOTE("let Self #pattern = &mut *__self_ptr; #replace_body", kCallSite, {"pattern", pf.pattern}, {"replace_body", std::move(pf.replace_body)});
   gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
   gen.extend(false, std::move(packed_check));
   return std::nullopt;
