@@ -531,3 +531,89 @@ fn item_from_macro_rules_fragments() {
     let old = p.as_mut().project_replace(FromMacroPrivate { value: [0; 2], label: "zero" });
     assert_eq!(old.label, "five");
 }
+
+// ---------------------------------------------------------------------------
+// Other attributes on the item and its fields: derives in either order,
+// `repr` forms that are not packed, documentation and `cfg` on fields.
+
+#[derive(Debug, Clone, Default, PartialEq)]
+#[fastmoor(project = DerivedProj)]
+#[repr(C)]
+struct DerivedFirst<T> {
+    /// Documented, pinned.
+    #[pin]
+    a: T,
+    #[cfg(not(test))]
+    absent: NotEvenAType,
+    #[cfg(test)]
+    present: u8,
+}
+
+#[fastmoor]
+#[derive(Debug, Clone, Copy, PartialEq, Eq)]
+#[repr(align(8))]
+struct DerivedAfter(#[pin] u8, #[doc = "unpinned"] u16);
+
+#[fastmoor(project = ReprEnumProj)]
+#[repr(u8)]
+#[derive(Debug)]
+enum ReprEnum {
+    A(#[pin] u8),
+    B { x: u16 },
+}
+
+#[fastmoor]
+#[repr(transparent)]
+struct Transparent<T>(#[pin] T);
+
+#[test]
+fn other_attributes_on_the_item_and_fields() {
+    let mut d = pin!(DerivedFirst { a: 1_u8, present: 2 });
+    let DerivedProj { a, present } = d.as_mut().project();
+    *a.get_mut() += 1;
+    *present += 1;
+    assert_eq!(*d, DerivedFirst { a: 2, present: 3 });
+    assert_eq!(d.clone(), DerivedFirst { a: 2, present: 3 });
+
+    let mut after = pin!(DerivedAfter(1, 2));
+    *after.as_mut().project().1 = 5;
+    assert_eq!(format!("{:?}", *after), "DerivedAfter(1, 5)");
+    assert_eq!(std::mem::align_of::<DerivedAfter>(), 8);
+
+    let mut e = pin!(ReprEnum::A(3));
+    if let ReprEnumProj::A(v) = e.as_mut().project() {
+        *v.get_mut() += 1;
+    }
+    assert_eq!(format!("{:?}", *e), "A(4)");
+    e.set(ReprEnum::B { x: 9 });
+    assert!(matches!(e.as_mut().project(), ReprEnumProj::B { x: 9 }));
+
+    let mut t = pin!(Transparent(String::from("t")));
+    t.as_mut().project().0.get_mut().push('!');
+    assert_eq!(t.as_ref().project_ref().0.as_str(), "t!");
+    assert_eq!(std::mem::size_of::<Transparent<u64>>(), 8);
+}
+
+// ---------------------------------------------------------------------------
+// An unsized pinned tail: the projection and the hidden `Unpin` struct put
+// the unsized field last.
+
+#[fastmoor]
+struct Tail<T: ?Sized> {
+    len: usize,
+    #[pin]
+    tail: T,
+}
+
+#[test]
+fn unsized_pinned_tail() {
+    let boxed: Box<Tail<[u8]>> = Box::new(Tail { len: 3, tail: [1_u8, 2, 3] });
+    let mut pinned: Pin<Box<Tail<[u8]>>> = Box::into_pin(boxed);
+    let this = pinned.as_mut().project();
+    assert_eq!(*this.len, this.tail.len());
+    this.tail.get_mut()[0] = 10;
+    assert_eq!(&pinned.as_ref().project_ref().tail[..], &[10, 2, 3]);
+
+    let mut debug: Pin<Box<Tail<dyn std::fmt::Debug>>> = Box::pin(Tail { len: 0, tail: 'c' });
+    assert_eq!(format!("{:?}", debug.as_mut().project().tail), "'c'");
+}

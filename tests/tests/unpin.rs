@@ -74,6 +74,13 @@ struct OwnPinLifetime<'pin, T> {
     other: PhantomPinned,
 }
 
+#[fastmoor]
+struct UnsizedTail<T: ?Sized> {
+    len: usize,
+    #[pin]
+    tail: T,
+}
+
 #[allow(dead_code)] // only its type is used
 #[fastmoor(project = VariantsProj)]
 enum Variants<A, B, C> {
@@ -99,6 +106,9 @@ fn conditional_with_unpin_pinned_fields() {
     assert_unpin::<PinnedReferences<'static, PhantomPinned>>();
     assert_unpin::<OwnPinLifetime<'static, PhantomPinned>>();
     assert_unpin::<Variants<u8, (), PhantomPinned>>();
+    // An unsized pinned tail.
+    assert_unpin::<UnsizedTail<[u8]>>();
+    assert_unpin::<UnsizedTail<dyn std::fmt::Debug + Unpin>>();
 }
 
 /// Type and lifetime parameters used only in unpinned fields place no bound
@@ -119,6 +129,7 @@ fn parameters_of_unpinned_fields_place_no_bound() {
 fn parameters_of_pinned_fields_need_only_unpin() {
     fn only_unpin<A: Unpin, B: Unpin, U>() {
         assert_unpin::<Mixed<A, U>>();
+        assert_unpin::<UnsizedTail<A>>();
         assert_unpin::<TwoPinned<A, B>>();
         assert_unpin::<Tuple<A>>();
         assert_unpin::<Variants<A, B, U>>();
