@@ -9,9 +9,16 @@ struct Tail<T: ?Sized> {
     tail: T,
 }
 
+#[fastmoor(project_replace = TailOwn)]
+struct NamedTail<T: ?Sized> {
+    #[pin]
+    head: u8,
+    tail: T,
+}
+
 // A boxed unsized field moves fine: no error here.
-#[fastmoor(project = NamedTailProj, project_replace = NamedTailOwn)]
-enum NamedTail<T: ?Sized> {
+#[fastmoor(project = BoxedTailProj, project_replace = BoxedTailOwn)]
+enum BoxedTail<T: ?Sized> {
     A(#[pin] u8, Box<T>),
 }
 
