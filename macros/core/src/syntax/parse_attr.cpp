@@ -13,6 +13,7 @@ bool Parser::peek_inner_attr() const {
 
 Node Parser::parse_attribute(bool inner) {
   Node attr(NodeKind::Attribute);
+  attr.children.reserve(3);
   if (!expect_punct(attr, "#")) return attr;
   if (inner && !expect_punct(attr, "!")) return attr;
   if (!peek_group(Delimiter::Bracket)) {
@@ -21,6 +22,7 @@ Node Parser::parse_attribute(bool inner) {
   }
   const TokenTree& group = *peek();
   Node content = group_node(NodeKind::AttrContent, group);
+  content.children.reserve(3);
   Parser in = sub(group);
   // Attribute paths may use keywords as segments (`#[unsafe(no_mangle)]`).
   Node path(NodeKind::Path);
@@ -28,7 +30,7 @@ Node Parser::parse_attribute(bool inner) {
   for (;;) {
     Node seg(NodeKind::PathSegment);
     if (in.peek() && in.peek()->is_ident()) {
-      seg.children.push_back(in.take());
+      in.take_into(seg);
     } else {
       in.fail_here("expected identifier");
       return attr;
@@ -39,7 +41,7 @@ Node Parser::parse_attribute(bool inner) {
   }
   content.children.push_back(std::move(path));
   if (in.peek() && in.peek()->is_group() && in.peek()->delimiter != Delimiter::None) {
-    content.children.push_back(in.take());
+    in.take_into(content);
   } else if (in.peek_punct("=")) {
     in.expect_punct(content, "=");
     content.children.push_back(in.parse_expr());
@@ -79,11 +81,11 @@ Node Parser::parse_visibility() {
     return vis;
   }
   if (peek_ident("crate") && !peek_punct("::", 1)) {
-    vis.children.push_back(take());
+    take_into(vis);
     return vis;
   }
   if (!peek_ident("pub")) return vis;
-  vis.children.push_back(take());
+  take_into(vis);
   if (!peek_group(Delimiter::Parenthesis)) return vis;
   const TokenTree& g = *peek();
   const TokenStream& s = g.stream;
@@ -93,9 +95,9 @@ Node Parser::parse_visibility() {
   Node restriction = group_node(NodeKind::VisRestriction, g);
   Parser in = sub(g);
   if (single) {
-    restriction.children.push_back(in.take());
+    in.take_into(restriction);
   } else {
-    restriction.children.push_back(in.take());
+    in.take_into(restriction);
     restriction.children.push_back(in.parse_path(PathStyle::Mod));
     in.expect_end();
   }
@@ -106,6 +108,7 @@ Node Parser::parse_visibility() {
 
 Node Parser::parse_macro_invocation(Node path) {
   Node mac(NodeKind::Macro);
+  mac.children.reserve(3);
   mac.children.push_back(std::move(path));
   if (!expect_punct(mac, "!")) return mac;
   const TokenTree* t = peek();
@@ -113,7 +116,7 @@ Node Parser::parse_macro_invocation(Node path) {
     fail_here("expected one of `(`, `[`, or `{`");
     return mac;
   }
-  mac.children.push_back(take());
+  take_into(mac);
   return mac;
 }
 
@@ -121,7 +124,7 @@ Node Parser::parse_abi() {
   Node abi(NodeKind::Abi);
   expect_keyword(abi, "extern");
   if (peek() && peek()->is_literal() && !peek()->text.empty() && (peek()->text[0] == '"' || peek()->text[0] == 'r'))
-    abi.children.push_back(take());
+    take_into(abi);
   return abi;
 }
 

@@ -17,6 +17,12 @@ Parser::DepthGuard::DepthGuard(Parser& p) : p_(p), ok_(true) {
   }
 }
 
+bool Parser::enter_chain() {
+  if (++state_->chain <= kMaxChain) return true;
+  fail_here("nesting too deep: recursion limit reached");
+  return false;
+}
+
 bool Parser::peek_ident(std::string_view s, std::size_t k) const {
   const TokenTree* t = peek(k);
   return t && t->is_ident(s);
@@ -47,35 +53,31 @@ bool Parser::peek_group(Delimiter d, std::size_t k) const {
   return t && t->is_group(d);
 }
 
-Node Parser::take() {
-  Node n;
-  n.token = (*tokens_)[pos_++];
-  return n;
-}
+Node Parser::take() { return Node((*tokens_)[pos_++]); }
 
 bool Parser::expect_punct(Node& into, std::string_view op) {
   if (failed()) return false;
   if (!peek_punct(op)) return fail_expected(op);
-  for (std::size_t i = 0; i < op.size(); ++i) into.children.push_back(take());
+  for (std::size_t i = 0; i < op.size(); ++i) take_into(into);
   return true;
 }
 
 bool Parser::eat_punct(Node& into, std::string_view op) {
   if (failed() || !peek_punct(op)) return false;
-  for (std::size_t i = 0; i < op.size(); ++i) into.children.push_back(take());
+  for (std::size_t i = 0; i < op.size(); ++i) take_into(into);
   return true;
 }
 
 bool Parser::expect_keyword(Node& into, std::string_view kw) {
   if (failed()) return false;
   if (!peek_ident(kw)) return fail_expected(kw);
-  into.children.push_back(take());
+  take_into(into);
   return true;
 }
 
 bool Parser::eat_keyword(Node& into, std::string_view kw) {
   if (failed() || !peek_ident(kw)) return false;
-  into.children.push_back(take());
+  take_into(into);
   return true;
 }
 
@@ -86,7 +88,7 @@ bool Parser::expect_ident(Node& into) {
     // `_` is no identifier either (callers that accept it test for it first).
     if (is_reserved(t->text) || t->text == "_")
       return fail(t->span, "expected identifier, found keyword `" + t->text + "`");
-    into.children.push_back(take());
+    take_into(into);
     return true;
   }
   return fail_here("expected identifier");

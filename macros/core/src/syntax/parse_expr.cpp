@@ -2,6 +2,8 @@
 // prefix, postfix and primary forms as productions of their own.
 #include "syntax/parser.h"
 
+#include <vector>
+
 namespace fastmoor::syntax {
 namespace {
 
@@ -163,17 +165,13 @@ Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec
       if (op->prec == Prec::Compare) fail_here("comparison operators cannot be chained");
       break;
     }
-    if (++state_->depth > kMaxDepth) {
-      fail_here("nesting too deep: recursion limit reached");
-      ++chain;
-      break;
-    }
     ++chain;
+    if (!enter_chain()) break;
     Node n(op->kind);
     n.children.reserve(op->text.size() + 2);
     n.children.push_back(std::move(lhs));
     std::size_t count = op == &kExprCast ? 1 : op->text.size();
-    for (std::size_t i = 0; i < count; ++i) n.children.push_back(take());
+    for (std::size_t i = 0; i < count; ++i) take_into(n);
     ExprContext rhs_cx = cx;
     if (op->prec != Prec::And) rhs_cx.let_chain = false;
     if (op == &kExprCast) {
@@ -186,7 +184,7 @@ Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec
     lhs = std::move(n);
     lhs_prec = op->prec;
   }
-  state_->depth -= chain;
+  state_->chain -= chain;
   return lhs;
 }
 
@@ -211,17 +209,17 @@ Node Parser::parse_expr_unary(ExprContext cx) {
     char c = t->punct_char();
     if (c == '-' || c == '!' || c == '*') {
       Node n(NodeKind::ExprUnary);
-      n.children.push_back(take());
+      take_into(n);
       n.children.push_back(parse_expr_unary(operand));
       return n;
     }
     if (c == '&') {
       Node n(NodeKind::ExprReference);
-      n.children.push_back(take());
+      take_into(n);
       if (peek_ident("raw") && (peek_ident("const", 1) || peek_ident("mut", 1))) {
         n.kind = NodeKind::ExprRawAddr;
-        n.children.push_back(take());
-        n.children.push_back(take());
+        take_into(n);
+        take_into(n);
       } else {
         eat_keyword(n, "mut");
       }
@@ -248,28 +246,27 @@ Node Parser::parse_expr_postfix(Node base, bool complete) {
     bool call = !complete && t->is_group(Delimiter::Parenthesis);
     bool index = !complete && t->is_group(Delimiter::Bracket);
     if (!question && !dot && !call && !index) break;
-    if (++state_->depth > kMaxDepth) {
-      ++chain;
-      fail_here("nesting too deep: recursion limit reached");
-      break;
-    }
     ++chain;
+    if (!enter_chain()) break;
     complete = false;
     if (question) {
       Node n(NodeKind::ExprTry);
+      n.children.reserve(2);
       n.children.push_back(std::move(base));
-      n.children.push_back(take());
+      take_into(n);
       base = std::move(n);
     } else if (dot) {
       base = parse_expr_dot(std::move(base));
     } else if (call) {
       Node n(NodeKind::ExprCall);
+      n.children.reserve(2);
       n.children.push_back(std::move(base));
       n.children.push_back(parse_call_args(*t));
       ++pos_;
       base = std::move(n);
     } else {
       Node n(NodeKind::ExprIndex);
+      n.children.reserve(2);
       n.children.push_back(std::move(base));
       Node arg = group_node(NodeKind::IndexArg, *t);
       Parser in = sub(*t);
@@ -280,7 +277,7 @@ Node Parser::parse_expr_postfix(Node base, bool complete) {
       base = std::move(n);
     }
   }
-  state_->depth -= chain;
+  state_->chain -= chain;
   return base;
 }
 
@@ -288,16 +285,16 @@ Node Parser::parse_expr_dot(Node base) {
   Node n(NodeKind::ExprField);
   n.children.reserve(5);
   n.children.push_back(std::move(base));
-  n.children.push_back(take());  // `.`
+  take_into(n);  // `.`
   const TokenTree* t = peek();
   if (t && t->is_ident("await")) {
     n.kind = NodeKind::ExprAwait;
-    n.children.push_back(take());
+    take_into(n);
     return n;
   }
   // A tuple index: `x.0`, or `x.0.1` lexed as one float literal, kept as it is.
   if (t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9') {
-    n.children.push_back(take());
+    take_into(n);
     return n;
   }
   if (!expect_ident(n)) return n;
@@ -322,7 +319,7 @@ Node Parser::parse_expr_primary(ExprContext cx) {
   switch (t->kind) {
     case TokenKind::Literal: {
       Node n(NodeKind::ExprLit);
-      n.children.push_back(take());
+      take_into(n);
       return n;
     }
     case TokenKind::Group: {
@@ -354,11 +351,11 @@ Node Parser::parse_expr_primary(ExprContext cx) {
       if (t->is_punct('<') || peek_punct("::")) return parse_expr_path(cx);
       break;
     case TokenKind::Ident: {
-      const std::string& s = t->text;
+      std::string_view s = t->text;
       if (!is_reserved(s)) {
         if (s == "_") {
           Node n(NodeKind::ExprInfer);
-          n.children.push_back(take());
+          take_into(n);
           return n;
         }
         return parse_expr_path(cx);
@@ -366,7 +363,7 @@ Node Parser::parse_expr_primary(ExprContext cx) {
       if (s == "self" || s == "Self" || s == "super" || s == "crate") return parse_expr_path(cx);
       if (s == "true" || s == "false") {
         Node n(NodeKind::ExprLit);
-        n.children.push_back(take());
+        take_into(n);
         return n;
       }
       if (s == "if") return parse_expr_if();
@@ -377,7 +374,7 @@ Node Parser::parse_expr_primary(ExprContext cx) {
       if (s == "break" || s == "continue" || s == "return") return parse_expr_jump(cx);
       if (s == "unsafe" || s == "const") {
         Node n(s == "unsafe" ? NodeKind::ExprUnsafe : NodeKind::ExprConst);
-        n.children.push_back(take());
+        take_into(n);
         n.children.push_back(parse_block());
         return n;
       }
@@ -385,7 +382,7 @@ Node Parser::parse_expr_primary(ExprContext cx) {
         std::size_t k = peek_ident("move", 1) ? 2 : 1;
         if (peek_punct("|", k)) return parse_expr_closure(cx);
         Node n(NodeKind::ExprAsync);
-        n.children.push_back(take());
+        take_into(n);
         eat_keyword(n, "move");
         n.children.push_back(parse_block());
         return n;
@@ -396,7 +393,7 @@ Node Parser::parse_expr_primary(ExprContext cx) {
         fail(t->span, "expected expression, found `let` statement");
         return Node(NodeKind::ExprVerbatim);
       }
-      fail(t->span, "expected expression, found keyword `" + s + "`");
+      fail(t->span, "expected expression, found keyword `" + t->text + "`");
       return Node(NodeKind::ExprVerbatim);
     }
   }
@@ -441,15 +438,16 @@ Node Parser::parse_struct_body(const TokenTree& group) {
 
 Node Parser::parse_field_value() {
   Node f(NodeKind::FieldValue);
+  f.children.reserve(3);
   parse_outer_attrs(f);
   const TokenTree* t = peek();
   if (t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9') {
-    f.children.push_back(take());
+    take_into(f);
   } else if (!expect_ident(f)) {
     return f;
   }
   if (peek_punct(":") && !peek_punct("::")) {
-    f.children.push_back(take());
+    take_into(f);
     f.children.push_back(parse_expr());
   } else if (f.children.back().token.is_literal()) {
     fail_expected(":");
@@ -489,7 +487,7 @@ Node Parser::parse_expr_array(const TokenTree& group) {
   n.children.push_back(in.parse_expr());
   if (in.peek_punct(";")) {
     n.kind = NodeKind::ExprRepeat;
-    n.children.push_back(in.take());
+    in.take_into(n);
     n.children.push_back(in.parse_expr());
     in.expect_end();
     return n;
@@ -542,7 +540,7 @@ Node Parser::parse_label() {
     fail_expected(":");
     return label;
   }
-  label.children.push_back(take());
+  take_into(label);
   return label;
 }
 
@@ -571,31 +569,47 @@ Node Parser::parse_expr_labelled() {
 Node Parser::parse_cond() { return parse_expr(ExprContext{true, false, true}); }
 
 Node Parser::parse_expr_if() {
-  DepthGuard guard(*this);
-  Node n(NodeKind::ExprIf);
-  if (!guard.ok()) return n;
-  n.children.push_back(take());  // `if`
-  n.children.push_back(parse_cond());
-  n.children.push_back(parse_block());
-  if (!failed() && peek_ident("else")) {
-    Node e(NodeKind::ElseBranch);
-    e.children.push_back(take());
-    if (peek_ident("if")) e.children.push_back(parse_expr_if());
-    else e.children.push_back(parse_block());
-    n.children.push_back(std::move(e));
+  // `else if` chains are read in a loop, not by recursion, and nested afterwards:
+  // each ExprIf but the last ends in an ElseBranch holding the next.
+  std::vector<Node> chain;
+  int nested = 0;
+  for (;;) {
+    Node n(NodeKind::ExprIf);
+    n.children.reserve(4);
+    take_into(n);  // `if`
+    n.children.push_back(parse_cond());
+    n.children.push_back(parse_block());
+    bool more = false;
+    if (!failed() && peek_ident("else")) {
+      Node e(NodeKind::ElseBranch);
+      take_into(e);
+      more = peek_ident("if");
+      if (!more) e.children.push_back(parse_block());
+      n.children.push_back(std::move(e));
+    }
+    chain.push_back(std::move(n));
+    if (!more || failed()) break;
+    ++nested;
+    if (!enter_chain()) break;
   }
-  return n;
+  state_->chain -= nested;
+  while (chain.size() > 1) {
+    Node last = std::move(chain.back());
+    chain.pop_back();
+    chain.back().children.back().children.push_back(std::move(last));
+  }
+  return std::move(chain.back());
 }
 
 Node Parser::parse_expr_while(Node head) {
-  head.children.push_back(take());  // `while`
+  take_into(head);  // `while`
   head.children.push_back(parse_cond());
   head.children.push_back(parse_block());
   return head;
 }
 
 Node Parser::parse_expr_for(Node head) {
-  head.children.push_back(take());  // `for`
+  take_into(head);  // `for`
   head.children.push_back(parse_pat());
   expect_keyword(head, "in");
   head.children.push_back(parse_expr_no_struct());
@@ -604,14 +618,14 @@ Node Parser::parse_expr_for(Node head) {
 }
 
 Node Parser::parse_expr_loop(Node head) {
-  head.children.push_back(take());  // `loop`
+  take_into(head);  // `loop`
   head.children.push_back(parse_block());
   return head;
 }
 
 Node Parser::parse_expr_match() {
   Node n(NodeKind::ExprMatch);
-  n.children.push_back(take());  // `match`
+  take_into(n);  // `match`
   n.children.push_back(parse_expr_no_struct());
   if (failed()) return n;
   if (!peek_group(Delimiter::Brace)) {
@@ -630,6 +644,7 @@ Node Parser::parse_expr_match() {
 
 Node Parser::parse_match_arm() {
   Node arm(NodeKind::Arm);
+  arm.children.reserve(6);
   parse_outer_attrs(arm);
   arm.children.push_back(parse_pat());
   if (eat_keyword(arm, "if")) arm.children.push_back(parse_expr(ExprContext{false, false, true}));
@@ -670,8 +685,8 @@ Node Parser::parse_expr_closure(ExprContext cx) {
 Node Parser::parse_closure_params() {
   Node params(NodeKind::ClosureParams);
   if (peek_punct("||")) {
-    params.children.push_back(take());
-    params.children.push_back(take());
+    take_into(params);
+    take_into(params);
     return params;
   }
   if (!expect_punct(params, "|")) return params;
@@ -681,7 +696,7 @@ Node Parser::parse_closure_params() {
     if (peek_punct(":") && !peek_punct("::")) {
       Node typed(NodeKind::PatType);
       typed.children.push_back(std::move(pat));
-      typed.children.push_back(take());
+      take_into(typed);
       typed.children.push_back(parse_type());
       params.children.push_back(std::move(typed));
     } else {
@@ -696,7 +711,7 @@ Node Parser::parse_closure_params() {
 
 Node Parser::parse_expr_let(ExprContext cx) {
   Node n(NodeKind::ExprLet);
-  n.children.push_back(take());  // `let`
+  take_into(n);  // `let`
   n.children.push_back(parse_pat());
   if (!expect_punct(n, "=")) return n;
   // The scrutinee stops before `&&`, `||`, ranges and assignments.
@@ -710,7 +725,7 @@ Node Parser::parse_expr_jump(ExprContext cx) {
   const TokenTree& kw = *peek();
   Node n(kw.is_ident("break") ? NodeKind::ExprBreak
                               : kw.is_ident("continue") ? NodeKind::ExprContinue : NodeKind::ExprReturn);
-  n.children.push_back(take());
+  take_into(n);
   if (n.kind != NodeKind::ExprReturn && peek_lifetime()) n.children.push_back(parse_lifetime());
   if (n.kind == NodeKind::ExprContinue) return n;
   ExprContext value;
@@ -729,19 +744,19 @@ Node Parser::parse_const_arg() {
   }
   if (t && t->is_punct('-')) {
     Node n(NodeKind::ExprUnary);
-    n.children.push_back(take());
+    take_into(n);
     Node lit(NodeKind::ExprLit);
     if (!peek() || !peek()->is_literal()) {
       fail_here("expected literal");
       return n;
     }
-    lit.children.push_back(take());
+    take_into(lit);
     n.children.push_back(std::move(lit));
     return n;
   }
   if (t && (t->is_literal() || t->is_ident("true") || t->is_ident("false"))) {
     Node n(NodeKind::ExprLit);
-    n.children.push_back(take());
+    take_into(n);
     return n;
   }
   if (t && (peek_plain_ident() || t->is_ident("Self") || t->is_ident("self") || t->is_ident("super") ||

@@ -34,7 +34,7 @@ Node Parser::parse_generic_param() {
   if (peek_ident("const")) {
     Node p(NodeKind::ConstParam);
     p.children = std::move(attrs.children);
-    p.children.push_back(take());
+    take_into(p);
     expect_ident(p);
     expect_punct(p, ":");
     p.children.push_back(parse_type());
@@ -54,7 +54,7 @@ Node Parser::parse_generic_param() {
 Node Parser::parse_where_clause() {
   Node w(NodeKind::WhereClause);
   if (!peek_ident("where")) return w;
-  w.children.push_back(take());
+  take_into(w);
   for (;;) {
     if (failed() || at_end()) break;
     const TokenTree* t = peek();

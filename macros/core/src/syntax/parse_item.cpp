@@ -48,7 +48,7 @@ Node Parser::parse_derive_input() {
     fail_here("expected one of: `struct`, `enum`, `union`");
     return item;
   }
-  item.children.push_back(take());
+  take_into(item);
   expect_ident(item);
   item.children.push_back(parse_generics());
   if (failed()) return item;
@@ -118,7 +118,7 @@ Node Parser::parse_field(bool named) {
   field.children.push_back(parse_visibility());
   if (named) {
     // `_: T` is an unnamed field inside a named list, kept as written.
-    if (peek_ident("_")) field.children.push_back(take());
+    if (peek_ident("_")) take_into(field);
     else expect_ident(field);
     expect_punct(field, ":");
   }
@@ -188,7 +188,7 @@ Node Parser::parse_item_impl(Node item) {
   const TokenTree* after_bang = peek(1);
   bool negative = peek_punct("!") && !peek_punct("!=") && after_bang && !after_bang->is_group(Delimiter::Brace) &&
                   !after_bang->is_ident("for") && !after_bang->is_ident("where");
-  if (negative) neg.children.push_back(take());
+  if (negative) take_into(neg);
   Node first = parse_type();
   if (failed()) return item;
   if (peek_ident("for")) {
@@ -198,7 +198,7 @@ Node Parser::parse_item_impl(Node item) {
       return item;
     }
     item.children.push_back(std::move(first.children[0]));  // the trait path
-    item.children.push_back(take());                         // `for`
+    take_into(item);                         // `for`
     item.children.push_back(parse_type());
   } else {
     if (negative) {
@@ -226,6 +226,7 @@ Node Parser::parse_item_impl(Node item) {
 
 Node Parser::parse_signature() {
   Node sig(NodeKind::Signature);
+  sig.children.reserve(8);
   eat_keyword(sig, "const");
   eat_keyword(sig, "async");
   eat_keyword(sig, "unsafe");
@@ -273,7 +274,7 @@ Node Parser::parse_fn_params(const TokenTree& group) {
           r.children.push_back(in.parse_lifetime());
           ++i;
         } else {
-          r.children.push_back(in.take());
+          in.take_into(r);
         }
       }
       if (in.eat_punct(r, ":")) r.children.push_back(in.parse_type());
@@ -286,6 +287,7 @@ Node Parser::parse_fn_params(const TokenTree& group) {
     } else {
       Node arg(NodeKind::FnArg);
       arg.children = std::move(attrs.children);
+      arg.children.reserve(arg.children.size() + 3);
       arg.children.push_back(in.parse_pat_param());
       if (in.peek_punct("...") && false) {
       }
@@ -308,6 +310,7 @@ Node Parser::parse_fn_params(const TokenTree& group) {
 
 Node Parser::parse_impl_item() {
   Node item(NodeKind::ImplItemVerbatim);
+  item.children.reserve(6);
   parse_outer_attrs(item);
   item.children.push_back(parse_visibility());
   eat_keyword(item, "default");
@@ -319,8 +322,8 @@ Node Parser::parse_impl_item() {
   }
   if (t->is_ident("const") && !is_fn_qualifier(peek(1)) && !peek_ident("fn", 1)) {
     item.kind = NodeKind::ImplItemConst;
-    item.children.push_back(take());
-    if (peek_ident("_")) item.children.push_back(take());
+    take_into(item);
+    if (peek_ident("_")) take_into(item);
     else expect_ident(item);
     item.children.push_back(parse_generics());
     expect_punct(item, ":");
@@ -332,7 +335,7 @@ Node Parser::parse_impl_item() {
   }
   if (t->is_ident("type")) {
     item.kind = NodeKind::ImplItemType;
-    item.children.push_back(take());
+    take_into(item);
     expect_ident(item);
     item.children.push_back(parse_generics());
     if (eat_punct(item, ":")) parse_bounds(item, true);
@@ -347,7 +350,7 @@ Node Parser::parse_impl_item() {
     item.children.push_back(parse_signature());
     if (failed()) return item;
     if (peek_punct(";")) {
-      item.children.push_back(take());
+      take_into(item);
     } else {
       item.children.push_back(parse_block());
     }

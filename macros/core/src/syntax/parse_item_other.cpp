@@ -37,6 +37,7 @@ Node Parser::parse_item() {
     if (!vis) return parse_item_group(g);
   }
   Node head(NodeKind::ItemVerbatim);
+  head.children.reserve(12);
   parse_outer_attrs(head);
   if (failed()) return head;
   return parse_item_rest(std::move(head));
@@ -81,7 +82,7 @@ Node Parser::parse_item_rest(Node head) {
     fail_here("expected item");
     return head;
   }
-  const std::string& s = t->text;
+  std::string_view s = t->text;
   if (s == "use") return parse_item_use(std::move(head));
   if (s == "fn" || s == "async") return parse_item_fn(std::move(head));
   if (s == "static") return parse_item_static(std::move(head));
@@ -114,14 +115,14 @@ Node Parser::parse_item_rest(Node head) {
   }
   if (s == "macro" && peek_plain_ident(1)) {
     // Macros 2.0 are unstable; their definition is kept as tokens.
-    head.children.push_back(take());
-    head.children.push_back(take());
-    if (peek_group(Delimiter::Parenthesis)) head.children.push_back(take());
+    take_into(head);
+    take_into(head);
+    if (peek_group(Delimiter::Parenthesis)) take_into(head);
     if (!peek_group(Delimiter::Brace)) {
       fail_expected("{");
       return head;
     }
-    head.children.push_back(take());
+    take_into(head);
     return head;
   }
   fail_here("expected item");
@@ -132,7 +133,7 @@ Node Parser::parse_item_fn(Node head) {
   head.kind = NodeKind::ItemFn;
   head.children.push_back(parse_signature());
   if (failed()) return head;
-  if (peek_punct(";")) head.children.push_back(take());
+  if (peek_punct(";")) take_into(head);
   else head.children.push_back(parse_block());
   return head;
 }
@@ -171,14 +172,14 @@ Node Parser::parse_item_trait(Node head) {
   if (failed()) return head;
   if (peek_punct("=") && !peek_punct("==")) {
     head.kind = NodeKind::ItemTraitAlias;
-    head.children.push_back(take());
+    take_into(head);
     parse_bounds(head, true);
     head.children.push_back(parse_where_clause());
     expect_punct(head, ";");
     return head;
   }
   if (peek_punct(":") && !peek_punct("::")) {
-    head.children.push_back(take());
+    take_into(head);
     if (!peek_group(Delimiter::Brace) && !peek_ident("where")) parse_bounds(head, true);
   }
   head.children.push_back(parse_where_clause());
@@ -216,7 +217,7 @@ Node Parser::parse_trait_item() {
 
 Node Parser::parse_item_use(Node head) {
   head.kind = NodeKind::ItemUse;
-  head.children.push_back(take());  // `use`
+  take_into(head);  // `use`
   head.children.push_back(parse_use_tree());
   expect_punct(head, ";");
   return head;
@@ -230,7 +231,7 @@ Node Parser::parse_use_tree() {
   for (;;) {
     if (failed()) return tree;
     if (peek_punct("*")) {
-      tree.children.push_back(take());
+      take_into(tree);
       return tree;
     }
     if (peek_group(Delimiter::Brace)) {
@@ -242,13 +243,13 @@ Node Parser::parse_use_tree() {
       expect_ident(tree);
       return tree;
     }
-    tree.children.push_back(take());
+    take_into(tree);
     if (peek_punct("::")) {
       expect_punct(tree, "::");
       continue;
     }
     if (eat_keyword(tree, "as")) {
-      if (peek_ident("_")) tree.children.push_back(take());
+      if (peek_ident("_")) take_into(tree);
       else expect_ident(tree);
     }
     return tree;
@@ -268,11 +269,11 @@ Node Parser::parse_use_group(const TokenTree& group) {
 
 Node Parser::parse_item_extern_crate(Node head) {
   head.kind = NodeKind::ItemExternCrate;
-  head.children.push_back(take());  // `extern`
-  head.children.push_back(take());  // `crate`
+  take_into(head);  // `extern`
+  take_into(head);  // `crate`
   if (!eat_keyword(head, "self")) expect_ident(head);
   if (eat_keyword(head, "as")) {
-    if (peek_ident("_")) head.children.push_back(take());
+    if (peek_ident("_")) take_into(head);
     else expect_ident(head);
   }
   expect_punct(head, ";");
@@ -314,8 +315,8 @@ Node Parser::parse_foreign_item() {
   std::size_t k = peek_ident("safe") || peek_ident("unsafe") ? 1 : 0;
   if (peek_ident("static", k)) {
     item.kind = NodeKind::ForeignItemStatic;
-    if (k == 1) item.children.push_back(take());
-    item.children.push_back(take());  // `static`
+    if (k == 1) take_into(item);
+    take_into(item);  // `static`
     eat_keyword(item, "mut");
     expect_ident(item);
     expect_punct(item, ":");
@@ -326,7 +327,7 @@ Node Parser::parse_foreign_item() {
   }
   if (peek_ident("type")) {
     item.kind = NodeKind::ForeignItemType;
-    item.children.push_back(take());
+    take_into(item);
     expect_ident(item);
     item.children.push_back(parse_generics());
     if (eat_punct(item, ":")) parse_bounds(item, true);
@@ -341,8 +342,8 @@ Node Parser::parse_foreign_item() {
 
 Node Parser::parse_item_const(Node head) {
   head.kind = NodeKind::ItemConst;
-  head.children.push_back(take());  // `const`
-  if (peek_ident("_")) head.children.push_back(take());
+  take_into(head);  // `const`
+  if (peek_ident("_")) take_into(head);
   else expect_ident(head);
   head.children.push_back(parse_generics());
   expect_punct(head, ":");
@@ -355,7 +356,7 @@ Node Parser::parse_item_const(Node head) {
 
 Node Parser::parse_item_static(Node head) {
   head.kind = NodeKind::ItemStatic;
-  if (!peek_ident("static")) head.children.push_back(take());  // `safe` or `unsafe`
+  if (!peek_ident("static")) take_into(head);  // `safe` or `unsafe`
   expect_keyword(head, "static");
   eat_keyword(head, "mut");
   expect_ident(head);
@@ -368,7 +369,7 @@ Node Parser::parse_item_static(Node head) {
 
 Node Parser::parse_item_type(Node head) {
   head.kind = NodeKind::ItemType;
-  head.children.push_back(take());  // `type`
+  take_into(head);  // `type`
   expect_ident(head);
   head.children.push_back(parse_generics());
   if (eat_punct(head, ":")) parse_bounds(head, true);
@@ -392,7 +393,7 @@ Node Parser::parse_item_macro(Node head) {
       fail_here("expected one of `(`, `[`, or `{`");
       return head;
     }
-    if (!failed()) mac.children.push_back(take());
+    if (!failed()) take_into(mac);
   } else {
     mac = parse_macro_invocation(parse_path(PathStyle::Mod));
   }

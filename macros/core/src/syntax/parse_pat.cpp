@@ -24,7 +24,7 @@ Node Parser::parse_pat_top(bool leading_vert) {
   Node alt(NodeKind::PatOr);
   if (!guard.ok()) return alt;
   bool lead = leading_vert && peek_punct("|") && !peek_punct("||");
-  if (lead) alt.children.push_back(take());
+  if (lead) take_into(alt);
   Node first = parse_pat_no_alt();
   if (!peek_punct("|") || peek_punct("||")) {
     if (!lead) return first;
@@ -33,7 +33,7 @@ Node Parser::parse_pat_top(bool leading_vert) {
   }
   alt.children.push_back(std::move(first));
   while (!failed() && peek_punct("|") && !peek_punct("||")) {
-    alt.children.push_back(take());
+    take_into(alt);
     alt.children.push_back(parse_pat_no_alt());
   }
   return alt;
@@ -73,7 +73,7 @@ Node Parser::parse_pat_no_alt() {
       break;
     case TokenKind::Literal: {
       Node lit(NodeKind::PatLit);
-      lit.children.push_back(take());
+      take_into(lit);
       if (peek_punct("..")) return parse_pat_range(std::move(lit));
       return lit;
     }
@@ -85,7 +85,7 @@ Node Parser::parse_pat_no_alt() {
       }
       if (t->is_punct('&')) {
         Node r(NodeKind::PatReference);
-        r.children.push_back(take());
+        take_into(r);
         // `&&p` is two references; the second `&` starts the inner pattern.
         if (!peek_punct("&")) eat_keyword(r, "mut");
         r.children.push_back(parse_pat_no_alt());
@@ -93,14 +93,14 @@ Node Parser::parse_pat_no_alt() {
       }
       if (peek_punct("..=") || peek_punct("...")) {
         Node r(NodeKind::PatRange);
-        for (int i = 0; i < 3; ++i) r.children.push_back(take());
+        for (int i = 0; i < 3; ++i) take_into(r);
         r.children.push_back(parse_pat_range_bound());
         return r;
       }
       if (peek_punct("..")) {
         Node rest(NodeKind::PatRest);
-        rest.children.push_back(take());
-        rest.children.push_back(take());
+        take_into(rest);
+        take_into(rest);
         if (!peek_range_bound()) return rest;
         rest.kind = NodeKind::PatRange;
         rest.children.push_back(parse_pat_range_bound());
@@ -110,26 +110,26 @@ Node Parser::parse_pat_no_alt() {
       break;
     }
     case TokenKind::Ident: {
-      const std::string& s = t->text;
+      std::string_view s = t->text;
       if (s == "_") {
         Node w(NodeKind::PatWild);
-        w.children.push_back(take());
+        take_into(w);
         return w;
       }
       if (s == "ref" || s == "mut") return parse_pat_ident();
       if (s == "true" || s == "false") {
         Node lit(NodeKind::PatLit);
-        lit.children.push_back(take());
+        take_into(lit);
         return lit;
       }
       if (s == "const" && peek_group(Delimiter::Brace, 1)) {
         Node c(NodeKind::PatConst);
-        c.children.push_back(take());
+        take_into(c);
         c.children.push_back(parse_block());
         return c;
       }
       if (is_reserved(s) && !pat_path_keyword(s)) {
-        fail(t->span, "expected identifier, found keyword `" + s + "`");
+        fail(t->span, "expected identifier, found keyword `" + t->text + "`");
         return Node(NodeKind::PatWild);
       }
       // A lone identifier binds, unless a path, struct, tuple struct, macro or range follows.
@@ -152,7 +152,7 @@ Node Parser::parse_pat_ident() {
   eat_keyword(n, "mut");
   if (!expect_ident(n)) return n;
   if (peek_punct("@")) {
-    n.children.push_back(take());
+    take_into(n);
     n.children.push_back(parse_pat_no_alt());
   }
   return n;
@@ -193,17 +193,17 @@ Node Parser::parse_pat_range_bound() {
   const TokenTree* t = peek();
   if (t && t->is_punct('-')) {
     Node lit(NodeKind::PatLit);
-    lit.children.push_back(take());
+    take_into(lit);
     if (!peek() || !peek()->is_literal()) {
       fail_here("expected literal");
       return lit;
     }
-    lit.children.push_back(take());
+    take_into(lit);
     return lit;
   }
   if (t && t->is_literal()) {
     Node lit(NodeKind::PatLit);
-    lit.children.push_back(take());
+    take_into(lit);
     return lit;
   }
   if (t && t->is_group(Delimiter::None)) return parse_pat_group(*t);
@@ -220,12 +220,12 @@ Node Parser::parse_pat_range(Node lo) {
   Node r(NodeKind::PatRange);
   r.children.push_back(std::move(lo));
   if (peek_punct("..=") || peek_punct("...")) {
-    for (int i = 0; i < 3; ++i) r.children.push_back(take());
+    for (int i = 0; i < 3; ++i) take_into(r);
     r.children.push_back(parse_pat_range_bound());
     return r;
   }
-  r.children.push_back(take());
-  r.children.push_back(take());
+  take_into(r);
+  take_into(r);
   if (peek_range_bound()) r.children.push_back(parse_pat_range_bound());
   return r;
 }
@@ -270,8 +270,8 @@ Node Parser::parse_pat_struct_body(const TokenTree& group) {
     if (in.peek_punct("..") && !in.peek_punct("..=")) {
       for (Node& a : attrs.children) body.children.push_back(std::move(a));
       Node rest(NodeKind::PatRest);
-      rest.children.push_back(in.take());
-      rest.children.push_back(in.take());
+      in.take_into(rest);
+      in.take_into(rest);
       body.children.push_back(std::move(rest));
       in.expect_end();
       break;
@@ -292,8 +292,8 @@ Node Parser::parse_field_pat() {
   bool named = (pat_index_literal(t) || (t && t->is_ident() && !is_reserved(t->text))) && peek_punct(":", 1) &&
                !peek_punct("::", 1);
   if (named) {
-    f.children.push_back(take());
-    f.children.push_back(take());
+    take_into(f);
+    take_into(f);
     f.children.push_back(parse_pat());
     return f;
   }

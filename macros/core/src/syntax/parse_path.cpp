@@ -14,19 +14,32 @@ bool is_path_segment_ident(const TokenTree& t) {
 
 Node Parser::parse_lifetime() {
   Node lt(NodeKind::Lifetime);
+  lt.children.reserve(2);
   if (!peek_lifetime()) {
     fail_here("expected lifetime");
     return lt;
   }
-  lt.children.push_back(take());
-  lt.children.push_back(take());
+  take_into(lt);
+  take_into(lt);
   return lt;
 }
 
 Node Parser::parse_path(PathStyle style) {
-  Node path(NodeKind::Path);
   DepthGuard guard(*this);
-  if (!guard.ok()) return path;
+  if (!guard.ok()) return Node(NodeKind::Path);
+  // A `$p:path` fragment (or a `$t:ty` one holding a path): the Path node is the
+  // invisible group, around the segments of the type-style path inside.
+  if (peek_group(Delimiter::None)) {
+    const TokenTree& g = *peek();
+    Parser in = sub(g);
+    Node inner = in.parse_path(style == PathStyle::Mod ? PathStyle::Mod : PathStyle::Type);
+    in.expect_end();
+    Node path = group_node(NodeKind::Path, g);
+    path.children = std::move(inner.children);
+    ++pos_;
+    return path;
+  }
+  Node path(NodeKind::Path);
   eat_punct(path, "::");
   for (;;) {
     path.children.push_back(parse_path_segment(style));
@@ -52,7 +65,7 @@ Node Parser::parse_path_segment(PathStyle style) {
     }
     return seg;
   }
-  seg.children.push_back(take());
+  take_into(seg);
   if (style == PathStyle::Mod) return seg;
   // `::<` is a turbofish in every style; a bare `<` only in types.
   if (peek_punct("::") && peek_punct("<", 2)) {
@@ -81,6 +94,7 @@ Node Parser::parse_path_segment(PathStyle style) {
 
 Node Parser::parse_angle_args(bool turbofish) {
   Node args(NodeKind::AngleArgs);
+  args.children.reserve(3);
   DepthGuard guard(*this);
   if (!guard.ok()) return args;
   if (turbofish) expect_punct(args, "::");
@@ -131,7 +145,7 @@ Node Parser::parse_generic_arg() {
     bool colon = peek_punct(":", k) && !peek_punct("::", k);
     if (eq || colon) {
       Node n(eq ? NodeKind::AssocType : NodeKind::Constraint);
-      n.children.push_back(take());
+      take_into(n);
       if (has_args) n.children.push_back(parse_angle_args(false));
       if (eq) {
         expect_punct(n, "=");

@@ -70,11 +70,12 @@ Node Parser::parse_stmt() {
   const TokenTree* t = peek();
   if (t && t->is_punct(';')) {
     Node empty(NodeKind::StmtEmpty);
-    empty.children.push_back(take());
+    take_into(empty);
     return empty;
   }
   if (t && t->is_group(Delimiter::None) && stmt_group_holds_stmt(t->stream, *state_)) return parse_stmt_group(*t);
   Node head(NodeKind::StmtExpr);
+  head.children.reserve(2);
   parse_outer_attrs(head);
   if (failed()) return head;
   if (peek_ident("let")) return parse_local(std::move(head));
@@ -118,18 +119,19 @@ Node Parser::parse_stmt_macro(Node attrs) {
 Node Parser::parse_local(Node attrs) {
   Node local = std::move(attrs);
   local.kind = NodeKind::StmtLocal;
-  local.children.push_back(take());  // `let`
+  local.children.reserve(local.children.size() + 7);
+  take_into(local);  // `let`
   local.children.push_back(parse_pat_no_alt());
   if (peek_punct(":") && !peek_punct("::")) {
-    local.children.push_back(take());
+    take_into(local);
     local.children.push_back(parse_type());
   }
   if (peek_punct("=") && !peek_punct("==") && !peek_punct("=>")) {
-    local.children.push_back(take());
+    take_into(local);
     local.children.push_back(parse_expr());
     if (peek_ident("else")) {
       Node otherwise(NodeKind::LocalElse);
-      otherwise.children.push_back(take());
+      take_into(otherwise);
       otherwise.children.push_back(parse_block());
       local.children.push_back(std::move(otherwise));
     }

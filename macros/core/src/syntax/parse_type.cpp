@@ -9,6 +9,7 @@ Node Parser::parse_type_no_bounds() { return parse_type_impl(false); }
 Node Parser::parse_return_type(bool allow_plus) {
   Node ret(NodeKind::ReturnType);
   if (!peek_punct("->")) return ret;
+  ret.children.reserve(3);
   expect_punct(ret, "->");
   ret.children.push_back(parse_type_impl(allow_plus));
   return ret;
@@ -90,7 +91,8 @@ Node Parser::parse_type_impl(bool allow_plus) {
   }
   if (t->is_punct('&')) {
     Node r(NodeKind::TypeRef);
-    r.children.push_back(take());
+    r.children.reserve(4);
+    take_into(r);
     // `&&T` is a reference to a reference.
     if (peek_punct("&")) {
       r.children.push_back(parse_type_no_bounds());
@@ -103,7 +105,8 @@ Node Parser::parse_type_impl(bool allow_plus) {
   }
   if (t->is_punct('*')) {
     Node p(NodeKind::TypePtr);
-    p.children.push_back(take());
+    p.children.reserve(3);
+    take_into(p);
     if (!eat_keyword(p, "const") && !eat_keyword(p, "mut")) {
       fail_here("expected `mut` or `const` keyword in raw pointer type");
       return p;
@@ -113,17 +116,17 @@ Node Parser::parse_type_impl(bool allow_plus) {
   }
   if (t->is_punct('!')) {
     Node n(NodeKind::TypeNever);
-    n.children.push_back(take());
+    take_into(n);
     return n;
   }
   if (t->is_ident("_")) {
     Node n(NodeKind::TypeInfer);
-    n.children.push_back(take());
+    take_into(n);
     return n;
   }
   if (t->is_ident("impl") || t->is_ident("dyn")) {
     Node n(t->is_ident("impl") ? NodeKind::TypeImplTrait : NodeKind::TypeTraitObject);
-    n.children.push_back(take());
+    take_into(n);
     parse_bounds(n, allow_plus);
     return n;
   }
@@ -196,7 +199,7 @@ Node Parser::parse_fn_type(Node fn) {
       in.expect_punct(arg, "...");
     } else {
       if ((in.peek_plain_ident() || in.peek_ident("_")) && in.peek_punct(":", 1) && !in.peek_punct("::", 1)) {
-        arg.children.push_back(in.take());
+        in.take_into(arg);
         in.expect_punct(arg, ":");
       }
       arg.children.push_back(in.parse_type());
@@ -235,7 +238,7 @@ Node Parser::parse_bound() {
   // Precise capturing: `use<'a, T>`.
   if (peek_ident("use") && peek_punct("<", 1)) {
     Node n(NodeKind::Verbatim);
-    n.children.push_back(take());
+    take_into(n);
     n.children.push_back(parse_angle_args(false));
     return n;
   }
@@ -249,12 +252,12 @@ Node Parser::parse_bound() {
     return paren;
   }
   Node tb(NodeKind::TraitBound);
-  if (peek_punct("?")) tb.children.push_back(take());
+  if (peek_punct("?")) take_into(tb);
   else if (peek_punct("~") && peek_ident("const", 1)) {
-    tb.children.push_back(take());
-    tb.children.push_back(take());
+    take_into(tb);
+    take_into(tb);
   } else if (peek_ident("const") || peek_ident("async")) {
-    tb.children.push_back(take());
+    take_into(tb);
   }
   if (peek_ident("for")) tb.children.push_back(parse_bound_lifetimes());
   if (peek_group(Delimiter::None)) {

@@ -21,10 +21,14 @@ struct ParseState {
   std::optional<SyntaxError> error;
   int depth = 0;
   int max_depth = 0;  // the deepest nesting reached, for tools that measure inputs
+  int chain = 0;      // nodes that loops nested left (`a + b + c`, `x.f().g()`, `else if`)
 };
 
 // How deep productions may nest before the parser gives up with an error.
 constexpr int kMaxDepth = 256;
+// How many nodes loops may nest into each other without recursing: they cost no
+// parser stack, only depth in the tree, which later passes walk recursively.
+constexpr int kMaxChain = 2048;
 
 // Restrictions on an expression's context.
 struct ExprContext {
@@ -60,8 +64,10 @@ class Parser {
   bool peek_lifetime(std::size_t k = 0) const;
   bool peek_group(Delimiter d, std::size_t k = 0) const;
 
-  // Moves the next token into a leaf node.
+  // Copies the next token into a leaf node.
   Node take();
+  // Appends the next token to `into` as a leaf node.
+  void take_into(Node& into) { into.children.emplace_back((*tokens_)[pos_++]); }
   // Appends the tokens of `op` to `into`; returns false and records "expected `op`" otherwise.
   bool expect_punct(Node& into, std::string_view op);
   bool expect_keyword(Node& into, std::string_view kw);
@@ -87,6 +93,9 @@ class Parser {
 
   // A parser over the contents of `group`.
   Parser sub(const TokenTree& group) { return Parser(group.stream, group.close_span, *state_); }
+
+  // Counts one node a loop nests around the previous one; false (and an error) past the limit.
+  bool enter_chain();
 
   // Guards a recursive production against unbounded nesting.
   class DepthGuard {

@@ -11,6 +11,7 @@
 // Prints files, items, tokens, time and tokens per second of the parse.
 //
 // usage: fastmoor_corpus [DIR] [--repeat N] [--quiet]
+//        fastmoor_corpus [DIR] --bench N   (parse only, N passes over the lexed corpus)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -270,15 +272,57 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Parses the lexed corpus `passes` times and reports the best pass: the parser's
+// speed alone, without reading, lexing or checking.
+int bench(const std::vector<std::string>& paths, int passes) {
+  std::vector<TokenStream> files;
+  std::size_t tokens = 0;
+  for (const std::string& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    LexResult lexed = lex(buf.str());
+    if (lexed.error) continue;
+    tokens += count_tokens(lexed.tokens);
+    files.push_back(std::move(lexed.tokens));
+  }
+  // Each pass parses every file and frees its tree before the next, as a macro
+  // does with its input; parsing and freeing are timed apart.
+  double best = 0;
+  double best_parse = 0;
+  std::size_t ok = 0;
+  for (int pass = 0; pass < passes; ++pass) {
+    ok = 0;
+    double parse = 0;
+    double total = 0;
+    for (const TokenStream& f : files) {
+      auto t0 = std::chrono::steady_clock::now();
+      std::optional<Result<Node>> tree(parse_file(f));
+      parse += seconds_since(t0);
+      ok += tree->ok() ? 1 : 0;
+      tree.reset();
+      total += seconds_since(t0);
+    }
+    if (pass == 0 || total < best) best = total;
+    if (pass == 0 || parse < best_parse) best_parse = parse;
+  }
+  std::printf("bench: %zu files (%zu parse), %zu tokens, best of %d passes:\n", files.size(), ok, tokens, passes);
+  std::printf("bench: parse and free %.3f s: %.2f M tokens/s; parse alone %.3f s: %.2f M tokens/s\n", best,
+              static_cast<double>(tokens) / best / 1e6, best_parse, static_cast<double>(tokens) / best_parse / 1e6);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dir = "/usr/share/cargo/registry";
   int repeat = 1;
   bool quiet = false;
+  int bench_passes = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--bench" && i + 1 < argc) bench_passes = std::max(1, std::atoi(argv[++i]));
     else if (a == "--quiet") quiet = true;
     else dir = a;
   }
@@ -298,6 +342,7 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(paths.begin(), paths.end());
+  if (bench_passes > 0) return bench(paths, bench_passes);
 
   Totals totals;
   for (const std::string& path : paths) {
