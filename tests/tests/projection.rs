@@ -617,3 +617,23 @@ fn unsized_pinned_tail() {
     let mut debug: Pin<Box<Tail<dyn std::fmt::Debug>>> = Box::pin(Tail { len: 0, tail: 'c' });
     assert_eq!(format!("{:?}", debug.as_mut().project().tail), "'c'");
 }
+
+// The item's lifetimes are recorded in the hidden struct too; the unsized
+// pinned tail must still come last there.
+#[fastmoor]
+struct BorrowingTail<'a, T: ?Sized> {
+    name: &'a str,
+    #[pin]
+    tail: T,
+}
+
+#[test]
+fn unsized_pinned_tail_with_lifetime() {
+    let name = String::from("tail");
+    let mut pinned: Pin<Box<BorrowingTail<'_, [u8]>>> = Box::pin(BorrowingTail { name: &name, tail: [7_u8, 8] });
+    let this = pinned.as_mut().project();
+    assert_eq!(*this.name, "tail");
+    assert_eq!(this.tail.len(), 2);
+    fn assert_unpin<T: Unpin + ?Sized>() {}
+    assert_unpin::<BorrowingTail<'_, [u8]>>();
+}

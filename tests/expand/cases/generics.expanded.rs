@@ -92,7 +92,7 @@ const _: () = {
     }
     #[allow(missing_debug_implementations)]
     struct __Foo<'pin, 'a, 'b, T: Clone, U> where T: Default, {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>, _fastmoor::__private::PhantomData<U>)>, __field0: T, __field1: &'a U, __lifetime0: &'a(), __lifetime1: &'b(),
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>, _fastmoor::__private::PhantomData<U>)>, __lifetime0: &'a(), __lifetime1: &'b(), __field0: T, __field1: &'a U,
     }
     impl<'pin, 'a, 'b, T: Clone, U> _fastmoor::__private::Unpin for Foo<'a, 'b, T, U> where T: Default, __Foo<'pin, 'a, 'b, T, U>: _fastmoor::__private::Unpin {}
     #[doc(hidden)]

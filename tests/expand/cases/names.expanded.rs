@@ -65,7 +65,7 @@ const _: () = {
     }
     #[allow(missing_debug_implementations)]
     struct __Foo<'pin_, 'pin, T> {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin_, (_fastmoor::__private::PhantomData<T>)>, __field0: &'pin T, __lifetime0: &'pin(),
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin_, (_fastmoor::__private::PhantomData<T>)>, __lifetime0: &'pin(), __field0: &'pin T,
     }
     impl<'pin_, 'pin, T> _fastmoor::__private::Unpin for r#Foo<'pin, T> where __Foo<'pin_, 'pin, T>: _fastmoor::__private::Unpin {}
     #[doc(hidden)]

@@ -66,7 +66,7 @@ const _: () = {
     }
     #[allow(missing_debug_implementations)]
     struct __Foo<'pin, 'a, T: Clone> where T: Default, {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>)>, __field0: &'a T, __lifetime0: &'a(),
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>)>, __lifetime0: &'a(), __field0: &'a T,
     }
     impl<'pin, 'a, T: Clone> _fastmoor::__private::Unpin for Foo<'a, T> where T: Default, __Foo<'pin, 'a, T>: _fastmoor::__private::Unpin {}
     #[doc(hidden)]

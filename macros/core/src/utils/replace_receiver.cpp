@@ -61,6 +61,17 @@ void ReplaceReceiver::self_to_expr_path(Node& path) const {
   if (!has_self_head(path)) return;
   Node ty = self_ty(head_span(path));
   Node old = std::exchange(path, std::move(path_of(ty)));
+  // rustc rejects generic arguments on the enum in `Enum::<'a, T>::Variant { .. }`
+  // whenever they hold a lifetime; the variant path infers them all anyway.
+  if (segment_count(old) >= 2) {
+    for (Node& seg : path.children) {
+      if (seg.kind != NodeKind::PathSegment || seg.children.size() < 2) continue;
+      const Node& args = seg.children[1];
+      bool has_lifetime = false;
+      for (const Node& a : args.children) has_lifetime = has_lifetime || a.kind == NodeKind::Lifetime;
+      if (args.kind == NodeKind::AngleArgs && has_lifetime) seg.children.erase(seg.children.begin() + 1);
+    }
+  }
   // `Struct<T>` is `Struct::<T>` in expression position.
   for (Node& seg : path.children) {
     if (seg.kind != NodeKind::PathSegment || seg.children.size() < 2) continue;

@@ -57,6 +57,8 @@ TokenStream conditional(const Context& cx) {
   TokenStream impl_gen = impl_generics(cx.projected.generics);
   TokenStream orig_ident{cx.orig.name};
   TokenStream ty_gen = type_generics(*cx.orig.generics);
+  // The lifetime entries come before the pinned fields so that an unsized
+  // pinned tail stays the struct's last field.
   return FM_QUOTE(
       "#[allow(missing_debug_implementations)]"
       "#vis struct #struct_ident #proj_generics #where_clause {"
