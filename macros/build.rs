@@ -26,6 +26,35 @@ fn opt_level() -> u32 {
     std::env::var("FASTMOOR_CORE_OPT").ok().and_then(|v| v.parse().ok()).unwrap_or(1)
 }
 
+/// Groups `files` into at most `count` unity units balanced by size, written
+/// to `out_dir` as `core_{name}{i}.cpp`, each with its optimisation level.
+fn plan_units(files: &[&PathBuf], count: usize, opt: u32, name: &str, out_dir: &Path, units: &mut Vec<(PathBuf, u32)>) {
+    let mut sized: Vec<(u64, &PathBuf)> =
+        files.iter().map(|f| (std::fs::metadata(f).map_or(0, |m| m.len()), *f)).collect();
+    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
+    let mut chunks: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count.clamp(1, files.len().max(1))];
+    for (size, file) in sized {
+        let lightest = chunks.iter_mut().min_by_key(|c| c.0).expect("at least one chunk");
+        lightest.0 += size;
+        lightest.1.push(file);
+    }
+    for (i, (_, chunk)) in chunks.iter().enumerate() {
+        if chunk.is_empty() {
+            continue;
+        }
+        let mut text = String::new();
+        for f in chunk {
+            text.push_str(&format!("#include \"{}\"\n", f.display().to_string().replace('\\', "/")));
+        }
+        let unit = out_dir.join(format!("core_{name}{i}.cpp"));
+        // Rewrite only on change so unchanged units are not rebuilt needlessly.
+        if std::fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
+            std::fs::write(&unit, text).expect("write unity unit");
+        }
+        units.push((unit, opt));
+    }
+}
+
 fn main() {
     let root = PathBuf::from(std::env::var_os("CARGO_MANIFEST_DIR").expect("manifest dir"));
     let src = root.join("core").join("src");
@@ -55,30 +84,24 @@ fn main() {
 
     // Few translation units, compiled in parallel: every unit pays for parsing
     // the standard headers again, so the sources are grouped into one unity
-    // unit per available core (at most eight), balanced by size.
-    let jobs = std::thread::available_parallelism().map_or(1, |n| n.get()).clamp(1, 8).min(files.len().max(1));
-    let mut sized: Vec<(u64, &PathBuf)> =
-        files.iter().map(|f| (std::fs::metadata(f).map_or(0, |m| m.len()), f)).collect();
-    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
-    let mut chunks: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); jobs];
-    for (size, file) in sized {
-        let lightest = chunks.iter_mut().min_by_key(|c| c.0).expect("at least one chunk");
-        lightest.0 += size;
-        lightest.1.push(file);
-    }
+    // unit per available core (at most eight), balanced by size. The hot path
+    // of every macro call (tokens, parser, quoting, the bridge) is optimised;
+    // the generators, which only glue templates together, build fast unoptimised.
+    let jobs = std::thread::available_parallelism().map_or(1, |n| n.get()).clamp(2, 8);
+    let is_hot = |f: &PathBuf| {
+        let rel = f.strip_prefix(&src).unwrap_or(f);
+        rel.starts_with("syntax") || rel == Path::new("bridge.cpp") || rel == Path::new("lib.cpp")
+    };
+    let size = |f: &PathBuf| std::fs::metadata(f).map_or(0, |m| m.len());
+    let (hot, cold): (Vec<&PathBuf>, Vec<&PathBuf>) = files.iter().partition(|f| is_hot(f));
+    // Optimised code takes about twice as long to compile per line, so the hot
+    // sources get most of the units.
+    let hot_size: u64 = hot.iter().map(|f| size(f)).sum::<u64>() * 2;
+    let total_size: u64 = hot_size + cold.iter().map(|f| size(f)).sum::<u64>();
+    let hot_jobs = ((jobs as u64 * hot_size + total_size / 2) / total_size.max(1)).clamp(1, jobs as u64 - 1) as usize;
     let mut units = Vec::new();
-    for (i, (_, chunk)) in chunks.iter().enumerate() {
-        let mut text = String::new();
-        for f in chunk {
-            text.push_str(&format!("#include \"{}\"\n", f.display().to_string().replace('\\', "/")));
-        }
-        let unit = out_dir.join(format!("core_unit{i}.cpp"));
-        // Rewrite only on change so unchanged units are not rebuilt needlessly.
-        if std::fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
-            std::fs::write(&unit, text).expect("write unity unit");
-        }
-        units.push(unit);
-    }
+    plan_units(&hot, hot_jobs, opt_level(), "hot", &out_dir, &mut units);
+    plan_units(&cold, jobs - hot_jobs, 0, "cold", &out_dir, &mut units);
 
     let queue = Mutex::new(units.iter().enumerate().collect::<Vec<_>>());
     let objects = Mutex::new(Vec::new());
@@ -87,9 +110,12 @@ fn main() {
         for _ in 0..jobs {
             s.spawn(|| loop {
                 let next = queue.lock().expect("queue").pop();
-                let Some((i, file)) = next else { break };
-                let obj = out_dir.join(format!("core_unit{i}.o"));
+                let Some((_, (file, opt))) = next else { break };
+                let obj = file.with_extension("o");
                 let mut cmd: Command = compiler.to_command();
+                if !compiler.is_like_msvc() {
+                    cmd.arg(format!("-O{opt}"));
+                }
                 if compiler.is_like_msvc() {
                     cmd.arg("/c").arg(file).arg(format!("/Fo{}", obj.display()));
                 } else {
