@@ -62,6 +62,12 @@ TEST(ParseErrors, MessagesAndSpans) {
       {As::File, "use a::{b c};", "expected `,`", "c"},
       {As::File, "trait T { fn f() }", "unexpected end of input, expected `{`", "}"},
       {As::File, "mod m", "unexpected end of input, expected `;`", "<call site>"},
+      {As::File, "m! {};", "expected item", ";"},
+      {As::Block, "let x = S {} else { return };",
+       "right curly brace `}` before `else` in a `let...else` statement not allowed", "else"},
+      {As::Expr, "if let A = a || b {}", "`||` operators are not supported in let chain conditions", "|"},
+      {As::Expr, "x.await()", "incorrect use of `await`", "("},
+      {As::Expr, "a<-b", "unexpected token", "<"},
   };
   for (const Case& c : cases) {
     Source src(c.code);

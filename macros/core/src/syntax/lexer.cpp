@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace fastmoor::syntax {
 namespace {
@@ -20,7 +21,7 @@ class Lexer {
 
   LexResult run() {
     TokenStream top;
-    if (lex_stream(top, '\0')) result_.tokens = std::move(top);
+    if (lex_stream(top)) result_.tokens = std::move(top);
     return std::move(result_);
   }
 
@@ -130,11 +131,25 @@ class Lexer {
     out.push_back(make_group(Delimiter::Bracket, std::move(inside), span));
   }
 
-  bool lex_stream(TokenStream& out, char close) {
+  // A group being lexed: its tree so far, the delimiter that closes it, and where it opened.
+  struct OpenGroup {
+    TokenTree tree;
+    char close;
+    SpanId open_span;
+    std::size_t begin;
+    std::uint32_t line;
+    std::size_t line_start;
+  };
+
+  // Lexes to the end of the text. Open groups live on an explicit stack rather
+  // than the call stack, so that deeply nested input cannot overflow it.
+  bool lex_stream(TokenStream& top) {
+    std::vector<OpenGroup> open;
     for (;;) {
+      TokenStream& out = open.empty() ? top : open.back().tree.stream;
       if (!skip_trivia(out)) return false;
       if (pos_ >= src_.size()) {
-        if (close != '\0') return fail("unclosed delimiter");
+        if (!open.empty()) return fail("unclosed delimiter");
         return true;
       }
       char c = peek();
@@ -142,24 +157,28 @@ class Lexer {
       std::uint32_t line = line_;
       std::size_t ls = line_start_;
       if (c == ')' || c == ']' || c == '}') {
-        if (c != close) return fail("unexpected closing delimiter");
-        return true;
+        if (open.empty() || c != open.back().close) return fail("unexpected closing delimiter");
+        OpenGroup g = std::move(open.back());
+        open.pop_back();
+        SpanId closing = span_for(begin, begin + 1, line_, line_start_);
+        advance();
+        g.tree.open_span = g.open_span;
+        g.tree.close_span = closing;
+        g.tree.span = record_ ? span_for(g.begin, pos_, g.line, g.line_start) : next_span_;
+        (open.empty() ? top : open.back().tree.stream).push_back(std::move(g.tree));
+        continue;
       }
       if (c == '(' || c == '[' || c == '{') {
-        char want = c == '(' ? ')' : c == '[' ? ']' : '}';
-        SpanId open = span_for(begin, begin + 1, line, ls);
+        OpenGroup g;
+        g.close = c == '(' ? ')' : c == '[' ? ']' : '}';
+        g.open_span = span_for(begin, begin + 1, line, ls);
+        g.begin = begin;
+        g.line = line;
+        g.line_start = ls;
         advance();
-        TokenTree g;
-        g.kind = TokenKind::Group;
-        g.delimiter = c == '(' ? Delimiter::Parenthesis : c == '[' ? Delimiter::Bracket : Delimiter::Brace;
-        if (!lex_stream(g.stream, want)) return false;
-        std::size_t cb = pos_;
-        SpanId closing = span_for(cb, cb + 1, line_, line_start_);
-        advance();
-        g.open_span = open;
-        g.close_span = closing;
-        g.span = record_ ? span_for(begin, pos_, line, ls) : next_span_;
-        out.push_back(std::move(g));
+        g.tree.kind = TokenKind::Group;
+        g.tree.delimiter = c == '(' ? Delimiter::Parenthesis : c == '[' ? Delimiter::Bracket : Delimiter::Brace;
+        open.push_back(std::move(g));
         continue;
       }
       if (!lex_token(out, begin, line, ls)) return false;

@@ -69,9 +69,11 @@ const ExprBinOp* peek_expr_binop(const Parser& p) {
   for (const ExprBinOp& op : kExprBinOps) {
     if (op.text[0] != c || !p.peek_punct(op.text)) continue;
     if (op.text.size() == 1 && t->spacing == Spacing::Joint) {
-      // `=>` ends a match arm head and `->` a return type: neither is an operator.
+      // `=>` ends a match arm head and `->` a return type: neither is an operator;
+      // nor is `<-`, which rustc lexes as one token.
       const TokenTree* n = p.peek(1);
       if (n && n->is_punct('>') && (c == '=' || c == '-')) return nullptr;
+      if (n && n->is_punct('-') && c == '<') return nullptr;
     }
     return &op;
   }
@@ -90,6 +92,13 @@ bool expr_block_like(const Node& e) {
     default:
       return false;
   }
+}
+
+// Whether a condition is a `let` or an `&&` chain holding one.
+bool expr_has_let(const Node& e) {
+  if (e.kind == NodeKind::ExprLet) return true;
+  if (e.kind != NodeKind::ExprBinary || e.children.size() < 3) return false;
+  return expr_has_let(e.children.front()) || expr_has_let(e.children.back());
 }
 
 // Keywords that can begin an expression.
@@ -161,6 +170,11 @@ Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec
   while (!failed()) {
     const ExprBinOp* op = peek_expr_binop(*this);
     if (!op || op->prec < min) break;
+    // `let` chains join with `&&` only.
+    if (op->prec == Prec::Or && cx.let_chain && expr_has_let(lhs)) {
+      fail_here("`||` operators are not supported in let chain conditions");
+      break;
+    }
     if (op->assoc == ExprAssoc::None && op->prec == lhs_prec) {
       if (op->prec == Prec::Compare) fail_here("comparison operators cannot be chained");
       break;
@@ -290,6 +304,7 @@ Node Parser::parse_expr_dot(Node base) {
   if (t && t->is_ident("await")) {
     n.kind = NodeKind::ExprAwait;
     take_into(n);
+    if (peek_group(Delimiter::Parenthesis)) fail_here("incorrect use of `await`");
     return n;
   }
   // A tuple index: `x.0`, or `x.0.1` lexed as one float literal, kept as it is.

@@ -400,8 +400,8 @@ Node Parser::parse_item_macro(Node head) {
   if (failed()) return head;
   bool braced = mac.children.back().token.delimiter == Delimiter::Brace;
   head.children.push_back(std::move(mac));
-  if (braced) eat_punct(head, ";");
-  else expect_punct(head, ";");
+  // `m! { }` ends the item; `m!();` and `m![];` end with their `;`.
+  if (!braced) expect_punct(head, ";");
   return head;
 }
 

@@ -70,7 +70,8 @@ Node Parser::parse_path_segment(PathStyle style) {
   // `::<` is a turbofish in every style; a bare `<` only in types.
   if (peek_punct("::") && peek_punct("<", 2)) {
     seg.children.push_back(parse_angle_args(true));
-  } else if (style == PathStyle::Type && peek_punct("<") && !peek_punct("<=") && !peek_punct("<-")) {
+  } else if (style == PathStyle::Type && peek_punct("<") && !peek_punct("<=")) {
+    // `Foo<-1>`: in a type, `<-` opens arguments too.
     seg.children.push_back(parse_angle_args(false));
   } else if (style == PathStyle::Type && peek_group(Delimiter::Parenthesis)) {
     Node args(NodeKind::ParenArgs);
@@ -85,7 +86,8 @@ Node Parser::parse_path_segment(PathStyle style) {
     if (failed()) return seg;
     ++pos_;
     args.children.push_back(std::move(inputs));
-    Node ret = parse_return_type();
+    // `Fn() -> T + Send`: the `+ Send` bounds the whole type, not the return type.
+    Node ret = parse_return_type(false);
     if (!ret.empty()) args.children.push_back(std::move(ret));
     seg.children.push_back(std::move(args));
   }

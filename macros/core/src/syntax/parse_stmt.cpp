@@ -16,6 +16,23 @@ bool stmt_group_holds_stmt(const TokenStream& s, ParseState& state) {
   return probe.peek_item_start();
 }
 
+// Whether the last token a node prints is a `}`.
+bool stmt_ends_with_brace(const Node& n) {
+  const Node* last = &n;
+  for (;;) {
+    if (last->is_token()) return last->token.is_group(Delimiter::Brace);
+    if (last->group) return last->token.delimiter == Delimiter::Brace;
+    const Node* next = nullptr;
+    for (auto it = last->children.rbegin(); it != last->children.rend(); ++it)
+      if (!it->empty()) {
+        next = &*it;
+        break;
+      }
+    if (!next) return false;
+    last = next;
+  }
+}
+
 }  // namespace
 
 Node Parser::parse_block() {
@@ -129,7 +146,12 @@ Node Parser::parse_local(Node attrs) {
   if (peek_punct("=") && !peek_punct("==") && !peek_punct("=>")) {
     take_into(local);
     local.children.push_back(parse_expr());
-    if (peek_ident("else")) {
+    if (peek_ident("else") && !failed()) {
+      // `let x = S {} else { .. }` would read as `let x = S {} else {}`: rustc refuses it.
+      if (stmt_ends_with_brace(local.children.back())) {
+        fail_here("right curly brace `}` before `else` in a `let...else` statement not allowed");
+        return local;
+      }
       Node otherwise(NodeKind::LocalElse);
       take_into(otherwise);
       otherwise.children.push_back(parse_block());
