@@ -86,7 +86,7 @@ bool Parser::expect_ident(Node& into) {
   const TokenTree* t = peek();
   if (t && t->is_ident()) {
     // `_` is no identifier either (callers that accept it test for it first).
-    if (is_reserved(t->text) || t->text == "_")
+    if (is_reserved(t->text) || std::string_view(t->text) == "_")
       return fail(t->span, "expected identifier, found keyword `" + t->text + "`");
     take_into(into);
     return true;

@@ -63,9 +63,17 @@ Prec prec_above(Prec p) { return static_cast<Prec>(static_cast<std::uint8_t>(p) 
 const ExprBinOp* peek_expr_binop(const Parser& p) {
   const TokenTree* t = p.peek();
   if (!t) return nullptr;
-  if (t->kind == TokenKind::Ident) return t->text == "as" ? &kExprCast : nullptr;
+  if (t->kind == TokenKind::Ident) return std::string_view(t->text) == "as" ? &kExprCast : nullptr;
   if (t->kind != TokenKind::Punct) return nullptr;
   char c = t->text[0];
+  // Most tokens after an operand (`,`, `;`, `)`) start no operator: answered without the table.
+  switch (c) {
+    case '<': case '>': case '.': case '+': case '-': case '*': case '/': case '%': case '&': case '|':
+    case '^': case '=': case '!':
+      break;
+    default:
+      return nullptr;
+  }
   for (const ExprBinOp& op : kExprBinOps) {
     if (op.text[0] != c || !p.peek_punct(op.text)) continue;
     if (op.text.size() == 1 && t->spacing == Spacing::Joint) {

@@ -14,6 +14,11 @@ bool is_fn_qualifier(const TokenTree* t) {
 bool Parser::peek_item_start() const {
   const TokenTree* t = peek();
   if (!t || !t->is_ident()) return false;
+  // Most statements start with a plain name, which starts no item but one of a few contextual words.
+  std::string_view word = t->text;
+  if (!is_keyword(word) && word != "union" && word != "auto" && word != "default" && word != "safe" &&
+      word != "macro_rules")
+    return false;
   static constexpr std::string_view kStarts[] = {"struct", "enum", "fn", "impl", "trait", "type",
                                                  "mod",    "use",  "pub", "extern"};
   for (std::string_view s : kStarts)

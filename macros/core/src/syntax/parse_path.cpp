@@ -7,7 +7,8 @@ namespace {
 bool is_path_segment_ident(const TokenTree& t) {
   if (!t.is_ident()) return false;
   if (!is_reserved(t.text)) return true;
-  return t.text == "self" || t.text == "super" || t.text == "crate" || t.text == "Self";
+  std::string_view s = t.text;
+  return s == "self" || s == "super" || s == "crate" || s == "Self";
 }
 
 }  // namespace
