@@ -84,13 +84,23 @@ fn main() {
 
     // Few translation units, compiled in parallel: every unit pays for parsing
     // the standard headers again, so the sources are grouped into one unity
-    // unit per available core (at most eight), balanced by size. The hot path
-    // of every macro call (tokens, parser, quoting, the bridge) is optimised;
-    // the generators, which only glue templates together, build fast unoptimised.
+    // unit per available core (at most eight), balanced by size. What every
+    // macro call spends most of its time in (copying tokens, filling templates,
+    // the parser's cursor, the bridge) is optimised; the rest, the parser's
+    // productions and the generators, builds fast unoptimised.
     let jobs = std::thread::available_parallelism().map_or(1, |n| n.get()).clamp(2, 8);
+    const HOT: [&str; 7] = [
+        "bridge.cpp",
+        "lib.cpp",
+        "syntax/token.cpp",
+        "syntax/node.cpp",
+        "syntax/quote.cpp",
+        "syntax/generics.cpp",
+        "syntax/parse_core.cpp",
+    ];
     let is_hot = |f: &PathBuf| {
         let rel = f.strip_prefix(&src).unwrap_or(f);
-        rel.starts_with("syntax") || rel == Path::new("bridge.cpp") || rel == Path::new("lib.cpp")
+        HOT.iter().any(|h| rel == Path::new(h))
     };
     let size = |f: &PathBuf| std::fs::metadata(f).map_or(0, |m| m.len());
     let (hot, cold): (Vec<&PathBuf>, Vec<&PathBuf>) = files.iter().partition(|f| is_hot(f));
