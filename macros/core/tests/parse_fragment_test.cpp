@@ -65,6 +65,8 @@ TEST(ParseFragment, GroupsParseAsOneNodeOfTheirCategory) {
        "ElseBranch[Block[Block[StmtExpr[ExprPath[Path]]]]]]]]"},
       {As::Block, "⟦{ x }⟧ - 1", "Block[StmtExpr[ExprGroup[ExprBlock[Block[StmtExpr[ExprPath[Path]]]]]] "
                                  "StmtExpr[ExprUnary[ExprLit]]]"},
+      {As::Type, "A<⟦3⟧, ⟦-1⟧, ⟦u8⟧>", "TypePath[Path]"},
+      {As::File, "impl ⟦a::Tr⟧ for ⟦S⟧ {}", "ModBody[ItemImpl[Generics Path TypeGroup[TypePath[Path]] WhereClause ImplBody]]"},
       {As::File, "⟦fn f() {}⟧ fn g() ⟦{}⟧",
        "ModBody[ItemGroup[ItemFn[Visibility Signature[Generics FnParams ReturnType WhereClause] Block]] "
        "ItemFn[Visibility Signature[Generics FnParams ReturnType WhereClause] Block[Block]]]"},
@@ -89,6 +91,20 @@ TEST(ParseFragment, PathGroupsArePathNodes) {
   EXPECT_EQ(path.token.delimiter, Delimiter::None);
   EXPECT_EQ(testing::shape(path), "Path");
   EXPECT_EQ(path.children.size(), 4u);  // the segments `a` and `S` and the two tokens of `::`
+}
+
+TEST(ParseFragment, ConstArgumentsAndTraitPaths) {
+  // A literal fragment among generic arguments is a const argument, a type fragment a type.
+  Node t = parse_as(with_groups("A<⟦3⟧, ⟦u8⟧>"), As::Type);
+  EXPECT_EQ(testing::shape(t.children[0].children[0]),
+            "PathSegment[AngleArgs[ConstArg[ExprGroup[ExprLit]] TypeGroup[TypePath[Path]]]]");
+  // `impl $Trait for $T`: the trait is a Path node, the invisible group around its segments.
+  Node file = parse_as(with_groups("impl ⟦a::Tr⟧ for S {}"), As::File);
+  const Node* trait = file.children[0].child(NodeKind::Path);
+  ASSERT_NE(trait, nullptr);
+  const Node& path = *trait;
+  EXPECT_TRUE(path.group);
+  EXPECT_EQ(path.token.delimiter, Delimiter::None);
 }
 
 TEST(ParseFragment, GroupsKeepPrecedence) {

@@ -198,6 +198,16 @@ Node Parser::parse_item_impl(Node item) {
   if (failed()) return item;
   if (peek_ident("for")) {
     if (negative) item.children.push_back(std::move(neg.children[0]));
+    // `impl $Trait for T` with a `$Trait:path` fragment: the trait path is the invisible group.
+    if (first.kind == NodeKind::TypeGroup && first.children.size() == 1 &&
+        first.children[0].kind == NodeKind::TypePath && first.children[0].children.size() == 1) {
+      Node path = std::move(first.children[0].children[0]);
+      first.kind = NodeKind::Path;
+      first.children = std::move(path.children);
+      Node wrapped(NodeKind::TypePath);
+      wrapped.children.push_back(std::move(first));
+      first = std::move(wrapped);
+    }
     if (first.kind != NodeKind::TypePath || first.children.size() != 1) {
       fail(first.first_span(), first.last_span(), "expected a trait path");
       return item;

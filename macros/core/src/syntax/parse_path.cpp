@@ -118,8 +118,12 @@ Node Parser::parse_generic_arg() {
     fail_here("expected generic argument");
     return Node(NodeKind::Verbatim);
   }
+  // A `$n:literal` or `$e:expr` fragment holding a literal is a const argument too.
+  const TokenTree* head = t->is_group(Delimiter::None) && !t->stream.empty() ? &t->stream[0] : nullptr;
+  bool const_fragment = head && (head->is_literal() || head->is_punct('-') || head->is_group(Delimiter::Brace) ||
+                                 head->is_ident("true") || head->is_ident("false"));
   if (t->is_literal() || t->is_group(Delimiter::Brace) || t->is_punct('-') ||
-      t->is_ident("true") || t->is_ident("false")) {
+      t->is_ident("true") || t->is_ident("false") || const_fragment) {
     Node c(NodeKind::ConstArg);
     c.children.push_back(parse_const_arg());
     return c;
