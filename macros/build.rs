@@ -26,6 +26,17 @@ fn opt_level() -> u32 {
     std::env::var("FASTMOOR_CORE_OPT").ok().and_then(|v| v.parse().ok()).unwrap_or(1)
 }
 
+/// The sources compiled with optimisation (see `main`).
+const HOT: [&str; 7] = [
+    "bridge.cpp",
+    "lib.cpp",
+    "syntax/token.cpp",
+    "syntax/node.cpp",
+    "syntax/quote.cpp",
+    "syntax/generics.cpp",
+    "syntax/parse_core.cpp",
+];
+
 /// Groups `files` into at most `count` unity units balanced by size, written
 /// to `out_dir` as `core_{name}{i}.cpp`, each with its optimisation level.
 fn plan_units(files: &[&PathBuf], count: usize, opt: u32, name: &str, out_dir: &Path, units: &mut Vec<(PathBuf, u32)>) {
@@ -44,7 +55,9 @@ fn plan_units(files: &[&PathBuf], count: usize, opt: u32, name: &str, out_dir: &
         }
         let mut text = String::new();
         for f in chunk {
-            text.push_str(&format!("#include \"{}\"\n", f.display().to_string().replace('\\', "/")));
+            text.push_str("#include \"");
+            text.push_str(&f.display().to_string().replace('\\', "/"));
+            text.push_str("\"\n");
         }
         let unit = out_dir.join(format!("core_{name}{i}.cpp"));
         // Rewrite only on change so unchanged units are not rebuilt needlessly.
@@ -88,16 +101,7 @@ fn main() {
     // macro call spends most of its time in (copying tokens, filling templates,
     // the parser's cursor, the bridge) is optimised; the rest, the parser's
     // productions and the generators, builds fast unoptimised.
-    let jobs = std::thread::available_parallelism().map_or(1, |n| n.get()).clamp(2, 8);
-    const HOT: [&str; 7] = [
-        "bridge.cpp",
-        "lib.cpp",
-        "syntax/token.cpp",
-        "syntax/node.cpp",
-        "syntax/quote.cpp",
-        "syntax/generics.cpp",
-        "syntax/parse_core.cpp",
-    ];
+    let jobs = std::thread::available_parallelism().map_or(1, std::num::NonZeroUsize::get).clamp(2, 8);
     let is_hot = |f: &PathBuf| {
         let rel = f.strip_prefix(&src).unwrap_or(f);
         HOT.iter().any(|h| rel == Path::new(h))
@@ -108,7 +112,8 @@ fn main() {
     // sources get most of the units.
     let hot_size: u64 = hot.iter().map(|f| size(f)).sum::<u64>() * 2;
     let total_size: u64 = hot_size + cold.iter().map(|f| size(f)).sum::<u64>();
-    let hot_jobs = ((jobs as u64 * hot_size + total_size / 2) / total_size.max(1)).clamp(1, jobs as u64 - 1) as usize;
+    let share = (jobs as u64 * hot_size + total_size / 2) / total_size.max(1);
+    let hot_jobs = usize::try_from(share).unwrap_or(jobs).clamp(1, jobs - 1);
     let mut units = Vec::new();
     plan_units(&hot, hot_jobs, opt_level(), "hot", &out_dir, &mut units);
     plan_units(&cold, jobs - hot_jobs, 0, "cold", &out_dir, &mut units);
@@ -145,9 +150,7 @@ fn main() {
         }
     });
     let failures = failures.into_inner().expect("failures");
-    if !failures.is_empty() {
-        panic!("compiling the C++ core failed:\n{}", failures.join("\n"));
-    }
+    assert!(failures.is_empty(), "compiling the C++ core failed:\n{}", failures.join("\n"));
     let mut objects = objects.into_inner().expect("objects");
     objects.sort();
     let mut archive = cc::Build::new();

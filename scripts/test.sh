@@ -50,6 +50,8 @@ cargo clippy --quiet -p fastmoor-tests --no-deps "${memcheck_args[@]}" --test ui
 # builds apart from the main workspace's.
 expand_cargo=(--manifest-path tests/expand/Cargo.toml --target-dir target/expand)
 cargo clippy --quiet "${expand_cargo[@]}" --no-deps -- -D warnings -D clippy::all -D clippy::pedantic
+# And so are the runtime crate, the macro crate and its build script.
+cargo clippy --quiet -p fastmoor -p fastmoor-macros --no-deps -- -D warnings -D clippy::all -D clippy::pedantic
 
 # The docs of a user crate show its own items only: no page and no link for a
 # generated item, no marker trait, no placeholder implementation. The one

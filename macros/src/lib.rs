@@ -120,9 +120,6 @@ impl Originals {
         if subtree_len(&input.tokens, *index)? != len {
             return None;
         }
-        fn text<'a>(t: &RawToken, all: &'a str) -> Option<&'a str> {
-            all.get(t.text_offset as usize..(t.text_offset + t.text_len) as usize)
-        }
         for k in 0..len {
             let (a, b) = (&out[at + k], &input.tokens[index + k]);
             let same = a.kind == b.kind
@@ -137,6 +134,11 @@ impl Originals {
         }
         Some((group.clone(), len))
     }
+}
+
+/// The text of a record.
+fn text<'a>(t: &RawToken, all: &'a str) -> Option<&'a str> {
+    all.get(t.text_offset as usize..(t.text_offset + t.text_len) as usize)
 }
 
 /// The number of records of the tree starting at `at`, itself included.
@@ -247,9 +249,9 @@ fn expand(entry: Entry, args: TokenStream, item: TokenStream) -> TokenStream {
     // SAFETY: `out` came from the core and is freed exactly once.
     unsafe { fastmoor_free(out) };
     let text = text.expect("fastmoor: the code generator returned text that is not UTF-8");
-    if status != 0 {
-        panic!("{text}");
-    }
+    // An internal error of the core becomes a panic, which rustc reports as
+    // "proc macro panicked" with the message.
+    assert!(status == 0, "{text}");
     rebuild(&tokens, &text, &spans, &originals, [&flat_args, &flat_item])
 }
 
