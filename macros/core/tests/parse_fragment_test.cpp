@@ -44,6 +44,7 @@ TEST(ParseFragment, GroupsParseAsOneNodeOfTheirCategory) {
       {As::Expr, "⟦a::S⟧ { x: 1 }", "ExprStruct[Path StructBody[FieldValue[ExprLit]]]"},
       {As::Expr, "⟦Vec<u8>⟧", "ExprGroup[ExprPath[Path]]"},
       {As::Expr, "⟦S⟧(1)", "ExprCall[ExprGroup[ExprPath[Path]] CallArgs[ExprLit]]"},
+      {As::Expr, "⟦x as Vec<u8>⟧", "ExprGroup[ExprCast[ExprPath[Path] TypePath[Path]]]"},
       // `$t:ty`
       {As::Type, "Vec<⟦u8⟧>", "TypePath[Path]"},
       {As::Type, "&⟦dyn Tr + Send⟧", "TypeRef[TypeGroup[TypeTraitObject[TraitBound[Path] TraitBound[Path]]]]"},
@@ -67,6 +68,13 @@ TEST(ParseFragment, GroupsParseAsOneNodeOfTheirCategory) {
                                  "StmtExpr[ExprUnary[ExprLit]]]"},
       {As::Type, "A<⟦3⟧, ⟦-1⟧, ⟦u8⟧>", "TypePath[Path]"},
       {As::File, "impl ⟦a::Tr⟧ for ⟦S⟧ {}", "ModBody[ItemImpl[Generics Path TypeGroup[TypePath[Path]] WhereClause ImplBody]]"},
+      {As::File, "⟦pub fn f() {}⟧ ⟦pub(crate)⟧ fn g() {} ⟦⟧ struct S;",
+       "ModBody[ItemGroup[ItemFn[Visibility Signature[Generics FnParams ReturnType WhereClause] Block]] "
+       "ItemFn[Visibility[Visibility[VisRestriction]] Signature[Generics FnParams ReturnType WhereClause] Block] "
+       "ItemStruct[Visibility[Visibility] Generics WhereClause]]"},
+      {As::Block, "⟦pub⟧ fn f() {} ⟦pub struct S;⟧",
+       "Block[StmtItem[ItemFn[Visibility[Visibility] Signature[Generics FnParams ReturnType WhereClause] Block]] "
+       "StmtItem[ItemGroup[ItemStruct[Visibility Generics WhereClause]]]]"},
       {As::File, "⟦fn f() {}⟧ fn g() ⟦{}⟧",
        "ModBody[ItemGroup[ItemFn[Visibility Signature[Generics FnParams ReturnType WhereClause] Block]] "
        "ItemFn[Visibility Signature[Generics FnParams ReturnType WhereClause] Block[Block]]]"},

@@ -102,11 +102,14 @@ bool expr_block_like(const Node& e) {
   }
 }
 
-// Whether a condition is a `let` or an `&&` chain holding one.
-bool expr_has_let(const Node& e) {
-  if (e.kind == NodeKind::ExprLet) return true;
-  if (e.kind != NodeKind::ExprBinary || e.children.size() < 3) return false;
-  return expr_has_let(e.children.front()) || expr_has_let(e.children.back());
+// Whether a condition is a `let` or an `&&` chain holding one. Walks the chain's
+// left spine in a loop; only `&&` nodes (`lhs & & rhs`) continue it.
+bool expr_has_let(const Node* e) {
+  while (e->kind == NodeKind::ExprBinary && e->children.size() == 4 && e->children[1].is_punct('&')) {
+    if (e->children.back().kind == NodeKind::ExprLet) return true;
+    e = &e->children.front();
+  }
+  return e->kind == NodeKind::ExprLet;
 }
 
 // Keywords that can begin an expression.
@@ -119,11 +122,24 @@ bool expr_start_keyword(std::string_view s) {
   return false;
 }
 
-// Whether a group's tokens are a type-style path with generic arguments (`Vec<u8>`),
-// which an invisible `$p:path` or `$t:ty` fragment may hold in expression position.
+// Whether a group's tokens are a type-style path with generic arguments (`Vec<u8>`,
+// `a::B<T>`), which an invisible `$p:path` or `$t:ty` fragment may hold in
+// expression position: segments, then `<` right after one, and a final `>`, which
+// no expression ends with.
 bool expr_generic_path_fragment(const TokenStream& s) {
   if (s.size() < 3 || !s.back().is_punct('>')) return false;
-  return s[0].is_ident() || (s[0].is_punct(':') && s[0].spacing == Spacing::Joint);
+  std::size_t k = 0;
+  auto colons = [&](std::size_t i) {
+    return i + 1 < s.size() && s[i].is_punct(':') && s[i].spacing == Spacing::Joint && s[i + 1].is_punct(':');
+  };
+  if (colons(0)) k = 2;
+  for (;;) {
+    if (k >= s.size() || !s[k].is_ident()) return false;
+    ++k;
+    if (!colons(k)) break;
+    k += 2;
+  }
+  return k < s.size() && s[k].is_punct('<');
 }
 
 }  // namespace
@@ -179,7 +195,7 @@ Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec
     const ExprBinOp* op = peek_expr_binop(*this);
     if (!op || op->prec < min) break;
     // `let` chains join with `&&` only.
-    if (op->prec == Prec::Or && cx.let_chain && expr_has_let(lhs)) {
+    if (op->prec == Prec::Or && cx.let_chain && expr_has_let(&lhs)) {
       fail_here("`||` operators are not supported in let chain conditions");
       break;
     }

@@ -27,15 +27,19 @@ void item_prepend(Node& item, Node& head) {
 
 }  // namespace
 
+bool Parser::is_vis_fragment(const TokenTree& t) {
+  if (!t.is_group(Delimiter::None)) return false;
+  const TokenStream& s = t.stream;
+  if (s.empty()) return true;
+  if (s.size() == 1) return s[0].is_ident("pub") || s[0].is_ident("crate");
+  return s.size() == 2 && s[0].is_ident("pub") && s[1].is_group(Delimiter::Parenthesis);
+}
+
 Node Parser::parse_item() {
   DepthGuard guard(*this);
   if (!guard.ok()) return Node(NodeKind::ItemVerbatim);
-  if (peek_group(Delimiter::None)) {
-    const TokenTree& g = *peek();
-    // An invisible group at item position holds an item, unless it is a `$vis` fragment.
-    bool vis = g.stream.empty() || g.stream[0].is_ident("pub") || g.stream[0].is_ident("crate");
-    if (!vis) return parse_item_group(g);
-  }
+  // An invisible group at item position holds an item, unless it is a `$vis` fragment.
+  if (peek_group(Delimiter::None) && !is_vis_fragment(*peek())) return parse_item_group(*peek());
   Node head(NodeKind::ItemVerbatim);
   head.children.reserve(12);
   parse_outer_attrs(head);
@@ -54,7 +58,7 @@ std::size_t Parser::item_keyword_offset() const {
     return 1;
   }
   if (peek_ident("crate") && !peek_punct("::", 1)) return 1;
-  if (peek_group(Delimiter::None)) return 1;
+  if (peek() && is_vis_fragment(*peek())) return 1;
   return 0;
 }
 

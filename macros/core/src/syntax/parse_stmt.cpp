@@ -90,13 +90,15 @@ Node Parser::parse_stmt() {
     take_into(empty);
     return empty;
   }
-  if (t && t->is_group(Delimiter::None) && stmt_group_holds_stmt(t->stream, *state_)) return parse_stmt_group(*t);
+  if (t && t->is_group(Delimiter::None) && !is_vis_fragment(*t) && stmt_group_holds_stmt(t->stream, *state_))
+    return parse_stmt_group(*t);
   Node head(NodeKind::StmtExpr);
   head.children.reserve(2);
   parse_outer_attrs(head);
   if (failed()) return head;
   if (peek_ident("let")) return parse_local(std::move(head));
-  if (peek_item_start()) {
+  // `$vis fn f() {}`: a visibility fragment starts an item.
+  if (peek_item_start() || (peek() && is_vis_fragment(*peek()))) {
     Node item(NodeKind::StmtItem);
     item.children.push_back(parse_item_rest(std::move(head)));
     return item;

@@ -185,6 +185,8 @@ class Parser {
   Node parse_item_rest(Node head);
   // Peek offset of the item keyword past a visibility at the cursor.
   std::size_t item_keyword_offset() const;
+  // Whether an invisible group holds a visibility only (a `$vis` fragment, maybe empty).
+  static bool is_vis_fragment(const TokenTree& t);
   Node parse_item_fn(Node head);          // `fn` with its qualifiers, body or `;`
   Node parse_item_mod(Node head);         // `mod m;` or `mod m { ... }`
   Node parse_item_trait(Node head);       // trait or trait alias
