@@ -47,8 +47,7 @@ struct Value {
 };
 
 Result<Value> parse_value(Parser& p, const TokenTree& name, bool given_before) {
-  if (p.at_end())
-    return error_at(name.span, "expected `" + name.text + " = <identifier>`, found `" + name.text + "`");
+  if (p.at_end()) return error_at(name.span, "expected `" + name.text + " = <identifier>`, found `" + name.text + "`");
   Node scratch(NodeKind::Verbatim);
   if (!p.expect_punct(scratch, "=")) return std::move(*p.state().error);
   if (p.at_end())
@@ -134,8 +133,10 @@ Result<Args> parse_args_stream(const TokenStream& stream, SpanId end_span) {
 
   Args args;
   args.pinned_drop_span = pinned_drop;
-  if (unsafe_unpin) args.unpin_mode = UnpinMode{UnpinMode::Kind::ViaUnsafeUnpin, *unsafe_unpin};
-  else if (not_unpin) args.unpin_mode = UnpinMode{UnpinMode::Kind::NotUnpin, *not_unpin};
+  if (unsafe_unpin)
+    args.unpin_mode = UnpinMode{UnpinMode::Kind::ViaUnsafeUnpin, *unsafe_unpin};
+  else if (not_unpin)
+    args.unpin_mode = UnpinMode{UnpinMode::Kind::NotUnpin, *not_unpin};
   args.project_name = std::move(project);
   args.project_ref_name = std::move(project_ref);
   args.replace_arg = std::move(replace);

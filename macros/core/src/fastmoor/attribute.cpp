@@ -43,9 +43,9 @@ Result<TokenStream> parse_attribute(const TokenStream& args, TokenStream input) 
   out.reserve(input.size() + 2);
   for (std::size_t i = 0; i < body_start; ++i) out.push_back(std::move(input[i]));
   FM_QUOTE_INTO(out,
-             "#[derive(::fastmoor::__private::__FastmoorInternalDerive)]"
-             "#[pin(__private(#args))]",
-             kCallSite, {"args", args});
+                "#[derive(::fastmoor::__private::__FastmoorInternalDerive)]"
+                "#[pin(__private(#args))]",
+                kCallSite, {"args", args});
   for (std::size_t i = body_start; i < input.size(); ++i) out.push_back(std::move(input[i]));
   return out;
 }

@@ -52,8 +52,8 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
   add_predicate(where, std::move(predicate));
 
   SpanId name_span = cx.orig.name.span;
-  cx.projected.own_name = args.replace_arg.ident() ? *args.replace_arg.ident()
-                                                   : format_ident("__{}ProjectionOwned", name, name_span);
+  cx.projected.own_name =
+      args.replace_arg.ident() ? *args.replace_arg.ident() : format_ident("__{}ProjectionOwned", name, name_span);
   cx.named_project = args.project_name.has_value();
   cx.named_project_ref = args.project_ref_name.has_value();
   cx.projected.visibility = utils::determine_visibility(*cx.orig.visibility);

@@ -17,19 +17,19 @@ using syntax::TokenTree;
 
 // What the projection types and methods are called and how they are parameterised.
 struct ProjectedType {
-  Node visibility;          // the item's, with `pub` narrowed to `pub(crate)`
+  Node visibility;  // the item's, with `pub` narrowed to `pub(crate)`
   TokenTree mut_name;
   TokenTree ref_name;
   TokenTree own_name;
-  Node lifetime;            // `'pin`, lengthened when the item declares a lifetime starting with it
-  Node generics;            // the item's generics with `lifetime` first
-  Node generics_where;      // the where clause of `generics`: the item's own
-  Node where_clause;        // the item's where clause plus `Item<..>: 'pin`
+  Node lifetime;        // `'pin`, lengthened when the item declares a lifetime starting with it
+  Node generics;        // the item's generics with `lifetime` first
+  Node generics_where;  // the where clause of `generics`: the item's own
+  Node where_clause;    // the item's where clause plus `Item<..>: 'pin`
 };
 
 // References into the parsed item.
 struct OrigItem {
-  Node* item = nullptr;     // the derive input, `Self` already replaced
+  Node* item = nullptr;  // the derive input, `Self` already replaced
   utils::AttrList attributes;
   const Node* visibility = nullptr;
   TokenTree name;

@@ -50,22 +50,20 @@ TokenStream GenerateTokens::into_tokens(const Context& cx) && {
   TokenStream lints = global_allowed_lints();
   TokenStream out = std::move(outer_tokens);
   FM_QUOTE_INTO(out,
-             "#global_allowed_lints"
-             "#[allow(unused_qualifications)]"
-             "#[allow(clippy::semicolon_if_nothing_returned)]"
-             "#[allow(clippy::use_self)]"
-             "#[allow(clippy::used_underscore_binding)]"
-             "const _: () = {"
-             "    #[allow(unused_extern_crates)]"
-             "    extern crate fastmoor as _fastmoor;"
-             "    #scoped_tokens"
-             "    #unpin_impl"
-             "    #drop_impl"
-             "};",
-             kCallSite, {"global_allowed_lints", std::move(lints)},
-              {"scoped_tokens", std::move(scoped_tokens)},
-              {"unpin_impl", std::move(unpin_impl)},
-              {"drop_impl", std::move(drop_impl)});
+                "#global_allowed_lints"
+                "#[allow(unused_qualifications)]"
+                "#[allow(clippy::semicolon_if_nothing_returned)]"
+                "#[allow(clippy::use_self)]"
+                "#[allow(clippy::used_underscore_binding)]"
+                "const _: () = {"
+                "    #[allow(unused_extern_crates)]"
+                "    extern crate fastmoor as _fastmoor;"
+                "    #scoped_tokens"
+                "    #unpin_impl"
+                "    #drop_impl"
+                "};",
+                kCallSite, {"global_allowed_lints", std::move(lints)}, {"scoped_tokens", std::move(scoped_tokens)},
+                {"unpin_impl", std::move(unpin_impl)}, {"drop_impl", std::move(drop_impl)});
   return out;
 }
 
@@ -93,9 +91,12 @@ ProjLints proj_allowed_lints(const Context& cx) {
   if (cx.type_kind == TypeKind::Enum)
     enum_lints = FM_QUOTE0("#[allow(variant_size_differences)] #[allow(clippy::large_enum_variant)]", kCallSite);
   ProjLints l;
-  l.mut_attrs = FM_QUOTE("#mut_global #[allow(dead_code)] #[allow(clippy::mut_mut)]", kCallSite, {"mut_global", cx.named_project ? global : none});
-  l.ref_attrs = FM_QUOTE("#ref_global #[allow(dead_code)] #[allow(clippy::ref_option_ref)]", kCallSite, {"ref_global", cx.named_project_ref ? global : none});
-  l.own_attrs = FM_QUOTE("#own_global #[allow(dead_code)] #enum_lints", kCallSite, {"own_global", cx.replace_arg.ident() ? global : none}, {"enum_lints", enum_lints});
+  l.mut_attrs = FM_QUOTE("#mut_global #[allow(dead_code)] #[allow(clippy::mut_mut)]", kCallSite,
+                         {"mut_global", cx.named_project ? global : none});
+  l.ref_attrs = FM_QUOTE("#ref_global #[allow(dead_code)] #[allow(clippy::ref_option_ref)]", kCallSite,
+                         {"ref_global", cx.named_project_ref ? global : none});
+  l.own_attrs = FM_QUOTE("#own_global #[allow(dead_code)] #enum_lints", kCallSite,
+                         {"own_global", cx.replace_arg.ident() ? global : none}, {"enum_lints", enum_lints});
   return l;
 }
 

@@ -25,8 +25,8 @@ TokenStream make_drop_impl(const Context& cx) {
         "        }"
         "    }"
         "}",
-        *cx.pinned_drop_span, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen}, {"where_clause", where},
-         {"unsafe_kw", unsafe_kw});
+        *cx.pinned_drop_span, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
+        {"where_clause", where}, {"unsafe_kw", unsafe_kw});
   }
   TokenStream trait_ident{format_ident("{}MustNotImplDrop", cx.orig.name.text, cx.orig.name.span)};
   return FM_QUOTE(
@@ -38,8 +38,8 @@ TokenStream make_drop_impl(const Context& cx) {
       "impl #impl_generics _fastmoor::__private::PinnedDrop for #orig_ident #ty_generics #where_clause {"
       "    unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}"
       "}",
-      kCallSite, {"trait_ident", trait_ident}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-       {"where_clause", where});
+      kCallSite, {"trait_ident", trait_ident}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident},
+      {"ty_generics", ty_gen}, {"where_clause", where});
 }
 
 }  // namespace fastmoor::derive

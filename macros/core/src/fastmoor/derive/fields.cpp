@@ -44,16 +44,19 @@ Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, cons
     TokenStream colon = name_node ? one(field_colon(field)->token) : TokenStream{};
     const Node& type = field_type(field);
     TokenStream ty = to_tokens(type);
-    std::initializer_list<QuoteArg> args = {{"field_vis", vis}, {"field_name", name}, {"colon", colon},
+    std::initializer_list<QuoteArg> args = {{"field_vis", vis}, {"field_name", name},   {"colon", colon},
                                             {"field_ty", ty},   {"lifetime", lifetime}, {"binding", b}};
     if (pin) {
-      FM_QUOTE_INTO_ARGS(mut_fields, "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime mut (#field_ty)>,",
-                 kCallSite, args);
-      FM_QUOTE_INTO_ARGS(ref_fields, "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime (#field_ty)>,",
-                 kCallSite, args);
+      FM_QUOTE_INTO_ARGS(mut_fields,
+                         "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime mut (#field_ty)>,",
+                         kCallSite, args);
+      FM_QUOTE_INTO_ARGS(ref_fields,
+                         "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime (#field_ty)>,", kCallSite,
+                         args);
       FM_QUOTE_INTO_ARGS(owned_fields, "#field_vis #field_name #colon ::fastmoor::__private::PhantomData<#field_ty>,",
-                 kCallSite, args);
-      FM_QUOTE_INTO_ARGS(body, "#field_name #colon _fastmoor::__private::Pin::new_unchecked(#binding),", kCallSite, args);
+                         kCallSite, args);
+      FM_QUOTE_INTO_ARGS(body, "#field_name #colon _fastmoor::__private::Pin::new_unchecked(#binding),", kCallSite,
+                         args);
       FM_QUOTE_INTO_ARGS(owned_value, "#field_name #colon _fastmoor::__private::PhantomData,", kCallSite, args);
       cx.pinned_field_types.push_back(&type);
       pinned_bindings.push_back(std::move(binding));
@@ -89,10 +92,11 @@ TokenStream proj_own_body(const Context& cx, const TokenTree* variant, const Tok
   for (auto it = pinned_bindings.rbegin(); it != pinned_bindings.rend(); ++it) {
     TokenStream b = one(*it);
     FM_QUOTE_INTO(guards, "let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
-               kCallSite, {"pinned_binding", b});
+                  kCallSite, {"pinned_binding", b});
   }
   TokenStream empty;
-  return FM_QUOTE("let __result = #own_path #owned_value; { #guards } __result", kCallSite, {"own_path", own_path}, {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
+  return FM_QUOTE("let __result = #own_path #owned_value; { #guards } __result", kCallSite, {"own_path", own_path},
+                  {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
 }
 
 }  // namespace fastmoor::derive

@@ -26,36 +26,29 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
   TokenStream methods;
   if (!is_enum || cx.named_project) {
     FM_QUOTE_INTO(methods,
-               "#allow_dead_code"
-               "#[inline]"
-               "#vis fn project<#lifetime>("
-               "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
-               ") -> #proj_ident #proj_ty_generics {"
-               "    unsafe { #proj_body }"
-               "}",
-               kCallSite, {"allow_dead_code", allow_dead_code},
-                {"vis", vis},
-                {"lifetime", lifetime},
-                {"proj_ident", proj_ident},
-                {"proj_ty_generics", proj_ty_gen},
-                {"proj_body", proj_body});
+                  "#allow_dead_code"
+                  "#[inline]"
+                  "#vis fn project<#lifetime>("
+                  "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
+                  ") -> #proj_ident #proj_ty_generics {"
+                  "    unsafe { #proj_body }"
+                  "}",
+                  kCallSite, {"allow_dead_code", allow_dead_code}, {"vis", vis}, {"lifetime", lifetime},
+                  {"proj_ident", proj_ident}, {"proj_ty_generics", proj_ty_gen}, {"proj_body", proj_body});
   }
   if (!is_enum || cx.named_project_ref) {
     FM_QUOTE_INTO(methods,
-               "#allow_dead_code"
-               "#[allow(clippy::missing_const_for_fn)]"
-               "#[inline]"
-               "#vis fn project_ref<#lifetime>("
-               "    self: _fastmoor::__private::Pin<&#lifetime Self>,"
-               ") -> #proj_ref_ident #proj_ty_generics {"
-               "    unsafe { #proj_ref_body }"
-               "}",
-               kCallSite, {"allow_dead_code", allow_dead_code},
-                {"vis", vis},
-                {"lifetime", lifetime},
-                {"proj_ref_ident", proj_ref_ident},
-                {"proj_ty_generics", proj_ty_gen},
-                {"proj_ref_body", proj_ref_body});
+                  "#allow_dead_code"
+                  "#[allow(clippy::missing_const_for_fn)]"
+                  "#[inline]"
+                  "#vis fn project_ref<#lifetime>("
+                  "    self: _fastmoor::__private::Pin<&#lifetime Self>,"
+                  ") -> #proj_ref_ident #proj_ty_generics {"
+                  "    unsafe { #proj_ref_body }"
+                  "}",
+                  kCallSite, {"allow_dead_code", allow_dead_code}, {"vis", vis}, {"lifetime", lifetime},
+                  {"proj_ref_ident", proj_ref_ident}, {"proj_ty_generics", proj_ty_gen},
+                  {"proj_ref_body", proj_ref_body});
   }
   std::optional<SpanId> replace_span = cx.replace_arg.span();
   if (replace_span && (!is_enum || cx.replace_arg.ident())) {
@@ -63,30 +56,29 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
     // (an unsized field, say) are reported there; the body stays call-site.
     append(methods, allow_dead_code);
     FM_QUOTE_INTO(methods,
-               "#[inline]"
-               "#vis fn project_replace("
-               "    self: _fastmoor::__private::Pin<&mut Self>,"
-               "    __replacement: Self,"
-               ") ->",
-               *replace_span, {"vis", vis});
+                  "#[inline]"
+                  "#vis fn project_replace("
+                  "    self: _fastmoor::__private::Pin<&mut Self>,"
+                  "    __replacement: Self,"
+                  ") ->",
+                  *replace_span, {"vis", vis});
     FM_QUOTE_INTO(methods,
-               "#proj_own_ident #ty_generics {"
-               "    unsafe {"
-               "        let __self_ptr: *mut Self = self.get_unchecked_mut();"
-               "        let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new("
-               "            __self_ptr,"
-               "            __replacement,"
-               "        );"
-               "        #proj_own_body"
-               "    }"
-               "}",
-               kCallSite, {"proj_own_ident", proj_own_ident}, {"ty_generics", ty_gen}, {"proj_own_body", proj_own_body});
+                  "#proj_own_ident #ty_generics {"
+                  "    unsafe {"
+                  "        let __self_ptr: *mut Self = self.get_unchecked_mut();"
+                  "        let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new("
+                  "            __self_ptr,"
+                  "            __replacement,"
+                  "        );"
+                  "        #proj_own_body"
+                  "    }"
+                  "}",
+                  kCallSite, {"proj_own_ident", proj_own_ident}, {"ty_generics", ty_gen},
+                  {"proj_own_body", proj_own_body});
   }
-  return FM_QUOTE("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite, {"impl_generics", impl_gen},
-                {"orig_ident", orig_ident},
-                {"ty_generics", ty_gen},
-                {"where_clause", where},
-                {"methods", std::move(methods)});
+  return FM_QUOTE("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
+                  {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
+                  {"where_clause", where}, {"methods", std::move(methods)});
 }
 
 }  // namespace fastmoor::derive

@@ -64,8 +64,10 @@ Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, 
     FM_TRY(std::vector<ReprItem> items, parse_repr_list(list->token));
     for (const ReprItem& r : items) {
       if (!r.is_packed) continue;
-      if (is_enum) return error_spanning(r.start, r.end, "#[repr(packed)] attribute should be applied to a struct or union");
-      if (r.name_value) return error_spanning(r.start, r.end, "#[repr(packed)] attribute should not be name-value pair");
+      if (is_enum)
+        return error_spanning(r.start, r.end, "#[repr(packed)] attribute should be applied to a struct or union");
+      if (r.name_value)
+        return error_spanning(r.start, r.end, "#[repr(packed)] attribute should not be name-value pair");
       return error_spanning(r.start, r.end, "#[fastmoor] attribute may not be used on #[repr(packed)] types");
     }
   }
@@ -76,8 +78,10 @@ Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, 
     std::vector<const Node*> list = fields_of(*fields);
     for (std::size_t i = 0; i < list.size(); ++i) {
       TokenStream member;
-      if (const Node* name = field_name(*list[i])) member.push_back(name->token);
-      else member.push_back(make_literal(std::to_string(i)));
+      if (const Node* name = field_name(*list[i]))
+        member.push_back(name->token);
+      else
+        member.push_back(make_literal(std::to_string(i)));
       quote_into(refs, "let _ = &this.#member;", kCallSite, {{"member", member}});
     }
   }
@@ -95,7 +99,10 @@ Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, 
       "    #field_refs"
       "}",
       kCallSite,
-      {{"impl_generics", impl_gen}, {"orig_ident", ident}, {"ty_generics", ty_gen}, {"where_clause", where},
+      {{"impl_generics", impl_gen},
+       {"orig_ident", ident},
+       {"ty_generics", ty_gen},
+       {"where_clause", where},
        {"field_refs", refs}});
 }
 

@@ -4,6 +4,7 @@
 #include "fastmoor/derive/item.h"
 #include "fastmoor/derive/methods.h"
 #include "fastmoor/derive/packed.h"
+#include "fastmoor/derive/type_parts.h"
 #include "syntax/generics.h"
 #include "syntax/quote.h"
 
@@ -24,50 +25,52 @@ Status parse_struct(Context& cx, GenerateTokens& gen) {
   if (!projected.ok()) return std::move(projected.error());
   ProjectedFields& pf = projected.value();
 
-  TokenStream item_gen = decl_generics(*cx.orig.generics);
-  TokenStream item_where = where_tokens(*cx.orig.where_clause);
-  TokenStream proj_where = where_tokens(cx.projected.where_clause);
+  ProjectionTypeParts parts = projection_type_parts(cx);
   TokenStream mut_body, ref_body, own_body;
   if (named) {
-    mut_body = proj_where;
+    mut_body = parts.projection_where;
     append(mut_body, pf.mut_fields);
-    ref_body = proj_where;
+    ref_body = parts.projection_where;
     append(ref_body, pf.ref_fields);
-    own_body = item_where;
+    own_body = parts.item_where;
     append(own_body, pf.owned_fields);
   } else {
     TokenStream semi{make_punct(';', Spacing::Alone)};
     mut_body = pf.mut_fields;
-    append(mut_body, proj_where);
+    append(mut_body, parts.projection_where);
     append(mut_body, semi);
     ref_body = pf.ref_fields;
-    append(ref_body, proj_where);
+    append(ref_body, parts.projection_where);
     append(ref_body, semi);
     own_body = pf.owned_fields;
-    append(own_body, item_where);
+    append(own_body, parts.item_where);
     append(own_body, semi);
   }
 
-  ProjLints lints = proj_allowed_lints(cx);
-  TokenStream vis = to_tokens(cx.projected.visibility);
-  TokenStream proj_gen = decl_generics(cx.projected.generics);
-  TokenStream mut_name{cx.projected.mut_name};
-  TokenStream ref_name{cx.projected.ref_name};
-  TokenStream own_name{cx.projected.own_name};
-
-  gen.extend(cx.named_project, FM_QUOTE("#mut_attrs #vis struct #mut_name #proj_generics #mut_type_body", kCallSite, {"mut_attrs", std::move(lints.mut_attrs)}, {"vis", vis}, {"mut_name", mut_name},
-                                      {"proj_generics", proj_gen}, {"mut_type_body", std::move(mut_body)}));
-  gen.extend(cx.named_project_ref, FM_QUOTE("#ref_attrs #vis struct #ref_name #proj_generics #ref_type_body", kCallSite, {"ref_attrs", std::move(lints.ref_attrs)}, {"vis", vis}, {"ref_name", ref_name},
-                                          {"proj_generics", proj_gen}, {"ref_type_body", std::move(ref_body)}));
+  gen.extend(cx.named_project,
+             FM_QUOTE("#mut_attrs #vis struct #mut_name #proj_generics #mut_type_body", kCallSite,
+                      {"mut_attrs", std::move(parts.lints.mut_attrs)}, {"vis", parts.vis}, {"mut_name", parts.mut_name},
+                      {"proj_generics", parts.proj_generics}, {"mut_type_body", std::move(mut_body)}));
+  gen.extend(cx.named_project_ref,
+             FM_QUOTE("#ref_attrs #vis struct #ref_name #proj_generics #ref_type_body", kCallSite,
+                      {"ref_attrs", std::move(parts.lints.ref_attrs)}, {"vis", parts.vis}, {"ref_name", parts.ref_name},
+                      {"proj_generics", parts.proj_generics}, {"ref_type_body", std::move(ref_body)}));
   if (cx.replace_arg.span()) {
-    gen.extend(cx.replace_arg.ident() != nullptr,
-               FM_QUOTE("#own_attrs #vis struct #own_name #item_generics #own_type_body", kCallSite, {"own_attrs", std::move(lints.own_attrs)}, {"vis", vis}, {"own_name", own_name},
-                      {"item_generics", item_gen}, {"own_type_body", std::move(own_body)}));
+    gen.extend(
+        cx.replace_arg.ident() != nullptr,
+        FM_QUOTE("#own_attrs #vis struct #own_name #item_generics #own_type_body", kCallSite,
+                 {"own_attrs", std::move(parts.lints.own_attrs)}, {"vis", parts.vis}, {"own_name", parts.own_name},
+                 {"item_generics", parts.item_generics}, {"own_type_body", std::move(own_body)}));
   }
 
-  TokenStream proj_body = FM_QUOTE("let Self #pattern = self.get_unchecked_mut(); #mut_name #projection_body", kCallSite, {"pattern", pf.pattern}, {"mut_name", mut_name}, {"projection_body", pf.projection_body});
-  TokenStream proj_ref_body = FM_QUOTE("let Self #pattern = self.get_ref(); #ref_name #projection_body", kCallSite, {"pattern", pf.pattern}, {"ref_name", ref_name}, {"projection_body", pf.projection_body});
-  TokenStream proj_own_body = FM_QUOTE("let Self #pattern = &mut *__self_ptr; #replace_body", kCallSite, {"pattern", pf.pattern}, {"replace_body", std::move(pf.replace_body)});
+  TokenStream proj_body =
+      FM_QUOTE("let Self #pattern = self.get_unchecked_mut(); #mut_name #projection_body", kCallSite,
+               {"pattern", pf.pattern}, {"mut_name", parts.mut_name}, {"projection_body", pf.projection_body});
+  TokenStream proj_ref_body =
+      FM_QUOTE("let Self #pattern = self.get_ref(); #ref_name #projection_body", kCallSite, {"pattern", pf.pattern},
+               {"ref_name", parts.ref_name}, {"projection_body", pf.projection_body});
+  TokenStream proj_own_body = FM_QUOTE("let Self #pattern = &mut *__self_ptr; #replace_body", kCallSite,
+                                       {"pattern", pf.pattern}, {"replace_body", std::move(pf.replace_body)});
   gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
   gen.extend(false, std::move(packed_check));
   return std::nullopt;

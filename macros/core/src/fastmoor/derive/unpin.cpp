@@ -37,7 +37,8 @@ TokenStream conditional(const Context& cx) {
     if (param.kind == NodeKind::LifetimeParam) {
       TokenStream name{make_ident("__lifetime" + std::to_string(lifetimes++))};
       TokenStream lt = to_tokens(*param.child(NodeKind::Lifetime));
-      FM_QUOTE_INTO(lifetime_fields, "#field_ident: &#param_lifetime (),", kCallSite, {"field_ident", name}, {"param_lifetime", lt});
+      FM_QUOTE_INTO(lifetime_fields, "#field_ident: &#param_lifetime (),", kCallSite, {"field_ident", name},
+                    {"param_lifetime", lt});
     } else if (param.kind == NodeKind::TypeParam) {
       if (!type_params.empty()) type_params.push_back(make_punct(',', Spacing::Alone));
       TokenStream ident{param.first_ident()->token};
@@ -46,8 +47,9 @@ TokenStream conditional(const Context& cx) {
   }
 
   TokenStream proj_ty_gen = type_generics(cx.projected.generics);
-  add_predicate(full_where, parse_predicate(FM_QUOTE("#struct_ident #proj_ty_generics: _fastmoor::__private::Unpin",
-                                                  kCallSite, {"struct_ident", struct_name}, {"proj_ty_generics", proj_ty_gen})));
+  add_predicate(full_where,
+                parse_predicate(FM_QUOTE("#struct_ident #proj_ty_generics: _fastmoor::__private::Unpin", kCallSite,
+                                         {"struct_ident", struct_name}, {"proj_ty_generics", proj_ty_gen})));
 
   TokenStream vis = to_tokens(*cx.orig.visibility);
   TokenStream proj_gen = decl_generics(cx.projected.generics);
@@ -74,32 +76,34 @@ TokenStream conditional(const Context& cx) {
       "unsafe impl #proj_impl_generics _fastmoor::UnsafeUnpin for #orig_ident #ty_generics #full_where_clause {"
       "}",
       kCallSite, {"vis", vis}, {"struct_ident", struct_name}, {"proj_generics", proj_gen}, {"where_clause", where},
-       {"lifetime", lifetime}, {"type_params", std::move(type_params)}, {"fields", std::move(fields)}, {"lifetime_fields", std::move(lifetime_fields)},
-       {"proj_impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-       {"full_where_clause", full});
+      {"lifetime", lifetime}, {"type_params", std::move(type_params)}, {"fields", std::move(fields)},
+      {"lifetime_fields", std::move(lifetime_fields)}, {"proj_impl_generics", impl_gen}, {"orig_ident", orig_ident},
+      {"ty_generics", ty_gen}, {"full_where_clause", full});
 }
 
 TokenStream via_unsafe_unpin(const Context& cx, SpanId s) {
   Node where = cx.projected.generics_where;
   TokenStream lifetime = to_tokens(cx.projected.lifetime);
-  add_predicate(where, parse_predicate(FM_QUOTE("_fastmoor::__private::Wrapper<#lifetime, Self>: _fastmoor::UnsafeUnpin",
-                                             s, {"lifetime", lifetime})));
+  add_predicate(where,
+                parse_predicate(FM_QUOTE("_fastmoor::__private::Wrapper<#lifetime, Self>: _fastmoor::UnsafeUnpin", s,
+                                         {"lifetime", lifetime})));
   TokenStream impl_gen = impl_generics(cx.projected.generics);
   TokenStream orig_ident{cx.orig.name};
   TokenStream ty_gen = type_generics(*cx.orig.generics);
   TokenStream proj_where = where_tokens(where);
-  return FM_QUOTE("impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #proj_where_clause {}",
-               s, {"proj_impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-                   {"proj_where_clause", proj_where});
+  return FM_QUOTE(
+      "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #proj_where_clause {}", s,
+      {"proj_impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
+      {"proj_where_clause", proj_where});
 }
 
 TokenStream not_unpin(const Context& cx, SpanId s) {
   Node where = cx.projected.generics_where;
   TokenStream lifetime = to_tokens(cx.projected.lifetime);
-  add_predicate(where, parse_predicate(FM_QUOTE(
-                           "_fastmoor::__private::Wrapper<#lifetime, _fastmoor::__private::PhantomPinned>:"
-                           " _fastmoor::__private::Unpin",
-                           kCallSite, {"lifetime", lifetime})));
+  add_predicate(
+      where, parse_predicate(FM_QUOTE("_fastmoor::__private::Wrapper<#lifetime, _fastmoor::__private::PhantomPinned>:"
+                                      " _fastmoor::__private::Unpin",
+                                      kCallSite, {"lifetime", lifetime})));
   TokenStream impl_gen = impl_generics(cx.projected.generics);
   TokenStream orig_ident{cx.orig.name};
   TokenStream ty_gen = type_generics(*cx.orig.generics);
@@ -113,7 +117,7 @@ TokenStream not_unpin(const Context& cx, SpanId s) {
       "#unsafe_kw impl #proj_impl_generics _fastmoor::UnsafeUnpin for #orig_ident #ty_generics #proj_where_clause {"
       "}",
       s, {"proj_impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-       {"proj_where_clause", proj_where}, {"unsafe_kw", unsafe_kw});
+      {"proj_where_clause", proj_where}, {"unsafe_kw", unsafe_kw});
 }
 
 }  // namespace
