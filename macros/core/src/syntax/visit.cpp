@@ -21,4 +21,9 @@ void VisitorMut::dispatch(Node& n) {
   }
 }
 
+#define FASTMOOR_VISIT_DEF(name) \
+  void VisitorMut::visit_##name(Node& n) { walk(n); }
+FASTMOOR_NODE_KINDS(FASTMOOR_VISIT_DEF)
+#undef FASTMOOR_VISIT_DEF
+
 }  // namespace fastmoor::syntax

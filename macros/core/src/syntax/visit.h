@@ -26,9 +26,10 @@ class VisitorMut {
   virtual void visit_pat(Node& n) { dispatch(n); }
   virtual void visit_item(Node& n) { dispatch(n); }
 
-  // One operation per node kind; the defaults walk the children.
+  // One operation per node kind; the defaults walk the children. They are
+  // defined out of line so that a subclass does not compile them all again.
 #define FASTMOOR_VISIT_DECL(name) \
-  virtual void visit_##name(Node& n) { walk(n); }
+  virtual void visit_##name(Node& n);
   FASTMOOR_NODE_KINDS(FASTMOOR_VISIT_DECL)
 #undef FASTMOOR_VISIT_DECL
 };
