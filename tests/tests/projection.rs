@@ -629,11 +629,11 @@ struct BorrowingTail<'a, T: ?Sized> {
 
 #[test]
 fn unsized_pinned_tail_with_lifetime() {
+    fn assert_unpin<T: Unpin + ?Sized>() {}
     let name = String::from("tail");
     let mut pinned: Pin<Box<BorrowingTail<'_, [u8]>>> = Box::pin(BorrowingTail { name: &name, tail: [7_u8, 8] });
     let this = pinned.as_mut().project();
     assert_eq!(*this.name, "tail");
     assert_eq!(this.tail.len(), 2);
-    fn assert_unpin<T: Unpin + ?Sized>() {}
     assert_unpin::<BorrowingTail<'_, [u8]>>();
 }
