@@ -275,7 +275,11 @@ fn rebuild(tokens: &[RawToken], text: &str, spans: &Spans, originals: &Originals
                 _ => Delimiter::None,
             };
             let mut group = Group::new(delimiter, frame.out.into_iter().collect());
-            group.set_span(spans.get(raw.span));
+            // New tokens start at the call site: setting that again would be
+            // one more round trip to the compiler per token.
+            if raw.span != 0 {
+                group.set_span(spans.get(raw.span));
+            }
             stack.last_mut().expect("parent").out.push(TokenTree::Group(group));
         }
         if i >= tokens.len() {
@@ -309,12 +313,16 @@ fn rebuild(tokens: &[RawToken], text: &str, spans: &Spans, originals: &Originals
                 let ch = s().chars().next().expect("punct text");
                 let spacing = if raw.flag == 1 { Spacing::Joint } else { Spacing::Alone };
                 let mut punct = Punct::new(ch, spacing);
-                punct.set_span(span);
+                if raw.span != 0 {
+                    punct.set_span(span);
+                }
                 frame.out.push(TokenTree::Punct(punct));
             }
             2 => {
                 let mut lit: Literal = s().parse().unwrap_or_else(|_| panic!("fastmoor: invalid literal `{}`", s()));
-                lit.set_span(span);
+                if raw.span != 0 {
+                    lit.set_span(span);
+                }
                 frame.out.push(TokenTree::Literal(lit));
             }
             _ => stack.push(Frame { out: Vec::new(), remaining: raw.children, group: Some(raw) }),
