@@ -38,7 +38,9 @@ void emit(const TokenStream& tokens, std::string& out, int indent) {
       out += ' ';
     out += to_string(t);
     if (t.is_punct(';') && i + 1 < tokens.size()) newline(out, indent);
-    if (t.is_group(Delimiter::Bracket) && prev && prev->is_punct('#') && i + 1 < tokens.size()) newline(out, indent);
+    bool inner_attr = prev && prev->is_punct('!') && i > 1 && tokens[i - 2].is_punct('#');
+    if (t.is_group(Delimiter::Bracket) && prev && (prev->is_punct('#') || inner_attr) && i + 1 < tokens.size())
+      newline(out, indent);
   }
 }
 

@@ -44,7 +44,7 @@ bool glued(const TokenTree* before_prev, const TokenTree& prev, const TokenTree&
   if (prev.is_punct(':') && before_prev && before_prev->is_punct(':')) return true;  // after `::`
   if (prev.is_punct('.') || prev.is_punct('#') || prev.is_punct('&') || prev.is_punct('\'')) return true;
   if (prev.is_punct('!') && t.is_group()) return true;
-  if (t.is_punct('!') && prev.is_ident() && before_prev && !before_prev->is_ident()) return false;
+  if (t.is_punct('!') && prev.is_ident()) return !is_keyword(prev.text);  // `name!(..)`, but `if !x`
   if (t.is_group(Delimiter::Parenthesis) || t.is_group(Delimiter::Bracket))
     return (prev.is_ident() && (!is_keyword(prev.text) || prev.text == "Self" || prev.text == "self")) ||
            prev.is_punct('>') || prev.is_punct('!') || prev.is_punct('#') ||
