@@ -98,22 +98,14 @@ Node Parser::parse_derive_input() {
 Node Parser::parse_fields_named(const TokenTree& group) {
   Node fields = group_node(NodeKind::FieldsNamed, group);
   Parser in = sub(group);
-  while (!in.at_end() && !in.failed()) {
-    fields.children.push_back(in.parse_field(true));
-    if (in.at_end() || in.failed()) break;
-    in.expect_punct(fields, ",");
-  }
+  in.parse_comma_separated(fields, [](Parser& p) { return p.parse_field(true); });
   return fields;
 }
 
 Node Parser::parse_fields_unnamed(const TokenTree& group) {
   Node fields = group_node(NodeKind::FieldsUnnamed, group);
   Parser in = sub(group);
-  while (!in.at_end() && !in.failed()) {
-    fields.children.push_back(in.parse_field(false));
-    if (in.at_end() || in.failed()) break;
-    in.expect_punct(fields, ",");
-  }
+  in.parse_comma_separated(fields, [](Parser& p) { return p.parse_field(false); });
   return fields;
 }
 
@@ -141,11 +133,7 @@ Node Parser::parse_field(bool named) {
 Node Parser::parse_enum_body(const TokenTree& group) {
   Node body = group_node(NodeKind::EnumBody, group);
   Parser in = sub(group);
-  while (!in.at_end() && !in.failed()) {
-    body.children.push_back(in.parse_variant());
-    if (in.at_end() || in.failed()) break;
-    in.expect_punct(body, ",");
-  }
+  in.parse_comma_separated(body, [](Parser& p) { return p.parse_variant(); });
   return body;
 }
 

@@ -263,11 +263,7 @@ Node Parser::parse_use_tree() {
 Node Parser::parse_use_group(const TokenTree& group) {
   Node g = group_node(NodeKind::UseGroup, group);
   Parser in = sub(group);
-  while (!in.at_end() && !in.failed()) {
-    g.children.push_back(in.parse_use_tree());
-    if (in.at_end() || in.failed()) break;
-    in.expect_punct(g, ",");
-  }
+  in.parse_comma_separated(g, [](Parser& p) { return p.parse_use_tree(); });
   return g;
 }
 

@@ -231,11 +231,7 @@ Node Parser::parse_pat_range(Node lo) {
 }
 
 void Parser::parse_pat_list(Parser& in, Node& list) {
-  while (!in.at_end() && !in.failed()) {
-    list.children.push_back(in.parse_pat());
-    if (in.at_end() || in.failed()) break;
-    in.expect_punct(list, ",");
-  }
+  in.parse_comma_separated(list, [](Parser& p) { return p.parse_pat(); });
 }
 
 Node Parser::parse_pat_paren(const TokenTree& group) {

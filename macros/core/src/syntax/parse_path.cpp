@@ -79,11 +79,7 @@ Node Parser::parse_path_segment(PathStyle style) {
     const TokenTree& g = *peek();
     Node inputs = group_node(NodeKind::ParenInputs, g);
     Parser in = sub(g);
-    while (!in.at_end() && !in.failed()) {
-      inputs.children.push_back(in.parse_type());
-      if (in.at_end() || in.failed()) break;
-      in.expect_punct(inputs, ",");
-    }
+    in.parse_comma_separated(inputs, [](Parser& p) { return p.parse_type(); });
     if (failed()) return seg;
     ++pos_;
     args.children.push_back(std::move(inputs));

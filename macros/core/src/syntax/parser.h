@@ -91,6 +91,17 @@ class Parser {
   SpanId end_span() const { return end_span_; }
   ParseState& state() { return *state_; }
 
+  // Elements separated by commas up to the end of the input, a trailing comma
+  // allowed; each comma is kept in `into` beside the elements.
+  template <typename Element>
+  void parse_comma_separated(Node& into, Element element) {
+    while (!at_end() && !failed()) {
+      into.children.push_back(element(*this));
+      if (at_end() || failed()) break;
+      expect_punct(into, ",");
+    }
+  }
+
   // A parser over the contents of `group`.
   Parser sub(const TokenTree& group) { return Parser(group.stream, group.close_span, *state_); }
 
