@@ -21,11 +21,11 @@ TokenStream stand_by_impl(const ConstImplParts& p) {
   TokenStream impl_gen = impl_generics(*p.generics);
   TokenStream self_ty = to_tokens(*p.self_ty);
   TokenStream where = where_tokens(*p.where_clause);
-  return quote(
+  return FM_QUOTE(
       "impl #impl_generics ::fastmoor::__private::PinnedDrop for #self_ty #where_clause {"
       "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
       "}",
-      kCallSite, {{"impl_generics", impl_gen}, {"self_ty", self_ty}, {"where_clause", where}});
+      kCallSite, {"impl_generics", impl_gen}, {"self_ty", self_ty}, {"where_clause", where});
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, 
         member.push_back(name->token);
       else
         member.push_back(make_literal(std::to_string(i)));
-      quote_into(refs, "let _ = &this.#member;", kCallSite, {{"member", member}});
+      FM_QUOTE_INTO(refs, "let _ = &this.#member;", kCallSite, {"member", member});
     }
   }
   // The copied bounds and where clause take the call-site span: with the
@@ -93,17 +93,13 @@ Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, 
   TokenStream ty_gen = type_generics(*orig.generics);
   TokenStream where = utils::respan_tokens(where_tokens(*orig.where_clause), kCallSite);
   TokenStream ident{orig.name};
-  return quote(
+  return FM_QUOTE(
       "#[forbid(unaligned_references, safe_packed_borrows)]"
       "fn __assert_not_repr_packed #impl_generics (this: &#orig_ident #ty_generics) #where_clause {"
       "    #field_refs"
       "}",
-      kCallSite,
-      {{"impl_generics", impl_gen},
-       {"orig_ident", ident},
-       {"ty_generics", ty_gen},
-       {"where_clause", where},
-       {"field_refs", refs}});
+      kCallSite, {"impl_generics", impl_gen}, {"orig_ident", ident}, {"ty_generics", ty_gen},
+      {"where_clause", where}, {"field_refs", std::move(refs)});
 }
 
 }  // namespace fastmoor::derive
