@@ -9,6 +9,7 @@
 #include "pinned_drop/validate.h"
 #include "syntax/parser.h"
 #include "syntax/print.h"
+#include "syntax_test_util.h"
 #include "test_support.h"
 
 namespace fastmoor::pinned_drop {
@@ -164,6 +165,53 @@ TEST(PinnedDropValidation, SignatureChecks) {
   for (const Case& c : cases) EXPECT_EQ(method_validation(c.code), c.expected) << c.code;
 }
 
+// The tokens of `in` whose spans lie from `start` to `end`, invisible groups
+// flattened (the lexer numbers spans in source order).
+void tokens_between(const TokenStream& in, SpanId start, SpanId end, TokenStream& out) {
+  for (const TokenTree& t : in) {
+    if (t.is_group(Delimiter::None)) {
+      tokens_between(t.stream, start, end, out);
+    } else if (t.is_group() ? t.open_span >= start && t.close_span <= end : t.span >= start && t.span <= end) {
+      out.push_back(t);
+    } else if (t.is_group()) {
+      tokens_between(t.stream, start, end, out);
+    }
+  }
+}
+
+// A `macro_rules!` caller passes the self type as `$t:ty` or `$p:path`, the
+// receiver's types as `$t:ty` and the body as `$b:block`: invisible groups
+// (written `⟦..⟧` here) that validation looks through.
+TEST(PinnedDropValidation, FragmentsInInvisibleGroups) {
+  const Case cases[] = {
+      {"impl PinnedDrop for ⟦S<T>⟧ { fn drop(self: Pin<&mut Self>) {} }", "<ok>"},
+      {"impl PinnedDrop for ⟦⟦a::S⟧⟧ { fn drop(self: Pin<&mut ⟦Self⟧>) ⟦{}⟧ }", "<ok>"},
+      {"impl PinnedDrop for S { fn drop(self: ⟦Pin<&mut Self>⟧) {} }", "<ok>"},
+      {"impl PinnedDrop for S { fn drop(self: Pin<⟦&mut ⟦Self⟧⟧>) {} }", "<ok>"},
+      {"impl PinnedDrop for ⟦&S⟧ { fn drop(self: Pin<&mut Self>) {} }",
+       "implementing the trait `PinnedDrop` on this type is unsupported @ &S"},
+      {"impl PinnedDrop for S { fn drop(self: Pin<&mut ⟦T⟧>) {} }", arg("self: Pin<&mut T>")},
+      {"impl PinnedDrop for S { fn drop(self: Pin<⟦&Self⟧>) {} }", arg("self: Pin<&Self>")},
+  };
+  for (const Case& c : cases) {
+    TokenStream tokens = testing::with_groups(c.code);
+    auto block = parse_item_impl(tokens);
+    ASSERT_TRUE(block.ok()) << c.code;
+    Status error = validate_impl(block.value());
+    // The source text has the groups' markers: compare the tokens in the range.
+    std::string got = "<ok>";
+    if (error) {
+      TokenStream range;
+      tokens_between(tokens, error->start, error->end, range);
+      got = error->message + " @ " + to_string(range);
+    }
+    std::string want = c.expected;
+    std::size_t at = want.find(" @ ");
+    if (at != std::string::npos) want = want.substr(0, at + 3) + to_string(testing::tokens(want.substr(at + 3)));
+    EXPECT_EQ(got, want) << c.code;
+  }
+}
+
 // The macro's output for `#[pinned_drop(args)]` on the block.
 TokenStream expansion(const Source& src, const TokenStream& args = {}) {
   auto block = parse_item_impl(src.tokens());
@@ -282,6 +330,30 @@ TEST(PinnedDropExpansion, MarkersStayAroundUnsafe) {
       "    __drop_inner(self);"
       "  }"
       "}"));
+}
+
+// A `$b:block` body goes into the functions' own braces (statements put into
+// its invisible group would follow `fn drop(..)` bare); the `$t:ty` self type
+// is what `Self` becomes.
+TEST(PinnedDropExpansion, FragmentsInInvisibleGroups) {
+  TokenStream in = testing::with_groups(
+      "impl<T> PinnedDrop for ⟦S<T>⟧ { fn drop(self: Pin<&mut ⟦Self⟧>) ⟦{ self.x(); let _ = Self { a: 1 }; }⟧ }");
+  auto block = parse_item_impl(in);
+  ASSERT_TRUE(block.ok());
+  TokenStream out = attribute({}, block.take());
+  TokenStream expected = testing::with_groups(
+      "#[doc(hidden)] impl<T> ::fastmoor::__private::PinnedDrop for ⟦S<T>⟧ {"
+      "  unsafe fn drop(self: Pin<&mut ⟦Self⟧>) {"
+      "    #[allow(clippy::needless_pass_by_value)]"
+      "    fn __drop_inner<T>(__self: Pin<&mut ⟦S<T>⟧>) {"
+      "      fn __drop_inner() {}"
+      "      __self.x();"
+      "      let _ = S::<T> { a: 1 };"
+      "    }"
+      "    __drop_inner(self);"
+      "  }"
+      "}");
+  EXPECT_TRUE(same_tokens(out, expected)) << to_string(out);
 }
 
 TEST(PinnedDropExpansion, NestedItemsKeepTheirSelf) {

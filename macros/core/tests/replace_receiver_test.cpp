@@ -6,6 +6,7 @@
 
 #include "syntax/parser.h"
 #include "syntax/print.h"
+#include "syntax_test_util.h"
 #include "test_support.h"
 
 namespace fastmoor::utils {
@@ -91,9 +92,9 @@ TEST(ReplaceReceiver, RewritesTypesAndPaths) {
       // macro bodies
       {"macro_rules! m { () => { self.x } }", "macro_rules! m { () => { __self.x } }"},
       {"assert!(self.ready);", "assert!(__self.ready);"},
-      {"m!(Self::f, self, [Self { a }]);", "m!(<Struct<T> >::f, __self, [Struct<T> { a }]);"},
-      {"m!(Self: Clone);", "m!(Struct<T>: Clone);"},
-      {"let v = m![Self::X];", "let v = m![<Struct<T> >::X];"},
+      {"m!(Self::f, self, [Self { a }]);", "m!(Struct::<T> ::f, __self, [Struct::<T> { a }]);"},
+      {"m!(Self: Clone);", "m!(Struct::<T>: Clone);"},
+      {"let v = m![Self::X];", "let v = m![Struct::<T> ::X];"},
       {"m!(self { [ (fn) ] } Self);", "m!(self { [ (fn) ] } Self);"},
       {"m!(fn f(self) -> Self {});", "m!(fn f(self) -> Self {});"},
       {"macro_rules! m { () => { fn f(self) -> Self {} } }", "macro_rules! m { () => { fn f(self) -> Self {} } }"},
@@ -106,9 +107,75 @@ TEST(ReplaceReceiver, ReceiverWithoutGenerics) {
       {"let _ = Self { a };", "let _ = Struct { a };"},
       {"Self::new();", "<Struct>::new();"},
       {"let Self(a) = x;", "let Struct(a) = x;"},
-      {"m!(Self { a }, Self::new());", "m!(Struct { a }, <Struct>::new());"},
+      {"m!(Self { a }, Self::new());", "m!(Struct { a }, Struct::new());"},
   };
   for (const Case& c : cases) EXPECT_TRUE(same_tokens_as(replaced(c.code, "Struct"), c.expected)) << c.code;
+}
+
+// Tokens in a macro body may become a type, an expression or a pattern: `Self`
+// takes the form valid in all three, and `self` is renamed only as the receiver.
+TEST(ReplaceReceiver, MacroBodiesUseFormsValidInEveryPosition) {
+  struct RCase {
+    const char* receiver;
+    const char* code;
+    const char* expected;
+  };
+  const RCase cases[] = {
+      // `Struct<T> { .. }` is no pattern and `<Enum<T>>::B(_)` no stable one
+      {"Struct<T>", "assert!(matches!(&*self, Self { .. }));", "assert!(matches!(&*__self, Struct::<T> { .. }));"},
+      {"Enum<T>", "assert!(matches!(&*self, Self::B(_)));", "assert!(matches!(&*__self, Enum::<T> ::B(_)));"},
+      {"Struct<T>", "m!(<Self as Tr>::X, Vec::<Self>::new());", "m!(<Struct::<T> as Tr>::X, Vec::<Struct::<T> >::new());"},
+      // `self::` and `::self` are module paths; `pub(self)` and `pub(in self)` restrictions
+      {"Struct<T>", "assert_eq!(self::TOP, self.top);", "assert_eq!(self::TOP, __self.top);"},
+      {"Struct<T>", "m!(a::self, self :: b, self.c, self);", "m!(a::self, self :: b, __self.c, __self);"},
+      {"Struct<T>", "m!(pub(self) a, pub(in self) b, pub (self.x), (self));",
+       "m!(pub(self) a, pub(in self) b, pub (__self.x), (__self));"},
+      // lifetimes: kept on the type, inferred on a variant, and a struct-like
+      // variant of an enum with lifetimes takes no arguments at all
+      {"Ev<'a, T>", "m!(Self, Self(x), Self { x });", "m!(Ev::<'a, T>, Ev::<'a, T>(x), Ev::<'a, T> { x });"},
+      {"Ev<'a, T>", "matches!(x, Self::V(_) | Self::U);", "matches!(x, Ev::<T> ::V(_) | Ev::<T> ::U);"},
+      {"Ev<'a, T>", "m!(Self::new(), Self::C, Self::W { x }, Self::A::B {});",
+       "m!(Ev::<T> ::new(), Ev::<T> ::C, Ev ::W { x }, Ev ::A::B {});"},
+      {"Ev<'a, 'b>", "m!(Self::V(x), Self::W { x });", "m!(Ev ::V(x), Ev ::W { x });"},
+      {"Ev<T>", "m!(Self::W { x });", "m!(Ev::<T> ::W { x });"},
+      // a qualified receiver has no path to take a turbofish
+      {"<S as Tr>::X", "m!(Self, Self::f);", "m!(<S as Tr>::X, < <S as Tr>::X>::f);"},
+  };
+  for (const RCase& c : cases)
+    EXPECT_TRUE(same_tokens_as(replaced(c.code, c.receiver), c.expected)) << c.receiver << ": " << c.code;
+}
+
+// Paths through `Self` into an enum with lifetimes: tuple variants keep R's
+// types (without them nothing infers `T`), struct-like variants take no
+// arguments (rustc rejects lifetime arguments there, E0109, and type
+// arguments without the lifetimes, E0107), and the type itself keeps all.
+TEST(ReplaceReceiver, LifetimesOnTheReceiver) {
+  const Case cases[] = {
+      {"if let Some(Self::V(ref _x)) = None {}", "if let Some(Ev::<T>::V(ref _x)) = None {}"},
+      {"let Self::W { x } = y;", "let Ev::W { x } = y;"},
+      {"let _ = Self::W { x };", "let _ = Ev::W { x };"},
+      {"let Self(a) = y;", "let Ev::<'a, T>(a) = y;"},
+      {"let _ = Self { a };", "let _ = Ev::<'a, T> { a };"},
+      {"let Self { a } = y;", "let Ev::<'a, T> { a } = y;"},
+      {"let _ = Self::V(x);", "let _ = <Ev<'a, T> >::V(x);"},
+      {"match x { Self::U => {} }", "match x { <Ev<'a, T> >::U => {} }"},
+      {"let _: Self = x;", "let _: Ev<'a, T> = x;"},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(same_tokens_as(replaced(c.code, "Ev<'a, T>"), c.expected)) << c.code;
+  EXPECT_TRUE(same_tokens_as(replaced("let Self::V(x) = y;", "Ev<'a>"), "let Ev::V(x) = y;"));
+  EXPECT_TRUE(same_tokens_as(replaced("let Self::V(x) = y;", "Ev<'a, 'b, T, N>"), "let Ev::<T, N>::V(x) = y;"));
+}
+
+// The self type of `impl PinnedDrop for $t` arrives in an invisible group.
+TEST(ReplaceReceiver, ReceiverInAnInvisibleGroup) {
+  auto r = parse_type(testing::with_groups("⟦⟦Struct<T>⟧⟧"));
+  ASSERT_TRUE(r.ok());
+  ReplaceReceiver visitor(r.value());
+  auto block = parse_block_contents(testing::tokens("let Self { a } = Self::new(); m!(Self::f); let _: Self;"));
+  ASSERT_TRUE(block.ok());
+  visitor.visit(block.value());
+  EXPECT_TRUE(same_tokens_as(to_tokens(block.value()),
+                             "let Struct::<T> { a } = <Struct<T> >::new(); m!(Struct::<T> ::f); let _: Struct<T>;"));
 }
 
 TEST(ReplaceReceiver, EnumReceiver) {
@@ -164,9 +231,10 @@ TEST(ReplaceReceiver, NewTokensCarryTheSpanOfSelf) {
       // a path pattern keeps the path form; the `::` before the rest is new as well
       {"let Self::V(x) = y;", "let Self · · Self Self Self · · V ( x = y ;"},
       {"self.x;", "self . x ;"},
-      // in a macro body: `<`, `>` at `Self`; a group inside the body is rebuilt with
-      // delimiters spanning the whole group, the body's own delimiters stay
-      {"m!([Self::f]);", "m ! ( [Self::f] Self Self Self Self Self Self : : f ;"},
+      // in a macro body R takes the span of `Self` and the turbofish `::` is new; a
+      // group inside the body is rebuilt with delimiters spanning the whole group,
+      // the body's own delimiters stay
+      {"m!([Self::f]);", "m ! ( [Self::f] Self · · Self Self Self : : f ;"},
   };
   for (const SpanCase& c : cases) {
     Source src(c.code);
@@ -188,7 +256,10 @@ TEST(ReplaceReceiver, TokenStreamRule) {
   EXPECT_TRUE(same_tokens_as(unchanged, "a + (b [c])"));
   TokenStream nested = testing::tokens("a (b [self]) Self:: Self");
   EXPECT_TRUE(visitor.visit_token_stream(nested));
-  EXPECT_TRUE(same_tokens_as(nested, "a (b [__self]) <Struct<T> >:: Struct<T>"));
+  EXPECT_TRUE(same_tokens_as(nested, "a (b [__self]) Struct::<T> :: Struct::<T>"));
+  // Module paths through `self` change nothing, not even the group spans.
+  TokenStream modules = testing::tokens("(self::TOP) [a::self]");
+  EXPECT_FALSE(visitor.visit_token_stream(modules));
 }
 
 TEST(ReplaceReceiver, Helpers) {

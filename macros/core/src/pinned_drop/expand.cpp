@@ -122,7 +122,7 @@ void expand_impl(Node& item) {
 
   ImplParts impl = impl_parts(item);
   if (!impl.trait_path) internal_error("unexpected inherent impl");
-  if (impl.self_ty->kind != NodeKind::TypePath) unreachable();
+  if (utils::without_type_groups(*impl.self_ty).kind != NodeKind::TypePath) unreachable();
   auto trait_ty = parse_type(quote("::fastmoor::__private::PinnedDrop", impl.trait_path->first_span()));
   if (!trait_ty.ok()) internal_error("internal error: trait path does not parse");
   *impl.trait_path = std::move(*trait_ty.value().child(NodeKind::Path));
@@ -130,6 +130,7 @@ void expand_impl(Node& item) {
   std::vector<Node*> items = impl_items(*impl.body);
   if (items.empty() || items[0]->kind != NodeKind::ImplItemFn) unreachable();
   Node& method = *items[0];
+  unwrap_fn_block(method);
 
   Node inner = method;
   make_inner(inner, impl);

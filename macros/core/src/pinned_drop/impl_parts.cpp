@@ -1,5 +1,7 @@
 #include "pinned_drop/impl_parts.h"
 
+#include <utility>
+
 #include "syntax/error.h"
 
 namespace fastmoor::pinned_drop {
@@ -101,6 +103,17 @@ Node* fn_signature(Node& method) { return child_of(method, NodeKind::Signature);
 const Node* fn_signature(const Node& method) { return child_of(method, NodeKind::Signature); }
 Node* fn_block(Node& method) { return child_of(method, NodeKind::Block); }
 const Node* fn_block(const Node& method) { return child_of(method, NodeKind::Block); }
+
+void unwrap_fn_block(Node& method) {
+  Node* block = fn_block(method);
+  // The parser keeps a fragment as a Block node with the invisible delimiter
+  // whose only child is the braced block.
+  while (block && block->group && block->token.delimiter == syntax::Delimiter::None && block->children.size() == 1 &&
+         block->children[0].kind == NodeKind::Block) {
+    Node inner = std::move(block->children[0]);
+    *block = std::move(inner);
+  }
+}
 
 const Node* receiver_type(const Node& receiver) {
   bool colon = false;

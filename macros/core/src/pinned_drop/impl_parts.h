@@ -58,6 +58,10 @@ const Node* fn_signature(const Node& method);
 Node* fn_block(Node& method);
 const Node* fn_block(const Node& method);
 
+// Puts the block of a `$b:block` fragment in place of the invisible group
+// around it, so that statements go into the block itself.
+void unwrap_fn_block(Node& method);
+
 // The written type of a receiver (`self: Type`), or null.
 const Node* receiver_type(const Node& receiver);
 

@@ -8,6 +8,7 @@
 #include "syntax/generics.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
+#include "utils/replace_receiver.h"
 
 namespace fastmoor::pinned_drop {
 
@@ -43,7 +44,7 @@ TokenStream attribute(const TokenStream& args, Node block) {
   }
   TokenStream out = to_compile_error(*error);
   ConstImplParts p = impl_parts(static_cast<const Node&>(block));
-  if (p.self_ty->kind == NodeKind::TypePath) append(out, stand_by_impl(p));
+  if (utils::without_type_groups(*p.self_ty).kind == NodeKind::TypePath) append(out, stand_by_impl(p));
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "pinned_drop/impl_parts.h"
 #include "utils/attrs.h"
+#include "utils/replace_receiver.h"
 
 namespace fastmoor::pinned_drop {
 
@@ -21,7 +22,9 @@ SyntaxError spanning(const Node& n, std::string message) {
 }
 
 // The path of a plain path type (no qualified self), or null for any other type.
-const Node* get_ty_path(const Node& ty) {
+// A `$t:ty` fragment's invisible group around the type is looked through.
+const Node* get_ty_path(const Node& type) {
+  const Node& ty = utils::without_type_groups(type);
   if (ty.kind != NodeKind::TypePath || ty.child(NodeKind::QSelf)) return nullptr;
   return ty.child(NodeKind::Path);
 }
@@ -47,6 +50,7 @@ bool is_pinned_self(const Node& param) {
   const Node& last = path->children.back();
   if (last.kind != NodeKind::PathSegment || !last.children[0].is_ident("Pin")) return false;
   const Node* arg = single_angle_arg(last);
+  if (arg) arg = &utils::without_type_groups(*arg);
   if (!arg || arg->kind != NodeKind::TypeRef) return false;
   bool is_mut = false;
   for (const Node& c : arg->children)
@@ -96,7 +100,7 @@ Status validate_impl(const Node& item) {
   if (p.unsafe_kw) return error_at(p.unsafe_kw->token.span, "implementing the trait `PinnedDrop` is not unsafe");
   std::vector<const Node*> items = impl_items(*p.body);
   if (items.empty()) return spanning(item, "not all trait items implemented, missing: `drop`");
-  if (p.self_ty->kind != NodeKind::TypePath)
+  if (utils::without_type_groups(*p.self_ty).kind != NodeKind::TypePath)
     return spanning(*p.self_ty, "implementing the trait `PinnedDrop` on this type is unsupported");
   for (std::size_t i = 0; i < items.size(); ++i) FM_CHECK(validate_item(*items[i], i));
   return std::nullopt;

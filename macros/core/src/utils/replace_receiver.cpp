@@ -19,6 +19,26 @@ bool args_empty(const Node& args) {
   return true;
 }
 
+// Whether a generic argument list holds a lifetime.
+bool has_lifetime_arg(const Node& args) {
+  for (const Node& c : args.children)
+    if (c.kind == NodeKind::Lifetime) return true;
+  return false;
+}
+
+// Removes the lifetimes of a generic argument list, each with the comma after it.
+void drop_lifetime_args(Node& args) {
+  std::vector<Node>& c = args.children;
+  for (std::size_t i = 0; i < c.size();) {
+    if (c[i].kind != NodeKind::Lifetime) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1 < c.size() && c[i + 1].is_punct(',') ? i + 2 : i + 1;
+    c.erase(c.begin() + static_cast<std::ptrdiff_t>(i), c.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+}
+
 // The number of segments of a path, leading `::` not counted.
 std::size_t segment_count(const Node& path) {
   std::size_t n = 0;
@@ -40,6 +60,32 @@ bool has_self_head(const Node& path) {
 // The span of the `Self` identifier that heads a path.
 SpanId head_span(const Node& path) { return path.children[0].children[0].token.span; }
 
+// Whether `tokens[i]` and `tokens[i + 1]` are the two characters of a `::`.
+bool colons_at(const TokenStream& tokens, std::size_t i) {
+  return i + 1 < tokens.size() && tokens[i].is_punct(':') && tokens[i].spacing == Spacing::Joint &&
+         tokens[i + 1].is_punct(':');
+}
+
+// Whether the `self` at `tokens[i]` is a segment of a module path (`self::x`, `a::self`).
+bool is_module_self(const TokenStream& tokens, std::size_t i) {
+  return tokens[i].is_ident("self") && (colons_at(tokens, i + 1) || (i >= 2 && colons_at(tokens, i - 2)));
+}
+
+// Whether the path that starts at `tokens[i]` (`Self::A::B`) is followed by braces,
+// as a struct-like variant in an expression or a pattern is.
+bool path_then_braces(const TokenStream& tokens, std::size_t i) {
+  std::size_t k = i + 1;
+  while (colons_at(tokens, k) && k + 2 < tokens.size() && tokens[k + 2].is_ident()) k += 3;
+  return k < tokens.size() && tokens[k].is_group(Delimiter::Brace);
+}
+
+// Whether the group at `tokens[i]` is the restriction of `pub(self)` or `pub(in self)`.
+bool is_self_restriction(const TokenStream& tokens, std::size_t i) {
+  if (i == 0 || !tokens[i - 1].is_ident("pub") || !tokens[i].is_group(Delimiter::Parenthesis)) return false;
+  const TokenStream& s = tokens[i].stream;
+  return (s.size() == 1 && s[0].is_ident("self")) || (s.size() == 2 && s[0].is_ident("in") && s[1].is_ident("self"));
+}
+
 // Inserts `::` as two call-site punctuation tokens at `at`.
 void push_colons(std::vector<Node>& into, std::vector<Node>::iterator at) {
   at = into.insert(at, token_node(make_punct(':', Spacing::Alone)));
@@ -57,29 +103,35 @@ Node& path_of(Node& n) {
 
 Node ReplaceReceiver::self_ty(SpanId span) const { return respan_type(*receiver_, span); }
 
-void ReplaceReceiver::self_to_expr_path(Node& path) const {
-  if (!has_self_head(path)) return;
-  Node ty = self_ty(head_span(path));
-  Node old = std::exchange(path, std::move(path_of(ty)));
-  // rustc rejects generic arguments on the enum in `Enum::<'a, T>::Variant { .. }`
-  // whenever they hold a lifetime; the variant path infers them all anyway.
-  if (segment_count(old) >= 2) {
-    for (Node& seg : path.children) {
-      if (seg.kind != NodeKind::PathSegment || seg.children.size() < 2) continue;
-      const Node& args = seg.children[1];
-      bool has_lifetime = false;
-      for (const Node& a : args.children) has_lifetime = has_lifetime || a.kind == NodeKind::Lifetime;
-      if (args.kind == NodeKind::AngleArgs && has_lifetime) seg.children.erase(seg.children.begin() + 1);
-    }
-  }
-  // `Struct<T>` is `Struct::<T>` in expression position.
+Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
+  Node ty = self_ty(span);
+  Node path = std::move(path_of(ty));
   for (Node& seg : path.children) {
     if (seg.kind != NodeKind::PathSegment || seg.children.size() < 2) continue;
     Node& args = seg.children[1];
-    if (args.kind != NodeKind::AngleArgs || args_empty(args) || args.children[0].is_punct(':')) continue;
-    push_colons(args.children, args.children.begin());
+    if (args.kind != NodeKind::AngleArgs) continue;
+    if (keep != ReceiverArgs::All && has_lifetime_arg(args)) {
+      if (keep == ReceiverArgs::NoneIfLifetime) {
+        seg.children.erase(seg.children.begin() + 1);
+        continue;
+      }
+      drop_lifetime_args(args);
+    }
+    if (args_empty(args)) {
+      seg.children.erase(seg.children.begin() + 1);
+      continue;
+    }
+    // `Struct<T>` is `Struct::<T>` in expression position.
+    if (!args.children[0].is_punct(':')) push_colons(args.children, args.children.begin());
   }
-  if (segment_count(old) < 2) return;
+  return path;
+}
+
+void ReplaceReceiver::self_to_expr_path(Node& path, ReceiverArgs args) const {
+  if (!has_self_head(path)) return;
+  bool longer = segment_count(path) >= 2;
+  Node old = std::exchange(path, receiver_path(head_span(path), longer ? args : ReceiverArgs::All));
+  if (!longer) return;
   // Old children: `Self`, `::`, then the rest; the rest follows a fresh `::`.
   push_colons(path.children, path.children.end());
   for (std::size_t i = 3; i < old.children.size(); ++i) path.children.push_back(std::move(old.children[i]));
@@ -88,7 +140,7 @@ void ReplaceReceiver::self_to_expr_path(Node& path) const {
 void ReplaceReceiver::self_to_qself(std::optional<Node>& qself, Node& path) const {
   if (!has_self_head(path)) return;
   if (segment_count(path) == 1) {
-    self_to_expr_path(path);
+    self_to_expr_path(path, ReceiverArgs::All);
     return;
   }
   SpanId span = head_span(path);
@@ -101,6 +153,23 @@ void ReplaceReceiver::self_to_qself(std::optional<Node>& qself, Node& path) cons
   path.children.erase(path.children.begin());
 }
 
+TokenStream ReplaceReceiver::self_tokens(const TokenStream& tokens, std::size_t i) const {
+  SpanId span = tokens[i].span;
+  // A qualified R (`<S as Tr>::X`) has no path to put `::<..>` into: it stays as written.
+  bool plain = receiver_->kind == NodeKind::TypePath && !receiver_->child(NodeKind::QSelf);
+  if (!colons_at(tokens, i + 1)) return plain ? to_tokens(receiver_path(span, ReceiverArgs::All)) : to_tokens(self_ty(span));
+  // `Self::f`: the `::` and the rest follow unchanged.
+  if (plain) {
+    ReceiverArgs args = path_then_braces(tokens, i) ? ReceiverArgs::NoneIfLifetime : ReceiverArgs::NoLifetimes;
+    return to_tokens(receiver_path(span, args));
+  }
+  TokenStream out;
+  out.push_back(make_punct('<', Spacing::Alone, span));
+  append(out, to_tokens(self_ty(span)));
+  out.push_back(make_punct('>', Spacing::Alone, span));
+  return out;
+}
+
 bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
   bool changed = false;
   TokenStream out;
@@ -108,6 +177,11 @@ bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree& t = tokens[i];
     if (t.is_ident()) {
+      // `self::TOP` and `a::self` name modules, not the receiver.
+      if (is_module_self(tokens, i)) {
+        out.push_back(t);
+        continue;
+      }
       TokenTree ident = t;
       if (prepend_underscore_to_self(ident)) changed = true;
       if (!ident.is_ident("Self")) {
@@ -115,25 +189,11 @@ bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
         continue;
       }
       changed = true;
-      TokenStream r = to_tokens(self_ty(ident.span));
-      bool joint_colon = i + 1 < tokens.size() && tokens[i + 1].is_punct(':') && tokens[i + 1].spacing == Spacing::Joint;
-      if (!joint_colon) {
-        append(out, std::move(r));
-        continue;
-      }
-      const TokenTree& colon = tokens[++i];
-      // `Self::f` becomes `<R>::f`; the second `:` is emitted by the next step.
-      if (i + 1 < tokens.size() && tokens[i + 1].is_punct(':')) {
-        out.push_back(make_punct('<', Spacing::Alone, ident.span));
-        append(out, std::move(r));
-        out.push_back(make_punct('>', Spacing::Alone, ident.span));
-      } else {
-        append(out, std::move(r));
-      }
-      out.push_back(colon);
+      append(out, self_tokens(tokens, i));
       continue;
     }
-    if (t.is_group()) {
+    // `pub(self)` and `pub(in self)` keep their `self`.
+    if (t.is_group() && !is_self_restriction(tokens, i)) {
       TokenStream inner = t.stream;
       if (visit_token_stream(inner)) changed = true;
       TokenTree g = make_group(t.delimiter, std::move(inner));
@@ -172,17 +232,17 @@ void ReplaceReceiver::visit_ExprPath(Node& n) { replace_in_qpath(n); }
 void ReplaceReceiver::visit_PatPath(Node& n) { replace_in_qpath(n); }
 
 void ReplaceReceiver::visit_ExprStruct(Node& n) {
-  self_to_expr_path(path_of(n));
+  self_to_expr_path(path_of(n), ReceiverArgs::NoneIfLifetime);
   walk(n);
 }
 
 void ReplaceReceiver::visit_PatStruct(Node& n) {
-  self_to_expr_path(path_of(n));
+  self_to_expr_path(path_of(n), ReceiverArgs::NoneIfLifetime);
   walk(n);
 }
 
 void ReplaceReceiver::visit_PatTupleStruct(Node& n) {
-  self_to_expr_path(path_of(n));
+  self_to_expr_path(path_of(n), ReceiverArgs::NoLifetimes);
   walk(n);
 }
 
@@ -212,6 +272,12 @@ void ReplaceReceiver::visit_Macro(Node& n) {
 }
 
 void ReplaceReceiver::visit_VisRestriction(Node&) {}
+
+const Node& without_type_groups(const Node& ty) {
+  const Node* t = &ty;
+  while (t->kind == NodeKind::TypeGroup && t->children.size() == 1) t = &t->children[0];
+  return *t;
+}
 
 bool contains_fn(const TokenStream& tokens) {
   for (const TokenTree& t : tokens) {

@@ -4,6 +4,7 @@
 // becomes a free function.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "syntax/node.h"
@@ -12,6 +13,22 @@
 
 namespace fastmoor::utils {
 
+// A type with the invisible groups of macro fragments around it taken off.
+const syntax::Node& without_type_groups(const syntax::Node& ty);
+
+// Which of R's generic arguments a path written through `Self` keeps.
+enum class ReceiverArgs : std::uint8_t {
+  // `Self`, `Self { .. }`, `Self(..)`: the type itself, `Struct::<'a, T>`.
+  All,
+  // `Self::V(..)`, `Self::C`, `Self::new`: `Enum::<T>::V`; the lifetimes are
+  // inferred, the types must stay (`if let Some(Enum::V(_)) = None` infers nothing).
+  NoLifetimes,
+  // `Self::V { .. }`: rustc reads lifetime arguments there as the variant's
+  // (E0109) and without them demands all of the enum's (E0107), so an enum
+  // with lifetimes is written bare, `Enum::V { .. }`.
+  NoneIfLifetime,
+};
+
 // Rewrites `Self` into the receiver type R (always a path type such as
 // `Struct<T>`) and `self` into `__self`, in the syntax tree and, token by token,
 // in the bodies of macro invocations. Nested items keep their own `Self` and
@@ -19,17 +36,21 @@ namespace fastmoor::utils {
 class ReplaceReceiver : public syntax::VisitorMut {
  public:
   // A visitor that writes `receiver` for every `Self`; the node must outlive it.
-  explicit ReplaceReceiver(const syntax::Node& receiver) : receiver_(&receiver) {}
+  // The invisible groups of a `$t:ty` fragment around it are looked through.
+  explicit ReplaceReceiver(const syntax::Node& receiver) : receiver_(&without_type_groups(receiver)) {}
 
   // A copy of R whose top-level tokens carry `span` (the span of the `Self` it replaces).
   syntax::Node self_ty(syntax::SpanId span) const;
   // `Self::Assoc` becomes `<R>::Assoc`, filling the empty `qself`; `Self` alone
   // goes through `self_to_expr_path`. Paths without a `Self` head stay.
   void self_to_qself(std::optional<syntax::Node>& qself, syntax::Node& path) const;
-  // `Self` becomes R's path with turbofish (`Struct::<T>`), `Self::V` becomes `Struct::<T>::V`.
-  void self_to_expr_path(syntax::Node& path) const;
+  // `Self` becomes R's path with turbofish (`Struct::<T>`), `Self::V` becomes
+  // `Struct::<T>::V`; `args` says which of R's arguments a longer path keeps.
+  void self_to_expr_path(syntax::Node& path, ReceiverArgs args) const;
   // The token-level rule for macro bodies; rewrites `tokens` and returns true
-  // when anything changed, else leaves them untouched and returns false.
+  // when anything changed, else leaves them untouched and returns false. The
+  // tokens may become a type, an expression or a pattern, so `Self` is written
+  // in the one form valid in all three: `Struct::<T>`, `Struct::<T>::V`.
   bool visit_token_stream(syntax::TokenStream& tokens) const;
 
   // A lone `Self` type becomes R; other types are traversed.
@@ -58,6 +79,10 @@ class ReplaceReceiver : public syntax::VisitorMut {
  private:
   // The rule shared by type paths, expression paths and path patterns.
   void replace_in_qpath(syntax::Node& n);
+  // R's path at `span`, with turbofish and the arguments `args` keeps; R must not be qualified.
+  syntax::Node receiver_path(syntax::SpanId span, ReceiverArgs args) const;
+  // The tokens that replace the `Self` at `tokens[i]` in a macro body.
+  syntax::TokenStream self_tokens(const syntax::TokenStream& tokens, std::size_t i) const;
 
   const syntax::Node* receiver_;
 };
