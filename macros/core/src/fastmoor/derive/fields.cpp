@@ -6,6 +6,7 @@
 #include "fastmoor/derive/item.h"
 #include "syntax/quote.h"
 #include "utils/attrs.h"
+#include "utils/object_lifetime.h"
 
 namespace fastmoor::derive {
 
@@ -44,15 +45,22 @@ Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, cons
     TokenStream colon = name_node ? one(field_colon(field)->token) : TokenStream{};
     const Node& type = field_type(field);
     TokenStream ty = to_tokens(type);
+    // Behind `&'pin (..)` an elided trait-object lifetime would default to
+    // `'pin`: the referent type writes the field's own default out.
+    TokenStream written_out;
+    if (utils::has_inherited_object_lifetime(type)) written_out = to_tokens(utils::with_object_lifetimes(type));
+    const TokenStream& ref_ty = written_out.empty() ? ty : written_out;
     std::initializer_list<QuoteArg> args = {{"field_vis", vis}, {"field_name", name},   {"colon", colon},
                                             {"field_ty", ty},   {"lifetime", lifetime}, {"binding", b}};
+    std::initializer_list<QuoteArg> ref_args = {{"field_vis", vis},    {"field_name", name}, {"colon", colon},
+                                                {"field_ty", ref_ty},  {"lifetime", lifetime}};
     if (pin) {
       FM_QUOTE_INTO_ARGS(mut_fields,
                          "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime mut (#field_ty)>,",
-                         kCallSite, args);
+                         kCallSite, ref_args);
       FM_QUOTE_INTO_ARGS(ref_fields,
                          "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime (#field_ty)>,", kCallSite,
-                         args);
+                         ref_args);
       FM_QUOTE_INTO_ARGS(owned_fields, "#field_vis #field_name #colon ::fastmoor::__private::PhantomData<#field_ty>,",
                          kCallSite, args);
       FM_QUOTE_INTO_ARGS(body, "#field_name #colon _fastmoor::__private::Pin::new_unchecked(#binding),", kCallSite,
@@ -61,8 +69,8 @@ Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, cons
       cx.pinned_field_types.push_back(&type);
       pinned_bindings.push_back(std::move(binding));
     } else {
-      FM_QUOTE_INTO_ARGS(mut_fields, "#field_vis #field_name #colon &#lifetime mut (#field_ty),", kCallSite, args);
-      FM_QUOTE_INTO_ARGS(ref_fields, "#field_vis #field_name #colon &#lifetime (#field_ty),", kCallSite, args);
+      FM_QUOTE_INTO_ARGS(mut_fields, "#field_vis #field_name #colon &#lifetime mut (#field_ty),", kCallSite, ref_args);
+      FM_QUOTE_INTO_ARGS(ref_fields, "#field_vis #field_name #colon &#lifetime (#field_ty),", kCallSite, ref_args);
       FM_QUOTE_INTO_ARGS(owned_fields, "#field_vis #field_name #colon #field_ty,", kCallSite, args);
       FM_QUOTE_INTO_ARGS(body, "#binding,", kCallSite, args);
       FM_QUOTE_INTO_ARGS(owned_value, "#field_name #colon _fastmoor::__private::ptr::read(#binding),", kCallSite, args);

@@ -1,0 +1,30 @@
+// Elided trait-object lifetimes in a field type that a reference around the
+// type would change.
+//
+// A trait object whose lifetime is elided takes a default from the type around
+// it: `'a` inside `&'a T`, the bound of the parameter inside a generic type's
+// arguments (`'static` for `Box<T>` or `NonNull<T>`, whose `T` has none), and
+// in a field, outside any of these, `'static`. Raw pointers, tuples, slices,
+// arrays, parentheses and function pointers set no default of their own: the
+// one from further out reaches through them. So `*const dyn Fn()` in a field
+// means `*const (dyn Fn() + 'static)`, but behind the projection's `&'pin mut (..)`
+// it would mean `*const (dyn Fn() + 'pin)`. A trait's own lifetime bound takes
+// precedence over any default; the macro cannot see trait definitions, and
+// `'static` is what the field means for every trait without such a bound.
+#pragma once
+
+#include "syntax/node.h"
+
+namespace fastmoor::utils {
+
+// Whether `ty` has a trait object with an elided lifetime where a reference
+// around `ty` would change its default (not behind a reference or inside
+// generic arguments of its own).
+bool has_inherited_object_lifetime(const syntax::Node& ty);
+
+// A copy of `ty` whose trait objects of that kind say `+ 'static`, in
+// parentheses where a bare `+` would be ambiguous (`*const (dyn Fn() + 'static)`).
+// The new tokens carry the call-site span.
+syntax::Node with_object_lifetimes(const syntax::Node& ty);
+
+}  // namespace fastmoor::utils

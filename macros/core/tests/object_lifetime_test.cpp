@@ -1,0 +1,86 @@
+// Elided trait-object lifetimes that a reference around a field type would
+// change, and how they are written out.
+#include "utils/object_lifetime.h"
+
+#include <gtest/gtest.h>
+
+#include "syntax/parser.h"
+#include "syntax/print.h"
+#include "syntax_test_util.h"
+
+namespace fastmoor::utils {
+namespace {
+
+using namespace syntax;
+
+struct Case {
+  const char* type;
+  const char* written;  // what `&'pin (..)` holds; the type itself when nothing changes
+};
+
+TEST(ObjectLifetime, WritesTheFieldsDefaultWhereAReferenceWouldChangeIt) {
+  const Case cases[] = {
+      // raw pointers, tuples, slices, arrays, parentheses and fn pointers pass the default through
+      {"*const dyn Fn()", "*const (dyn Fn() + 'static)"},
+      {"*mut dyn Tr", "*mut (dyn Tr + 'static)"},
+      {"*const (dyn Fn() + Send)", "*const (dyn Fn() + Send + 'static)"},
+      {"*const *mut dyn Tr", "*const *mut (dyn Tr + 'static)"},
+      {"dyn Fn() + Send", "dyn Fn() + Send + 'static"},
+      {"(u8, *const dyn Tr)", "(u8, *const (dyn Tr + 'static))"},
+      {"[*const dyn Tr; 2]", "[*const (dyn Tr + 'static); 2]"},
+      {"[*const dyn Tr]", "[*const (dyn Tr + 'static)]"},
+      {"fn(*const dyn A) -> *const dyn B", "fn(*const (dyn A + 'static)) -> *const (dyn B + 'static)"},
+      {"fn(x: dyn A) -> dyn B", "fn(x: dyn A + 'static) -> (dyn B + 'static)"},
+      {"*const dyn for<'a> Fn(&'a u8)", "*const (dyn for<'a> Fn(&'a u8) + 'static)"},
+      {"*const (Tr + Send)", "*const (Tr + Send + 'static)"},
+      {"*const (dyn Tr + Send +)", "*const (dyn Tr + Send + 'static)"},
+      // references and generic arguments set the default of their own
+      {"Box<dyn Tr>", "Box<dyn Tr>"},
+      {"NonNull<dyn Tr>", "NonNull<dyn Tr>"},
+      {"Option<*const dyn Tr>", "Option<*const dyn Tr>"},
+      {"&'a dyn Tr", "&'a dyn Tr"},
+      {"*const &'a dyn Tr", "*const &'a dyn Tr"},
+      {"*const dyn Tr<*const dyn A>", "*const (dyn Tr<*const dyn A> + 'static)"},
+      // named lifetimes and types without trait objects
+      {"*const (dyn Tr + 'a)", "*const (dyn Tr + 'a)"},
+      {"*const (dyn Tr + Send + 'static)", "*const (dyn Tr + Send + 'static)"},
+      {"(u8, [u16; 4], fn(u8) -> u8)", "(u8, [u16; 4], fn(u8) -> u8)"},
+  };
+  for (const Case& c : cases) {
+    Node ty = testing::type(c.type);
+    bool changes = std::string_view(c.type) != c.written;
+    EXPECT_EQ(has_inherited_object_lifetime(ty), changes) << c.type;
+    if (changes) {
+      EXPECT_TRUE(testing::prints_back(with_object_lifetimes(ty), c.written)) << c.type;
+    }
+  }
+}
+
+TEST(ObjectLifetime, LooksIntoInvisibleGroups) {
+  // `*const $t` with `$t` = `dyn Tr`: the group is no place for a bare `+` after `*const`.
+  auto ty = parse_type(testing::with_groups("*const ⟦dyn Tr⟧"));
+  ASSERT_TRUE(ty.ok());
+  ASSERT_TRUE(has_inherited_object_lifetime(ty.value()));
+  EXPECT_TRUE(same_tokens(to_tokens(with_object_lifetimes(ty.value())),
+                          testing::with_groups("*const ⟦(dyn Tr + 'static)⟧")));
+  auto top = parse_type(testing::with_groups("⟦dyn Tr⟧"));
+  ASSERT_TRUE(top.ok());
+  EXPECT_TRUE(same_tokens(to_tokens(with_object_lifetimes(top.value())), testing::with_groups("⟦dyn Tr + 'static⟧")));
+}
+
+TEST(ObjectLifetime, NewTokensAreAtTheCallSite) {
+  testing::Source src("*const dyn Tr");
+  auto ty = parse_type(src.tokens());
+  ASSERT_TRUE(ty.ok());
+  TokenStream out = to_tokens(with_object_lifetimes(ty.value()));
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(src.range(out[0].span, out[1].span), "*const");
+  const TokenStream& inner = out[2].stream;  // `(dyn Tr + 'static)`
+  EXPECT_EQ(out[2].open_span, kCallSite);
+  ASSERT_EQ(inner.size(), 5u);
+  EXPECT_EQ(src.range(inner[0].span, inner[1].span), "dyn Tr");
+  for (std::size_t i = 2; i < inner.size(); ++i) EXPECT_EQ(inner[i].span, kCallSite);
+}
+
+}  // namespace
+}  // namespace fastmoor::utils
