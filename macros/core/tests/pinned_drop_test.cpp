@@ -229,47 +229,47 @@ TEST(PinnedDropAttribute, ArgumentsAreRejected) {
   Source args("x");
   Source block("impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }");
   TokenStream out = expansion(block, args.tokens());
-  std::string expected = std::string("::core::compile_error! { \"unexpected argument: `x`\" } ") + kStandBy;
+  std::string expected = std::string("compile_error! { \"unexpected argument: `x`\" } ") + kStandBy;
   EXPECT_TRUE(same_tokens_as(out, expected));
   ASSERT_FALSE(out.empty());
-  EXPECT_EQ(args.range(out[0].span, out[7].close_span), "x");
+  EXPECT_EQ(args.range(out[0].span, out[2].close_span), "x");
 
   Source two("a, b(c)");
   out = expansion(block, two.tokens());
-  ASSERT_GE(out.size(), 8u);
-  EXPECT_EQ(out[7].stream[0].text, "\"unexpected argument: `a, b(c)`\"");
-  EXPECT_EQ(two.range(out[0].span, out[7].close_span), "a, b(c)");
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[2].stream[0].text, "\"unexpected argument: `a, b(c)`\"");
+  EXPECT_EQ(two.range(out[0].span, out[2].close_span), "a, b(c)");
 }
 
 TEST(PinnedDropAttribute, ErrorIsFollowedByStandByForPathTypes) {
   Source generic("impl<T: Clone, const N: usize> PinnedDrop for S<T, N> where T: Copy {}");
   EXPECT_TRUE(same_tokens_as(
       expansion(generic),
-      "::core::compile_error! { \"not all trait items implemented, missing: `drop`\" }"
+      "compile_error! { \"not all trait items implemented, missing: `drop`\" }"
       "impl<T: Clone, const N: usize> ::fastmoor::__private::PinnedDrop for S<T, N> where T: Copy {"
       "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
       "}"));
   Source inherent("impl S { fn drop(self: Pin<&mut Self>) {} }");
   EXPECT_TRUE(same_tokens_as(
       expansion(inherent),
-      std::string("::core::compile_error! { \"#[pinned_drop] may only be used on implementation for the "
+      std::string("compile_error! { \"#[pinned_drop] may only be used on implementation for the "
                   "`PinnedDrop` trait\" } ") +
           kStandBy));
   // No stand-by for a type that is not a path: it could not be written.
   Source reference("impl PinnedDrop for &S { fn drop(self: Pin<&mut Self>) {} }");
   EXPECT_TRUE(same_tokens_as(
       expansion(reference),
-      "::core::compile_error! { \"implementing the trait `PinnedDrop` on this type is unsupported\" }"));
+      "compile_error! { \"implementing the trait `PinnedDrop` on this type is unsupported\" }"));
 }
 
 TEST(PinnedDropAttribute, StandByTokensAreAtTheCallSite) {
   Source src("impl<T> PinnedDrop for S<T> { fn drop2(self: Pin<&mut Self>) {} }");
   TokenStream out = expansion(src);
-  // compile_error! (8 tokens), then `impl`, `<`, `T`, `>`, `::`...
-  ASSERT_GT(out.size(), 12u);
-  EXPECT_EQ(out[8].span, kCallSite);
-  EXPECT_EQ(src.range(out[10].span, out[10].span), "T");
-  EXPECT_EQ(out[12].span, kCallSite);
+  // compile_error! (3 tokens), then `impl`, `<`, `T`, `>`, `::`...
+  ASSERT_GT(out.size(), 7u);
+  EXPECT_EQ(out[3].span, kCallSite);
+  EXPECT_EQ(src.range(out[5].span, out[5].span), "T");
+  EXPECT_EQ(out[7].span, kCallSite);
   EXPECT_EQ(out.back().open_span, kCallSite);
 }
 

@@ -19,12 +19,17 @@ TokenStream to_compile_error(const SyntaxError& e) {
     lit += c;
   }
   lit += '"';
+  // The macro is named without a path. `::core::compile_error!` is "cannot find
+  // `core` in the crate root" in a 2015 crate (its tokens carry the user's
+  // spans, hence the user's edition, and such a crate has only `std` at its
+  // root); `::std::` fails in `no_std` crates; `core::compile_error!` fails
+  // under `#![no_implicit_prelude]` and wherever a module named `core` is in
+  // scope; `::fastmoor::__private::` fails in a 2015 crate that reaches the
+  // runtime through the extern prelude, without `extern crate fastmoor;`; and
+  // a proc macro has no `$crate`. The bare name resolves to the builtin in
+  // every edition, with or without `std` or the implicit prelude. Only a
+  // user's own macro named `compile_error` in scope would take its place.
   TokenStream out;
-  out.push_back(make_punct(':', Spacing::Joint, e.start));
-  out.push_back(make_punct(':', Spacing::Alone, e.start));
-  out.push_back(make_ident("core", e.start));
-  out.push_back(make_punct(':', Spacing::Joint, e.start));
-  out.push_back(make_punct(':', Spacing::Alone, e.start));
   out.push_back(make_ident("compile_error", e.start));
   out.push_back(make_punct('!', Spacing::Alone, e.start));
   TokenStream inside;

@@ -20,8 +20,8 @@ struct SyntaxError {
 SyntaxError error_at(SpanId span, std::string message);
 SyntaxError error_spanning(SpanId start, SpanId end, std::string message);
 
-// `::core::compile_error! { "message" }`: the path and `!` carry the start span,
-// the braces and the message the end span, so rustc underlines the whole range.
+// `compile_error! { "message" }`: the name and `!` carry the start span, the
+// braces and the message the end span, so rustc underlines the whole range.
 TokenStream to_compile_error(const SyntaxError& e);
 
 // A condition that validation already excluded failed: a bug, never user input.

@@ -51,7 +51,7 @@ TokenStream expand_fastmoor(const TokenStream& args, const TokenStream& item, bo
 }
 
 bool is_compile_error(const TokenStream& out) {
-  return out.size() >= 6 && out[2].is_ident("core") && out[5].is_ident("compile_error");
+  return out.size() >= 3 && out[0].is_ident("compile_error") && out[1].is_punct('!');
 }
 
 void check(const std::string& where, const TokenStream& out, Counts& c) {
