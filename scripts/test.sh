@@ -86,3 +86,11 @@ if [ "$unsafe_unpin_impls" != "fastmoor_expansion_snapshots/struct.Guarded.html 
   exit 1
 fi
 echo "docs: ok"
+
+# ---------------------------------------------------------------------------
+# Edition 2015, compile-fail: tests/edition2015-ui is a user crate of its own
+# with `edition = "2015"` (trybuild builds its cases in that edition), where
+# `::core` names nothing at the crate root. Every macro error must still show
+# its own message at its own range.
+echo "== edition 2015: compile-fail cases"
+cargo test --quiet --manifest-path tests/edition2015-ui/Cargo.toml --target-dir target/edition2015-ui

@@ -1,0 +1,1 @@
+//! Holds nothing: the cases under `tests/ui` are the crate's content.
