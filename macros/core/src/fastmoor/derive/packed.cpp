@@ -6,6 +6,7 @@
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
+#include "utils/attrs.h"
 #include "utils/helpers.h"
 
 namespace fastmoor::derive {
@@ -13,6 +14,12 @@ namespace fastmoor::derive {
 using namespace syntax;
 
 namespace {
+
+// Whether a path is the single identifier `name`, written plain or raw: rustc
+// reads `#[r#repr(r#packed)]` as `#[repr(packed)]`.
+bool is_ident_unraw(const Node& path, std::string_view name) {
+  return utils::path_is_single_ident(path) && unraw(path.children[0].children[0].token.text) == name;
+}
 
 // One comma-separated element of `#[repr(...)]`.
 struct ReprItem {
@@ -32,8 +39,7 @@ Result<std::vector<ReprItem>> parse_repr_list(const TokenTree& list) {
     Node path = p.parse_path(Parser::PathStyle::Mod);
     if (p.failed()) break;
     ReprItem r;
-    r.is_packed = path.children.size() == 1 && path.children[0].children.size() == 1 &&
-                  path.children[0].children[0].is_ident("packed");
+    r.is_packed = is_ident_unraw(path, "packed");
     r.start = path.first_span();
     r.end = path.last_span();
     const TokenTree* next = p.peek();
@@ -60,7 +66,7 @@ Result<std::vector<ReprItem>> parse_repr_list(const TokenTree& list) {
 Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, bool is_enum) {
   for (const Node* attr : orig.attributes) {
     const Node* list = utils::attr_list(*attr);
-    if (!list || !utils::path_is_ident(utils::attr_path(*attr), "repr")) continue;
+    if (!list || !is_ident_unraw(utils::attr_path(*attr), "repr")) continue;
     FM_TRY(std::vector<ReprItem> items, parse_repr_list(list->token));
     for (const ReprItem& r : items) {
       if (!r.is_packed) continue;
