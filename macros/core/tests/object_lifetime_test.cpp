@@ -61,8 +61,8 @@ TEST(ObjectLifetime, LooksIntoInvisibleGroups) {
   auto ty = parse_type(testing::with_groups("*const ⟦dyn Tr⟧"));
   ASSERT_TRUE(ty.ok());
   ASSERT_TRUE(has_inherited_object_lifetime(ty.value()));
-  EXPECT_TRUE(same_tokens(to_tokens(with_object_lifetimes(ty.value())),
-                          testing::with_groups("*const ⟦(dyn Tr + 'static)⟧")));
+  EXPECT_TRUE(
+      same_tokens(to_tokens(with_object_lifetimes(ty.value())), testing::with_groups("*const ⟦(dyn Tr + 'static)⟧")));
   auto top = parse_type(testing::with_groups("⟦dyn Tr⟧"));
   ASSERT_TRUE(top.ok());
   EXPECT_TRUE(same_tokens(to_tokens(with_object_lifetimes(top.value())), testing::with_groups("⟦dyn Tr + 'static⟧")));

@@ -124,7 +124,8 @@ TEST(ReplaceReceiver, MacroBodiesUseFormsValidInEveryPosition) {
       // `Struct<T> { .. }` is no pattern and `<Enum<T>>::B(_)` no stable one
       {"Struct<T>", "assert!(matches!(&*self, Self { .. }));", "assert!(matches!(&*__self, Struct::<T> { .. }));"},
       {"Enum<T>", "assert!(matches!(&*self, Self::B(_)));", "assert!(matches!(&*__self, Enum::<T> ::B(_)));"},
-      {"Struct<T>", "m!(<Self as Tr>::X, Vec::<Self>::new());", "m!(<Struct::<T> as Tr>::X, Vec::<Struct::<T> >::new());"},
+      {"Struct<T>", "m!(<Self as Tr>::X, Vec::<Self>::new());",
+       "m!(<Struct::<T> as Tr>::X, Vec::<Struct::<T> >::new());"},
       // `self::` and `::self` are module paths; `pub(self)` and `pub(in self)` restrictions
       {"Struct<T>", "assert_eq!(self::TOP, self.top);", "assert_eq!(self::TOP, __self.top);"},
       {"Struct<T>", "m!(a::self, self :: b, self.c, self);", "m!(a::self, self :: b, __self.c, __self);"},

@@ -157,7 +157,8 @@ TokenStream ReplaceReceiver::self_tokens(const TokenStream& tokens, std::size_t 
   SpanId span = tokens[i].span;
   // A qualified R (`<S as Tr>::X`) has no path to put `::<..>` into: it stays as written.
   bool plain = receiver_->kind == NodeKind::TypePath && !receiver_->child(NodeKind::QSelf);
-  if (!colons_at(tokens, i + 1)) return plain ? to_tokens(receiver_path(span, ReceiverArgs::All)) : to_tokens(self_ty(span));
+  if (!colons_at(tokens, i + 1))
+    return plain ? to_tokens(receiver_path(span, ReceiverArgs::All)) : to_tokens(self_ty(span));
   // `Self::f`: the `::` and the rest follow unchanged.
   if (plain) {
     ReceiverArgs args = path_then_braces(tokens, i) ? ReceiverArgs::NoneIfLifetime : ReceiverArgs::NoLifetimes;

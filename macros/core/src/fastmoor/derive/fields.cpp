@@ -52,8 +52,8 @@ Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, cons
     const TokenStream& ref_ty = written_out.empty() ? ty : written_out;
     std::initializer_list<QuoteArg> args = {{"field_vis", vis}, {"field_name", name},   {"colon", colon},
                                             {"field_ty", ty},   {"lifetime", lifetime}, {"binding", b}};
-    std::initializer_list<QuoteArg> ref_args = {{"field_vis", vis},    {"field_name", name}, {"colon", colon},
-                                                {"field_ty", ref_ty},  {"lifetime", lifetime}};
+    std::initializer_list<QuoteArg> ref_args = {
+        {"field_vis", vis}, {"field_name", name}, {"colon", colon}, {"field_ty", ref_ty}, {"lifetime", lifetime}};
     if (pin) {
       FM_QUOTE_INTO_ARGS(mut_fields,
                          "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime mut (#field_ty)>,",
