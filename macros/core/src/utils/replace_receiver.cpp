@@ -72,7 +72,9 @@ bool is_module_self(const TokenStream& tokens, std::size_t i) {
 }
 
 // Whether the path that starts at `tokens[i]` (`Self::A::B`) is followed by braces,
-// as a struct-like variant in an expression or a pattern is.
+// as a struct-like variant in an expression or a pattern is. (A constant before
+// a block, `if x == Self::C {`, looks the same; for an R with lifetimes it then
+// loses its type arguments too and relies on inference.)
 bool path_then_braces(const TokenStream& tokens, std::size_t i) {
   std::size_t k = i + 1;
   while (colons_at(tokens, k) && k + 2 < tokens.size() && tokens[k + 2].is_ident()) k += 3;
