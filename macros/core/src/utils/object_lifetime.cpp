@@ -15,9 +15,10 @@ bool names_object_lifetime(const Node& object) {
   return false;
 }
 
-// Calls `f(child, bare_plus_ok)` for every type nested in `ty` that takes its
-// object-lifetime default from `ty`'s surroundings. `bare_plus_ok` says whether
-// `dyn A + B` may stand there without parentheses.
+// Calls `f(child, plus_ok)` for every type nested in `ty` that takes its
+// object-lifetime default from `ty`'s surroundings; `plus_ok` says whether
+// `dyn A + B` may stand there without parentheses. An invisible group passes
+// on `group_plus_ok`, what holds where the group itself stands.
 template <typename N, typename F>
 void for_each_inheriting(N& ty, bool group_plus_ok, F&& f) {
   switch (ty.kind) {

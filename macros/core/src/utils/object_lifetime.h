@@ -10,7 +10,10 @@
 // means `*const (dyn Fn() + 'static)`, but behind the projection's `&'pin mut (..)`
 // it would mean `*const (dyn Fn() + 'pin)`. A trait's own lifetime bound takes
 // precedence over any default; the macro cannot see trait definitions, and
-// `'static` is what the field means for every trait without such a bound.
+// `'static` is what the field means for every trait without such a bound (a
+// field `*const dyn Tr<'x>` whose trait says `Tr<'x>: 'x` must write `+ 'x`).
+// Nor can it see into a macro type (`ty!(..)`) or a 2015 trait object written
+// without `dyn` and without `+` (`*const Tr`), which reads as a path.
 #pragma once
 
 #include "syntax/node.h"
