@@ -70,7 +70,12 @@ fn plan_units(files: &[&PathBuf], count: usize, opt: u32, name: &str, out_dir: &
 
 fn main() {
     let root = PathBuf::from(std::env::var_os("CARGO_MANIFEST_DIR").expect("manifest dir"));
-    let src = root.join("core").join("src");
+    build_core(&root.join("core").join("src"));
+}
+
+/// Compiles the core in `src` into the static library `fastmoor_core`; also
+/// the build code of `fastmoor-expand`, whose build script includes this file.
+pub fn build_core(src: &Path) {
     println!("cargo:rerun-if-changed={}", src.display());
     println!("cargo:rerun-if-changed=build.rs");
     let mut files = Vec::new();
