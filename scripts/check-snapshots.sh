@@ -1,29 +1,49 @@
 #!/usr/bin/env bash
 # Checks the expansion snapshots of tests/expand/cases/ (regenerate them with
 # scripts/update-snapshots.sh):
-#  1. fastmoor-expand still prints exactly NAME.expanded.rs for NAME.rs;
-#  2. the expansion contains the token sequences of NAME.tokens, written by
+#  1. `fastmoor-expand --no-rustfmt` still prints exactly NAME.expanded.rs for
+#     NAME.rs (the built-in layout), and `fastmoor-expand` exactly
+#     NAME.rustfmt.rs (the layout of the toolchain's rustfmt; skipped with a
+#     note when rustfmt is not on PATH);
+#  2. the built-in layout is only layout: expanding NAME.expanded.rs again
+#     prints it unchanged, so its text lexes back to the very same tokens;
+#  3. the expansion contains the token sequences of NAME.tokens, written by
 #     hand from the generator's templates: each `//= title` starts one
 #     sequence, the sequences must appear in the file's order, each one
 #     contiguous; with `//! exact` at the top they must make up the whole
 #     expansion. Tokens are compared, not layout: `::`, `->` and `=>` are
 #     single tokens only when printed joint, a lifetime is one token.
+# Then the command line (tests/expand/cli/): `--item`, `-` for standard
+# input, `--help`, and the `FILE:LINE:COLUMN: message` errors.
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 cd "$REPO"
 
 cmake -S macros/core -B build/core -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/core -j "$(nproc)" --target fastmoor-expand >/dev/null
+expand="${FASTMOOR_EXPAND:-build/core/fastmoor-expand}"
+have_rustfmt=0
+if command -v rustfmt >/dev/null; then have_rustfmt=1; fi
 
 status=0
 count=0
 for input in tests/expand/cases/*.rs; do
-  case "$input" in *.expanded.rs) continue ;; esac
+  case "$input" in *.expanded.rs | *.rustfmt.rs) continue ;; esac
   name="${input%.rs}"
   count=$((count + 1))
   actual="$(mktemp)"
-  build/core/fastmoor-expand "$input" > "$actual"
+  "$expand" --no-rustfmt "$input" > "$actual"
   if ! diff -u "$name.expanded.rs" "$actual" > "$actual.diff"; then
     echo "snapshot changed: $name.expanded.rs (scripts/update-snapshots.sh regenerates it)"
+    cat "$actual.diff"
+    status=1
+  fi
+  if ! "$expand" --no-rustfmt "$actual" | diff -u "$actual" - > "$actual.diff"; then
+    echo "the built-in layout of $name.rs does not read back as the same tokens:"
+    cat "$actual.diff"
+    status=1
+  fi
+  if [ "$have_rustfmt" = 1 ] && ! "$expand" "$input" | diff -u "$name.rustfmt.rs" - > "$actual.diff"; then
+    echo "snapshot changed: $name.rustfmt.rs (scripts/update-snapshots.sh regenerates it)"
     cat "$actual.diff"
     status=1
   fi
@@ -110,9 +130,40 @@ PERL
   fi
   rm -f "$actual" "$actual.diff"
 done
+if [ "$have_rustfmt" = 0 ]; then
+  echo "rustfmt is not on PATH: the rustfmt layout snapshots were skipped"
+fi
+
+# The command line.
+cli=tests/expand/cli
+fail() { echo "fastmoor-expand: $*"; status=1; }
+for expected in "$cli"/*.*.expanded.rs; do
+  base="${expected%.expanded.rs}"
+  item="${base##*.}"
+  input="${base%.*}.rs"
+  "$expand" --no-rustfmt --item "$item" "$input" | diff -u "$expected" - || fail "--item $item $input changed"
+  "$expand" --no-rustfmt --item "$item" - < "$input" | diff -u "$expected" - || fail "- (standard input) differs from the file"
+done
+for input in "$cli"/errors/*.rs; do
+  code=0
+  "$expand" "$input" > "$cli/out.tmp" 2> "$cli/err.tmp" || code=$?
+  [ "$code" = 1 ] || fail "$input: exit code $code, expected 1"
+  [ ! -s "$cli/out.tmp" ] || fail "$input: printed an expansion despite the error"
+  diff -u "${input%.rs}.stderr" "$cli/err.tmp" || fail "$input: the message changed"
+done
+code=0
+"$expand" --item Missing "$cli/items.rs" > /dev/null 2> "$cli/err.tmp" || code=$?
+[ "$code" = 1 ] && [ "$(cat "$cli/err.tmp")" = "$cli/items.rs:1:1: no #[fastmoor] item named \`Missing\`" ] ||
+  fail "--item Missing: exit code $code, message: $(cat "$cli/err.tmp")"
+"$expand" --help | head -n 1 | grep -q '^usage: fastmoor-expand' || fail "--help prints no usage line"
+code=0
+"$expand" --frobnicate "$cli/items.rs" > /dev/null 2>&1 || code=$?
+[ "$code" = 2 ] || fail "an unknown option exits with $code, expected 2"
+rm -f "$cli/out.tmp" "$cli/err.tmp"
+
 if [ "$status" -ne 0 ]; then
   echo "expansion snapshots: FAILED" >&2
 else
-  echo "$count expansion snapshots checked"
+  echo "$count expansion snapshots checked, in both layouts, and the command line"
 fi
 exit "$status"

@@ -258,9 +258,18 @@ class TreeLayout {
 
  private:
   Layout& out_;
+  bool in_tuple_fields_ = false;  // inside the parentheses of a tuple struct or variant
 
   void children(const Node& n, std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) node(n.children[i], n.kind);
+    for (std::size_t i = first; i < last; ++i) {
+      const Node& c = n.children[i];
+      // `where T: Clone;` ends a tuple struct on the predicate's line.
+      if (c.kind == NodeKind::WhereClause && i + 1 < last && n.children[i + 1].is_punct(';')) {
+        where_clause(c, false);
+        continue;
+      }
+      node(c, n.kind);
+    }
   }
 
   void node(const Node& n, NodeKind parent) {
@@ -273,10 +282,11 @@ class TreeLayout {
     switch (n.kind) {
       case NodeKind::Attribute:
         children(n, 0, n.children.size());
-        if (attrs_on_own_line(parent)) out_.op(Op::Hard);
+        // Tuple fields keep theirs inline: `B(#[pin] T, u8)`.
+        if (attrs_on_own_line(parent) && !(parent == NodeKind::Field && in_tuple_fields_)) out_.op(Op::Hard);
         return;
       case NodeKind::WhereClause:
-        return where_clause(n);
+        return where_clause(n, true);
       case NodeKind::Generics: case NodeKind::AngleArgs: case NodeKind::BoundLifetimes: case NodeKind::QSelf:
         return angle(n);
       case NodeKind::ClosureParams:
@@ -349,6 +359,13 @@ class TreeLayout {
   }
 
   void list(const Node& n) {
+    bool outer_tuple_fields = in_tuple_fields_;
+    in_tuple_fields_ = n.kind == NodeKind::FieldsUnnamed;
+    list_body(n);
+    in_tuple_fields_ = outer_tuple_fields;
+  }
+
+  void list_body(const Node& n) {
     Delimiter d = n.token.delimiter;
     out_.delimiter(PieceKind::Open, open_char(d), 0);
     // Braces of struct literals and patterns keep a space inside; a use group
@@ -379,7 +396,7 @@ class TreeLayout {
   }
 
   // `where` on a line of its own, one predicate per line under it.
-  void where_clause(const Node& n) {
+  void where_clause(const Node& n, bool then_break) {
     if (n.children.empty()) return;
     out_.op(Op::Hard);
     std::size_t first = 0;
@@ -393,7 +410,7 @@ class TreeLayout {
       children(n, e.first, e.second);
     }
     out_.op(Op::Dedent);
-    out_.op(Op::Hard);
+    if (then_break) out_.op(Op::Hard);
   }
 
   // `|a, b|`: the bars hug the parameters.

@@ -1,0 +1,47 @@
+#[pin(__private())]
+enum E<T> {
+    A {
+        #[pin]
+        x: T,
+        y: u8,
+    },
+    B(#[pin] T, u8),
+    C,
+}
+#[allow(box_pointers)]
+#[allow(deprecated)]
+#[allow(explicit_outlives_requirements)]
+#[allow(single_use_lifetimes)]
+#[allow(unreachable_pub)]
+#[allow(unused_tuple_struct_fields)]
+#[allow(clippy::unknown_clippy_lints)]
+#[allow(clippy::pattern_type_mismatch)]
+#[allow(clippy::redundant_pub_crate)]
+#[allow(clippy::type_repetition_in_bounds)]
+#[allow(unused_qualifications)]
+#[allow(clippy::semicolon_if_nothing_returned)]
+#[allow(clippy::use_self)]
+#[allow(clippy::used_underscore_binding)]
+const _: () = {
+    #[allow(unused_extern_crates)]
+    extern crate fastmoor as _fastmoor;
+    impl<T> E<T> {}
+    #[allow(missing_debug_implementations)]
+    struct __E<'pin, T> {
+        __fastmoor_use_generics:
+            _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>)>,
+        __field0: T,
+        __field1: T,
+    }
+    impl<'pin, T> _fastmoor::__private::Unpin for E<T> where __E<'pin, T>: _fastmoor::__private::Unpin {}
+    #[doc(hidden)]
+    unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for E<T> where __E<'pin, T>: _fastmoor::__private::Unpin {}
+    trait EMustNotImplDrop {}
+    #[allow(clippy::drop_bounds, drop_bounds)]
+    impl<T: _fastmoor::__private::Drop> EMustNotImplDrop for T {}
+    impl<T> EMustNotImplDrop for E<T> {}
+    #[doc(hidden)]
+    impl<T> _fastmoor::__private::PinnedDrop for E<T> {
+        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
+    }
+};

@@ -1,0 +1,4 @@
+// An unterminated string literal.
+fn f() {
+    let s = "abc;
+}

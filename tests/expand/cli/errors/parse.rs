@@ -1,0 +1,4 @@
+// A struct without a name.
+struct {
+    a: u8,
+}
