@@ -1,63 +1,15 @@
-//! Safe pin projection.
-//!
-//! Write `#[fastmoor]` on a struct or an enum and mark the fields that stay
-//! pinned with `#[pin]`. The macro generates `project` and `project_ref`, which
-//! turn `Pin<&mut Self>` / `Pin<&Self>` into a projection whose `#[pin]` fields
-//! are `Pin<&mut Field>` / `Pin<&Field>` and whose other fields are plain
-//! references; on request (`project_replace`) a method that overwrites the
-//! pinned value and hands back its unpinned fields. It also writes an `Unpin`
-//! implementation that holds only when every pinned field is `Unpin`, forbids
-//! a plain `Drop` implementation (use `PinnedDrop` with `#[pinned_drop]`
-//! instead), and rejects `#[repr(packed)]` types.
-//!
-//! ```
-//! use core::pin::Pin;
-//! use fastmoor::fastmoor;
-//!
-//! #[fastmoor]
-//! struct Timed<F> {
-//!     #[pin]
-//!     future: F,
-//!     polls: u32,
-//! }
-//!
-//! impl<F> Timed<F> {
-//!     fn poll_once(self: Pin<&mut Self>) -> Pin<&mut F> {
-//!         let this = self.project();
-//!         *this.polls += 1;
-//!         this.future
-//!     }
-//! }
-//!
-//! let mut timed = Box::pin(Timed { future: async { 1 }, polls: 0 });
-//! let _future: Pin<&mut _> = timed.as_mut().poll_once();
-//! assert_eq!(timed.polls, 1);
-//! ```
-//!
-//! Arguments: `#[fastmoor(PinnedDrop, UnsafeUnpin, !Unpin, project = Name,
-//! project_ref = Name, project_replace [= Name])`.
+#![doc = include_str!("docs/crate.md")]
 #![no_std]
 #![doc(test(no_crate_inject, attr(deny(warnings))))]
 #![warn(missing_docs, unsafe_op_in_unsafe_fn)]
 
-/// Generates pin projections for a struct or an enum. See the crate documentation.
+#[doc = include_str!("docs/fastmoor.md")]
 pub use fastmoor_macros::fastmoor;
 
-/// Turns an `impl PinnedDrop for T` block into the drop code of a
-/// `#[fastmoor(PinnedDrop)]` type. Its one method is
-/// `fn drop(self: Pin<&mut Self>)`.
+#[doc = include_str!("docs/pinned_drop.md")]
 pub use fastmoor_macros::pinned_drop;
 
-/// A trait to implement `Unpin` by hand for a `#[fastmoor(UnsafeUnpin)]` type.
-///
-/// With the `UnsafeUnpin` argument the type is `Unpin` exactly when this trait
-/// is implemented for it.
-///
-/// # Safety
-///
-/// The implementation must not make the type `Unpin` while any pinned field
-/// relies on staying in place: implement it only under bounds that make every
-/// `#[pin]` field `Unpin`, or when the pinned fields are never projected.
+#[doc = include_str!("docs/unsafe_unpin.md")]
 pub unsafe trait UnsafeUnpin {}
 
 /// Items the generated code relies on. Not public API.

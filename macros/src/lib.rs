@@ -11,18 +11,25 @@ extern crate proc_macro;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
-/// Generates pin projections for a struct or an enum.
+// Users read the docs of the re-export `fastmoor::fastmoor`, which rustdoc
+// joins with this item's own; so this text shows only in this crate's docs.
+#[cfg_attr(doc, doc = "Generates pin projections for a struct or an enum: use it as `fastmoor::fastmoor`, documented there.")]
 #[proc_macro_attribute]
 pub fn fastmoor(args: TokenStream, input: TokenStream) -> TokenStream {
     expand(Entry::Fastmoor, args, input)
 }
 
-/// Turns an `impl PinnedDrop for T` block into the drop code of a `#[fastmoor(PinnedDrop)]` type.
+// As for `fastmoor`: users read the docs of `fastmoor::pinned_drop`.
+#[cfg_attr(
+    doc,
+    doc = "Turns an `impl PinnedDrop for T` block into the drop code of a `#[fastmoor(PinnedDrop)]` type: use it as `fastmoor::pinned_drop`, documented there."
+)]
 #[proc_macro_attribute]
 pub fn pinned_drop(args: TokenStream, input: TokenStream) -> TokenStream {
     expand(Entry::PinnedDrop, args, input)
 }
 
+/// The derive `#[fastmoor]` adds to the item; not for direct use.
 #[doc(hidden)]
 #[proc_macro_derive(__FastmoorInternalDerive, attributes(pin))]
 pub fn __fastmoor_internal_derive(input: TokenStream) -> TokenStream {
