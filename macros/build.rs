@@ -75,7 +75,8 @@ fn main() {
 
 /// Compiles the core in `src` into the static library `fastmoor_core`; also
 /// the build code of `fastmoor-expand`, whose build script includes this file.
-pub fn build_core(src: &Path) {
+pub(crate) fn build_core(src: &Path) {
+    let src = src.to_path_buf();
     println!("cargo:rerun-if-changed={}", src.display());
     println!("cargo:rerun-if-changed=build.rs");
     let mut files = Vec::new();

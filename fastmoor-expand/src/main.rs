@@ -22,13 +22,13 @@ fn c_arg(arg: std::ffi::OsString) -> CString {
 }
 
 fn main() {
-    let args: Vec<CString> = std::env::args_os().map(c_arg).collect();
-    let mut argv: Vec<*mut c_char> = args.iter().map(|a| a.as_ptr().cast_mut()).collect();
+    let strings: Vec<CString> = std::env::args_os().map(c_arg).collect();
+    let mut argv: Vec<*mut c_char> = strings.iter().map(|a| a.as_ptr().cast_mut()).collect();
     argv.push(std::ptr::null_mut());
-    let argc = c_int::try_from(args.len()).expect("fewer than 2^31 arguments");
-    // SAFETY: `argv` holds `argc` NUL-terminated strings that outlive the
+    let count = c_int::try_from(strings.len()).expect("fewer than 2^31 arguments");
+    // SAFETY: `argv` holds `count` NUL-terminated strings that outlive the
     // call, then a null pointer, as a C `main` receives them; the tool only
     // reads them.
-    let code = unsafe { fastmoor_expand_tool_main(argc, argv.as_mut_ptr()) };
+    let code = unsafe { fastmoor_expand_tool_main(count, argv.as_mut_ptr()) };
     std::process::exit(code);
 }
