@@ -6,7 +6,8 @@
 #     NAME.rustfmt.rs (the layout of the toolchain's rustfmt; skipped with a
 #     note when rustfmt is not on PATH);
 #  2. the built-in layout is only layout: expanding NAME.expanded.rs again
-#     prints it unchanged, so its text lexes back to the very same tokens;
+#     prints it unchanged, so its text lexes back to the very same tokens
+#     (checked as well on every Rust file of the repository);
 #  3. the expansion contains the token sequences of NAME.tokens, written by
 #     hand from the generator's templates: each `//= title` starts one
 #     sequence, the sequences must appear in the file's order, each one
@@ -134,6 +135,22 @@ if [ "$have_rustfmt" = 0 ]; then
   echo "rustfmt is not on PATH: the rustfmt layout snapshots were skipped"
 fi
 
+# The built-in layout of every Rust file of the repository reads back as the
+# same tokens too (a file the tool rejects, such as a compile-fail test with
+# a syntax error, is skipped).
+layout_files=0
+while IFS= read -r file; do
+  once="$(mktemp)"
+  if "$expand" --no-rustfmt "$file" > "$once" 2> /dev/null; then
+    layout_files=$((layout_files + 1))
+    if ! "$expand" --no-rustfmt "$once" | cmp -s "$once" -; then
+      echo "the built-in layout of $file does not read back as the same tokens"
+      status=1
+    fi
+  fi
+  rm -f "$once"
+done < <(git ls-files '*.rs')
+
 # The command line.
 cli=tests/expand/cli
 fail() { echo "fastmoor-expand: $*"; status=1; }
@@ -164,6 +181,6 @@ rm -f "$cli/out.tmp" "$cli/err.tmp"
 if [ "$status" -ne 0 ]; then
   echo "expansion snapshots: FAILED" >&2
 else
-  echo "$count expansion snapshots checked, in both layouts, and the command line"
+  echo "$count expansion snapshots checked, in both layouts; the layout of $layout_files files; the command line"
 fi
 exit "$status"

@@ -94,3 +94,26 @@ echo "docs: ok"
 # its own message at its own range.
 echo "== edition 2015: compile-fail cases"
 cargo test --quiet --manifest-path tests/edition2015-ui/Cargo.toml --target-dir target/edition2015-ui
+
+# ---------------------------------------------------------------------------
+# Documentation, examples and the expander installed with cargo.
+# The runtime crate's guide builds without a warning (broken links, missing
+# docs) and every example in it runs as a doctest; the example programs run,
+# the intrusive list under valgrind memcheck (it links nodes by raw pointer);
+# `cargo install --path fastmoor-expand` works offline and its binary passes
+# the same snapshot and command-line checks as the CMake one.
+echo "== docs: cargo doc -D warnings, doctests"
+RUSTDOCFLAGS="-D warnings" cargo doc --quiet --no-deps -p fastmoor -p fastmoor-macros -p fastmoor-expand
+cargo test --quiet --doc -p fastmoor
+
+echo "== examples: cargo run --example NAME"
+for example in future state_machine intrusive; do
+  echo "-- $example"
+  cargo run --quiet --example "$example"
+done
+valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+  "$CARGO_TARGET_DIR/debug/examples/intrusive" > /dev/null
+
+echo "== fastmoor-expand: cargo install --path fastmoor-expand"
+cargo install --quiet --offline --force --path fastmoor-expand --root "$CARGO_TARGET_DIR/install"
+FASTMOOR_EXPAND="$CARGO_TARGET_DIR/install/bin/fastmoor-expand" bash scripts/check-snapshots.sh

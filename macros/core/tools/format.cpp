@@ -137,6 +137,14 @@ class Layout {
     pieces.push_back(std::move(p));
   }
 
+  // A line comment; the caller ends the line after it.
+  void comment(std::string text) {
+    Piece p;
+    p.kind = PieceKind::Literal;
+    p.text = std::move(text);
+    pieces.push_back(std::move(p));
+  }
+
   void delimiter(PieceKind kind, char ch, std::uint8_t flags) {
     Piece p;
     p.kind = kind;
@@ -280,11 +288,18 @@ class TreeLayout {
     if (n.group && is_vertical_body(n.kind)) return vertical(n);
     if (n.group && is_flexible_list(n.kind)) return list(n);
     switch (n.kind) {
-      case NodeKind::Attribute:
-        children(n, 0, n.children.size());
+      case NodeKind::Attribute: {
         // Tuple fields keep theirs inline: `B(#[pin] T, u8)`.
-        if (attrs_on_own_line(parent) && !(parent == NodeKind::Field && in_tuple_fields_)) out_.op(Op::Hard);
+        bool own_line = attrs_on_own_line(parent) && !(parent == NodeKind::Field && in_tuple_fields_);
+        std::string comment = own_line ? doc_comment(n) : std::string();
+        if (!comment.empty()) {
+          out_.comment(std::move(comment));
+        } else {
+          children(n, 0, n.children.size());
+        }
+        if (own_line) out_.op(Op::Hard);
         return;
+      }
       case NodeKind::WhereClause:
         return where_clause(n, true);
       case NodeKind::Generics: case NodeKind::AngleArgs: case NodeKind::BoundLifetimes: case NodeKind::QSelf:
@@ -373,6 +388,38 @@ class TreeLayout {
     Op edge = d == Delimiter::Brace && n.kind != NodeKind::UseGroup ? Op::Line : Op::Soft;
     elements(n, 0, n.children.size(), edge);
     out_.delimiter(PieceKind::Close, close_char(d), n.kind == NodeKind::UseGroup ? kGlueBefore : 0);
+  }
+
+  // `#[doc = "text"]` as the comment `///text` it lexes back from (`//!`
+  // for `#![doc = ...]`), when the text needs no escapes; else nothing.
+  static std::string doc_comment(const Node& attr) {
+    TokenStream tokens = to_tokens(attr);
+    bool inner = tokens.size() == 3 && tokens[0].is_punct('#') && tokens[0].spacing == Spacing::Joint &&
+                 tokens[1].is_punct('!');
+    bool outer = tokens.size() == 2 && tokens[0].is_punct('#') && tokens[0].spacing == Spacing::Alone;
+    if (!inner && !outer) return {};
+    const TokenTree& group = tokens.back();
+    if (!group.is_group(Delimiter::Bracket) || group.stream.size() != 3 || !group.stream[0].is_ident("doc") ||
+        !group.stream[1].is_punct('=') || group.stream[1].spacing != Spacing::Alone || !group.stream[2].is_literal())
+      return {};
+    const std::string& lit = group.stream[2].text;
+    if (lit.size() < 2 || lit.front() != '"' || lit.back() != '"') return {};
+    // The lexer writes a comment's `"` and `\` escaped, and nothing else.
+    std::string text;
+    for (std::size_t i = 1; i + 1 < lit.size(); ++i) {
+      char c = lit[i];
+      if (c == '\r' || c == '\n') return {};
+      if (c == '\\') {
+        char next = i + 2 < lit.size() ? lit[i + 1] : '\0';
+        if (next != '"' && next != '\\') return {};
+        c = next;
+        ++i;
+      }
+      text += c;
+    }
+    // `////` and `//!` after `///` would lex as a plain comment or an inner doc.
+    if (outer && !text.empty() && (text[0] == '/' || text[0] == '!')) return {};
+    return (inner ? "//!" : "///") + text;
   }
 
   // `<`, parameters or arguments, `>`.
