@@ -114,6 +114,12 @@ done
 valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
   "$CARGO_TARGET_DIR/debug/examples/intrusive" > /dev/null
 
+if cargo clippy --version >/dev/null 2>&1; then
+  echo "-- clippy on the examples and the expander crate"
+  cargo clippy --quiet -p fastmoor --examples -p fastmoor-expand --no-deps -- \
+    -D warnings -D clippy::all -D clippy::pedantic
+fi
+
 echo "== fastmoor-expand: cargo install --path fastmoor-expand"
 cargo install --quiet --offline --force --path fastmoor-expand --root "$CARGO_TARGET_DIR/install"
 FASTMOOR_EXPAND="$CARGO_TARGET_DIR/install/bin/fastmoor-expand" bash scripts/check-snapshots.sh
