@@ -4,7 +4,8 @@
 #  1. `fastmoor-expand --no-rustfmt` still prints exactly NAME.expanded.rs for
 #     NAME.rs (the built-in layout), and `fastmoor-expand` exactly
 #     NAME.rustfmt.rs (the layout of the toolchain's rustfmt; skipped with a
-#     note when rustfmt is not on PATH);
+#     note when rustfmt is not on PATH or is another version than the one in
+#     tests/expand/rustfmt-version);
 #  2. the built-in layout is only layout: expanding NAME.expanded.rs again
 #     prints it unchanged, so its text lexes back to the very same tokens
 #     (checked as well on every Rust file of the repository);
@@ -22,8 +23,17 @@ cd "$REPO"
 cmake -S macros/core -B build/core -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/core -j "$(nproc)" --target fastmoor-expand >/dev/null
 expand="${FASTMOOR_EXPAND:-build/core/fastmoor-expand}"
+# The rustfmt snapshots are checked with the rustfmt they were made with
+# (tests/expand/rustfmt-version); another version may lay out differently.
 have_rustfmt=0
-if command -v rustfmt >/dev/null; then have_rustfmt=1; fi
+rustfmt_note="rustfmt is not on PATH"
+if command -v rustfmt >/dev/null; then
+  if [ "$(rustfmt --version)" = "$(cat tests/expand/rustfmt-version)" ]; then
+    have_rustfmt=1
+  else
+    rustfmt_note="$(rustfmt --version) is not $(cat tests/expand/rustfmt-version)"
+  fi
+fi
 
 status=0
 count=0
@@ -132,7 +142,7 @@ PERL
   rm -f "$actual" "$actual.diff"
 done
 if [ "$have_rustfmt" = 0 ]; then
-  echo "rustfmt is not on PATH: the rustfmt layout snapshots were skipped"
+  echo "$rustfmt_note: the rustfmt layout snapshots were skipped"
 fi
 
 # The built-in layout of every Rust file of the repository reads back as the
@@ -154,6 +164,10 @@ done < <(git ls-files '*.rs')
 # The command line.
 cli=tests/expand/cli
 fail() { echo "fastmoor-expand: $*"; status=1; }
+"$expand" --no-rustfmt "$cli/layout.rs" | diff -u "$cli/layout.expanded.rs" - || fail "the built-in layout of $cli/layout.rs changed"
+if [ "$have_rustfmt" = 1 ]; then
+  "$expand" "$cli/layout.rs" | diff -u "$cli/layout.rustfmt.rs" - || fail "the rustfmt layout of $cli/layout.rs changed"
+fi
 for expected in "$cli"/*.*.expanded.rs; do
   base="${expected%.expanded.rs}"
   item="${base##*.}"

@@ -15,11 +15,16 @@ if ! command -v rustfmt >/dev/null; then
   echo "rustfmt is not on PATH: the rustfmt snapshots cannot be regenerated" >&2
   exit 1
 fi
+# The rustfmt snapshots hold for this version of rustfmt only.
+rustfmt --version > tests/expand/rustfmt-version
 for input in tests/expand/cases/*.rs; do
   case "$input" in *.expanded.rs | *.rustfmt.rs) continue ;; esac
   "$expand" --no-rustfmt "$input" > "${input%.rs}.expanded.rs"
   "$expand" "$input" > "${input%.rs}.rustfmt.rs"
 done
+# tests/expand/cli/layout.rs: ordinary Rust beside an item, in both layouts.
+"$expand" --no-rustfmt tests/expand/cli/layout.rs > tests/expand/cli/layout.expanded.rs
+"$expand" tests/expand/cli/layout.rs > tests/expand/cli/layout.rustfmt.rs
 # tests/expand/cli/NAME.ITEM.expanded.rs: `--item ITEM` of NAME.rs.
 for expected in tests/expand/cli/*.*.expanded.rs; do
   base="${expected%.expanded.rs}"

@@ -32,7 +32,7 @@ enum class PieceKind : std::uint8_t { Ident, Punct, Literal, Open, Close };
 enum Flag : std::uint8_t {
   kGlueBefore = 1,    // no space before (`<` of generics, closing `|`)
   kGlueAfter = 2,     // no space after (unary operators, `<` of generics)
-  kSpaceBefore = 4,   // a space before even where the rules glue (a leading `::`)
+  kSpaceBefore = 4,   // a space before where the rules glue (a leading `::`, `?Sized`)
   kAngleClose = 8,    // `>` closing generics: `(` after it glues
   kLifetimeName = 16, // the name of a lifetime: `(` after it does not glue
   kPathSep = 32,      // the second `:` of `::`: glues to what follows
@@ -71,8 +71,8 @@ bool is_punct(const Piece& p, char c) { return p.kind == PieceKind::Punct && p.c
 bool space_between(const Piece& a, const Piece& b) {
   if (a.kind == PieceKind::Punct && !a.joint && b.kind == PieceKind::Punct && forms_operator(a.ch, b.ch)) return true;
   if ((b.flags & kGlueBefore) || (a.flags & kGlueAfter)) return false;
-  if (b.flags & kSpaceBefore) return true;
   if (a.kind == PieceKind::Open) return a.ch == '{' && !(b.kind == PieceKind::Close && b.ch == '}');
+  if (b.flags & kSpaceBefore) return true;
   if (b.kind == PieceKind::Close) return b.ch == '}';
   if (a.kind == PieceKind::Punct && a.joint && b.kind == PieceKind::Punct) return false;
   if (is_punct(a, '\'')) return false;
@@ -306,6 +306,14 @@ class TreeLayout {
         return angle(n);
       case NodeKind::ClosureParams:
         return closure_params(n);
+      case NodeKind::TraitBound:
+        // `T: ?Sized`: the `?` hugs the trait, not the colon.
+        if (!n.children.empty() && n.children[0].is_punct('?')) {
+          out_.token(n.children[0].token, kSpaceBefore | kGlueAfter);
+          children(n, 1, n.children.size());
+          return;
+        }
+        break;
       case NodeKind::Path:
         // A leading `::` keeps its space: `impl<T> ::path`, `-> ::path`.
         if (n.children.size() > 1 && n.children[0].is_punct(':')) {
