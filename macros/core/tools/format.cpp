@@ -30,12 +30,12 @@ enum class PieceKind : std::uint8_t { Ident, Punct, Literal, Open, Close };
 
 // Spacing hints the syntax tree knows better than neighbouring tokens do.
 enum Flag : std::uint8_t {
-  kGlueBefore = 1,    // no space before (`<` of generics, closing `|`)
-  kGlueAfter = 2,     // no space after (unary operators, `<` of generics)
-  kSpaceBefore = 4,   // a space before where the rules glue (a leading `::`, `?Sized`)
-  kAngleClose = 8,    // `>` closing generics: `(` after it glues
-  kLifetimeName = 16, // the name of a lifetime: `(` after it does not glue
-  kPathSep = 32,      // the second `:` of `::`: glues to what follows
+  kGlueBefore = 1,     // no space before (`<` of generics, closing `|`)
+  kGlueAfter = 2,      // no space after (unary operators, `<` of generics)
+  kSpaceBefore = 4,    // a space before where the rules glue (a leading `::`, `?Sized`)
+  kAngleClose = 8,     // `>` closing generics: `(` after it glues
+  kLifetimeName = 16,  // the name of a lifetime: `(` after it does not glue
+  kPathSep = 32,       // the second `:` of `::`: glues to what follows
 };
 
 struct Piece {
@@ -50,8 +50,8 @@ struct Piece {
 
 // Whether `a` and `b` would lex as one operator if written together.
 bool forms_operator(char a, char b) {
-  static constexpr const char* kOps[] = {"::", "->", "=>", "..", "==", "!=", "<=", ">=", "&&", "||", "+=", "-=",
-                                         "*=", "/=", "%=", "^=", "&=", "|=", "<<", ">>", ".=", "<-"};
+  static constexpr const char* kOps[] = {"::", "->", "=>", "..", "==", "!=", "<=", ">=", "&&", "||", "+=",
+                                         "-=", "*=", "/=", "%=", "^=", "&=", "|=", "<<", ">>", ".=", "<-"};
   for (const char* op : kOps)
     if (op[0] == a && op[1] == b) return true;
   return false;
@@ -82,7 +82,7 @@ bool space_between(const Piece& a, const Piece& b) {
   if (is_punct(a, '.') || is_punct(a, '#') || is_punct(a, '$')) return false;
   if (is_punct(a, ':') && (a.flags & kPathSep)) return false;
   if (is_punct(b, '!') && !b.joint && a.kind == PieceKind::Ident && !is_kw(a)) return false;  // `name!`
-  if (is_punct(a, '!') && b.kind == PieceKind::Open) return false;                           // `name!(`, `#![`
+  if (is_punct(a, '!') && b.kind == PieceKind::Open) return false;                            // `name!(`, `#![`
   if (b.kind == PieceKind::Open && b.ch != '{') {
     if (a.kind == PieceKind::Ident) return (a.flags & kLifetimeName) || (is_kw(a) && !glues_group(a.text));
     if (a.kind == PieceKind::Close) return a.ch == '}';
@@ -174,8 +174,14 @@ class Layout {
 // Lists whose elements always go one per line.
 bool is_vertical_body(NodeKind k) {
   switch (k) {
-    case NodeKind::FieldsNamed: case NodeKind::EnumBody: case NodeKind::MatchBody: case NodeKind::Block:
-    case NodeKind::ImplBody: case NodeKind::TraitBody: case NodeKind::ModBody: case NodeKind::ForeignBody:
+    case NodeKind::FieldsNamed:
+    case NodeKind::EnumBody:
+    case NodeKind::MatchBody:
+    case NodeKind::Block:
+    case NodeKind::ImplBody:
+    case NodeKind::TraitBody:
+    case NodeKind::ModBody:
+    case NodeKind::ForeignBody:
       return true;
     default:
       return false;
@@ -185,10 +191,21 @@ bool is_vertical_body(NodeKind k) {
 // Comma-separated lists in delimiters that stay on one line when they fit.
 bool is_flexible_list(NodeKind k) {
   switch (k) {
-    case NodeKind::StructBody: case NodeKind::PatStructBody: case NodeKind::UseGroup: case NodeKind::FnParams:
-    case NodeKind::CallArgs: case NodeKind::TypeTuple: case NodeKind::ExprTuple: case NodeKind::PatTuple:
-    case NodeKind::PatTupleStructBody: case NodeKind::FieldsUnnamed: case NodeKind::ParenArgs:
-    case NodeKind::ParenInputs: case NodeKind::FnTypeArgs: case NodeKind::ExprArray: case NodeKind::PatSlice:
+    case NodeKind::StructBody:
+    case NodeKind::PatStructBody:
+    case NodeKind::UseGroup:
+    case NodeKind::FnParams:
+    case NodeKind::CallArgs:
+    case NodeKind::TypeTuple:
+    case NodeKind::ExprTuple:
+    case NodeKind::PatTuple:
+    case NodeKind::PatTupleStructBody:
+    case NodeKind::FieldsUnnamed:
+    case NodeKind::ParenArgs:
+    case NodeKind::ParenInputs:
+    case NodeKind::FnTypeArgs:
+    case NodeKind::ExprArray:
+    case NodeKind::PatSlice:
       return true;
     default:
       return false;
@@ -199,27 +216,46 @@ bool is_flexible_list(NodeKind k) {
 // have it: struct literals 18 columns, calls and arrays 60.
 std::size_t flat_limit(NodeKind k) {
   switch (k) {
-    case NodeKind::StructBody: return 18 + 2;  // the spaces inside the braces
-    case NodeKind::CallArgs: case NodeKind::ExprArray: return 60;
-    default: return kWidth;
+    case NodeKind::StructBody:
+      return 18 + 2;  // the spaces inside the braces
+    case NodeKind::CallArgs:
+    case NodeKind::ExprArray:
+      return 60;
+    default:
+      return kWidth;
   }
 }
 
-bool is_tuple(NodeKind k) {
-  return k == NodeKind::TypeTuple || k == NodeKind::ExprTuple || k == NodeKind::PatTuple;
-}
+bool is_tuple(NodeKind k) { return k == NodeKind::TypeTuple || k == NodeKind::ExprTuple || k == NodeKind::PatTuple; }
 
 // Nodes whose attributes stand on lines of their own.
 bool attrs_on_own_line(NodeKind parent) {
   if (is_item_kind(parent)) return true;
   switch (parent) {
-    case NodeKind::Field: case NodeKind::Variant: case NodeKind::Arm: case NodeKind::StmtLocal:
-    case NodeKind::StmtItem: case NodeKind::StmtExpr: case NodeKind::StmtMacro: case NodeKind::ImplItemConst:
-    case NodeKind::ImplItemType: case NodeKind::ImplItemFn: case NodeKind::ImplItemMacro:
-    case NodeKind::TraitItemConst: case NodeKind::TraitItemType: case NodeKind::TraitItemFn:
-    case NodeKind::TraitItemMacro: case NodeKind::ForeignItemFn: case NodeKind::ForeignItemStatic:
-    case NodeKind::ForeignItemType: case NodeKind::ForeignItemMacro: case NodeKind::ModBody: case NodeKind::Block:
-    case NodeKind::ImplBody: case NodeKind::TraitBody: case NodeKind::ForeignBody:
+    case NodeKind::Field:
+    case NodeKind::Variant:
+    case NodeKind::Arm:
+    case NodeKind::StmtLocal:
+    case NodeKind::StmtItem:
+    case NodeKind::StmtExpr:
+    case NodeKind::StmtMacro:
+    case NodeKind::ImplItemConst:
+    case NodeKind::ImplItemType:
+    case NodeKind::ImplItemFn:
+    case NodeKind::ImplItemMacro:
+    case NodeKind::TraitItemConst:
+    case NodeKind::TraitItemType:
+    case NodeKind::TraitItemFn:
+    case NodeKind::TraitItemMacro:
+    case NodeKind::ForeignItemFn:
+    case NodeKind::ForeignItemStatic:
+    case NodeKind::ForeignItemType:
+    case NodeKind::ForeignItemMacro:
+    case NodeKind::ModBody:
+    case NodeKind::Block:
+    case NodeKind::ImplBody:
+    case NodeKind::TraitBody:
+    case NodeKind::ForeignBody:
       return true;
     default:
       return false;
@@ -302,7 +338,10 @@ class TreeLayout {
       }
       case NodeKind::WhereClause:
         return where_clause(n, true);
-      case NodeKind::Generics: case NodeKind::AngleArgs: case NodeKind::BoundLifetimes: case NodeKind::QSelf:
+      case NodeKind::Generics:
+      case NodeKind::AngleArgs:
+      case NodeKind::BoundLifetimes:
+      case NodeKind::QSelf:
         return angle(n);
       case NodeKind::ClosureParams:
         return closure_params(n);
@@ -402,8 +441,8 @@ class TreeLayout {
   // for `#![doc = ...]`), when the text needs no escapes; else nothing.
   static std::string doc_comment(const Node& attr) {
     TokenStream tokens = to_tokens(attr);
-    bool inner = tokens.size() == 3 && tokens[0].is_punct('#') && tokens[0].spacing == Spacing::Joint &&
-                 tokens[1].is_punct('!');
+    bool inner =
+        tokens.size() == 3 && tokens[0].is_punct('#') && tokens[0].spacing == Spacing::Joint && tokens[1].is_punct('!');
     bool outer = tokens.size() == 2 && tokens[0].is_punct('#') && tokens[0].spacing == Spacing::Alone;
     if (!inner && !outer) return {};
     const TokenTree& group = tokens.back();
@@ -518,10 +557,19 @@ std::string render(const std::vector<Piece>& p) {
           last = &p[i];
           after_break = false;
           break;
-        case Op::Line: width[i] = 1; after_break = true; break;
-        case Op::Soft: after_break = true; break;
-        case Op::Hard: width[i] = kInfinite; after_break = true; break;
-        default: break;
+        case Op::Line:
+          width[i] = 1;
+          after_break = true;
+          break;
+        case Op::Soft:
+          after_break = true;
+          break;
+        case Op::Hard:
+          width[i] = kInfinite;
+          after_break = true;
+          break;
+        default:
+          break;
       }
     }
   }
@@ -600,10 +648,14 @@ std::string render(const std::vector<Piece>& p) {
         }
         break;
       case Op::Soft:
-        if (flat) after_break = true;
-        else newline();
+        if (flat)
+          after_break = true;
+        else
+          newline();
         break;
-      case Op::Hard: newline(); break;
+      case Op::Hard:
+        newline();
+        break;
       case Op::Text:
         if (line_start) {
           out.append(indent * 4, ' ');
