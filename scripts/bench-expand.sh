@@ -48,7 +48,7 @@ make_crate floor "fastmoor-bench-floor = { path = \"$REPO/bench/floor-macro\" }"
 # Lints are silenced there as they are for macro output.
 {
   echo "#![allow(warnings)]"
-  "$expand" "$work/annotated/src/lib.rs" | sed '/^ *#\[pin/d; /^use fastmoor::fastmoor;/d; /^#!\[allow(dead_code)\]/d'
+  "$expand" --no-rustfmt "$work/annotated/src/lib.rs" | sed '/^ *#\[pin/d; /^use fastmoor::fastmoor;/d; /^#!\[allow(dead_code)\]/d'
 } > "$work/handwritten/src/lib.rs"
 sed 's/^pub struct S/#[fastmoor_bench_floor::floor] pub struct S/' "$work/handwritten/src/lib.rs" > "$work/floor/src/lib.rs"
 
