@@ -380,6 +380,8 @@ Node Parser::parse_expr_primary(ExprContext cx) {
           return n;
         }
         case Delimiter::None:
+          // `$lt: loop {}`: a label from a lifetime fragment.
+          if (is_lifetime_fragment(g)) return parse_expr_labelled();
           return parse_expr_group(cx, g);
       }
       break;
@@ -391,6 +393,16 @@ Node Parser::parse_expr_primary(ExprContext cx) {
       break;
     case TokenKind::Ident: {
       std::string_view s = t->text;
+      // An async block or closure; otherwise `async` is a 2015-edition name.
+      if (s == "async" && (peek_group(Delimiter::Brace, 1) || peek_ident("move", 1) || peek_punct("|", 1))) {
+        std::size_t k = peek_ident("move", 1) ? 2 : 1;
+        if (peek_punct("|", k)) return parse_expr_closure(cx);
+        Node n(NodeKind::ExprAsync);
+        take_into(n);
+        eat_keyword(n, "move");
+        n.children.push_back(parse_block());
+        return n;
+      }
       if (!is_reserved(s)) {
         if (s == "_") {
           Node n(NodeKind::ExprInfer);
@@ -414,15 +426,6 @@ Node Parser::parse_expr_primary(ExprContext cx) {
       if (s == "unsafe" || s == "const") {
         Node n(s == "unsafe" ? NodeKind::ExprUnsafe : NodeKind::ExprConst);
         take_into(n);
-        n.children.push_back(parse_block());
-        return n;
-      }
-      if (s == "async") {
-        std::size_t k = peek_ident("move", 1) ? 2 : 1;
-        if (peek_punct("|", k)) return parse_expr_closure(cx);
-        Node n(NodeKind::ExprAsync);
-        take_into(n);
-        eat_keyword(n, "move");
         n.children.push_back(parse_block());
         return n;
       }

@@ -71,10 +71,11 @@ Node Parser::parse_derive_input() {
       if (failed()) return item;
       ++pos_;
     } else {
+      bool no_where = where.empty();
       item.children.push_back(std::move(where));
       if (!peek_punct(";")) {
-        fail_here(where.empty() ? "expected `where`, `{`, `(`, or `;` after struct name"
-                                : "expected `{` or `;` after where clause");
+        fail_here(no_where ? "expected `where`, `{`, `(`, or `;` after struct name"
+                           : "expected `{` or `;` after where clause");
         return item;
       }
       expect_punct(item, ";");
@@ -262,7 +263,7 @@ Node Parser::parse_fn_params(const TokenTree& group) {
     bool receiver = false;
     if (in.peek_punct("&")) {
       k = 1;
-      if (in.peek_lifetime(k)) k += 2;
+      if (in.peek_lifetime(k)) k += in.lifetime_width(k);
       if (in.peek_ident("mut", k)) ++k;
       receiver = in.peek_ident("self", k) && !in.peek_punct("::", k + 1);
     } else {
@@ -274,8 +275,8 @@ Node Parser::parse_fn_params(const TokenTree& group) {
       r.children = std::move(attrs.children);
       for (std::size_t i = 0; i <= k; ++i) {
         if (in.peek_lifetime()) {
+          i += in.lifetime_width() - 1;
           r.children.push_back(in.parse_lifetime());
-          ++i;
         } else {
           in.take_into(r);
         }
@@ -312,9 +313,30 @@ Node Parser::parse_fn_params(const TokenTree& group) {
 }
 
 Node Parser::parse_impl_item() {
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::ImplItemVerbatim);
+  // A `$i:item` fragment: the impl item's node is the invisible group, around
+  // the children of the item inside, so that it reads as the item it holds.
+  if (peek_group(Delimiter::None) && !is_vis_fragment(*peek())) {
+    const TokenTree& g = *peek();
+    Parser in = sub(g);
+    Node inner = in.parse_impl_item();
+    in.expect_end();
+    Node item = group_node(inner.kind, g);
+    item.children = std::move(inner.children);
+    ++pos_;
+    return item;
+  }
   Node item(NodeKind::ImplItemVerbatim);
   item.children.reserve(6);
   parse_outer_attrs(item);
+  if (failed()) return item;
+  // `m! { }`, `m!(..);`, also for macros named like the contextual keywords
+  // that qualify items (`default!(..)`, `safe!(..)`).
+  if (peek_macro_call()) {
+    item.children.push_back(Node(NodeKind::Visibility));
+    return parse_impl_item_macro(std::move(item));
+  }
   item.children.push_back(parse_visibility());
   eat_keyword(item, "default");
   if (failed()) return item;
@@ -359,19 +381,21 @@ Node Parser::parse_impl_item() {
     }
     return item;
   }
-  if (t->is_ident() || t->is_punct(':')) {
-    item.kind = NodeKind::ImplItemMacro;
-    Node path = parse_path(PathStyle::Mod);
-    if (failed()) return item;
-    if (!peek_punct("!")) {
-      fail_here("expected `!`");
-      return item;
-    }
-    item.children.push_back(parse_macro_invocation(std::move(path)));
-    eat_punct(item, ";");
+  if (t->is_ident() || t->is_punct(':')) return parse_impl_item_macro(std::move(item));
+  fail_here("expected impl item");
+  return item;
+}
+
+Node Parser::parse_impl_item_macro(Node item) {
+  item.kind = NodeKind::ImplItemMacro;
+  Node path = parse_path(PathStyle::Mod);
+  if (failed()) return item;
+  if (!peek_punct("!")) {
+    fail_here("expected `!`");
     return item;
   }
-  fail_here("expected impl item");
+  item.children.push_back(parse_macro_invocation(std::move(path)));
+  eat_punct(item, ";");
   return item;
 }
 

@@ -20,6 +20,18 @@ Node Parser::parse_lifetime() {
     fail_here("expected lifetime");
     return lt;
   }
+  if (peek_group(Delimiter::None)) {
+    // A `$lt:lifetime` fragment: the Lifetime node is the invisible group, around
+    // the two tokens of the lifetime inside (or around the fragment it wraps).
+    const TokenTree& g = *peek();
+    Parser in = sub(g);
+    Node inner = in.parse_lifetime();
+    Node wrapped = group_node(NodeKind::Lifetime, g);
+    if (g.stream.size() == 1) wrapped.children.push_back(std::move(inner));
+    else wrapped.children = std::move(inner.children);
+    ++pos_;
+    return wrapped;
+  }
   take_into(lt);
   take_into(lt);
   return lt;

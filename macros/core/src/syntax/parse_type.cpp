@@ -42,10 +42,11 @@ Node Parser::parse_type_impl(bool allow_plus) {
     if (in.failed()) return first;
     if (in.at_end()) {
       ++pos_;
+      bool first_is_path = first.kind == NodeKind::TypePath;
       Node paren = group_node(NodeKind::TypeParen, grp);
       paren.children.push_back(std::move(first));
       // `(Trait) + Send` is a trait object with a parenthesised first bound.
-      if (allow_plus && peek_punct("+") && first.kind == NodeKind::TypePath) {
+      if (allow_plus && peek_punct("+") && first_is_path) {
         Node obj(NodeKind::TypeTraitObject);
         Node bound = group_node(NodeKind::ParenBound, grp);
         Node tb(NodeKind::TraitBound);
@@ -124,7 +125,7 @@ Node Parser::parse_type_impl(bool allow_plus) {
     take_into(n);
     return n;
   }
-  if (t->is_ident("impl") || t->is_ident("dyn")) {
+  if (t->is_ident("impl") || (t->is_ident("dyn") && dyn_starts_trait_object())) {
     Node n(t->is_ident("impl") ? NodeKind::TypeImplTrait : NodeKind::TypeTraitObject);
     take_into(n);
     parse_bounds(n, allow_plus);
@@ -178,6 +179,16 @@ Node Parser::parse_type_impl(bool allow_plus) {
   }
   fail_here("expected type");
   return Node(NodeKind::TypeInfer);
+}
+
+bool Parser::dyn_starts_trait_object() const {
+  // `dyn` is the keyword when a bound follows; otherwise a 2015-edition type
+  // named `dyn` (`Vec<dyn>`). `dyn ::a::Tr` stays a trait object, as from 2018 on.
+  const TokenTree* n = peek(1);
+  if (!n) return false;
+  if (n->is_ident()) return true;
+  if (n->is_group(Delimiter::None) || n->is_group(Delimiter::Parenthesis)) return true;
+  return n->is_punct('?') || n->is_punct('~') || peek_punct("::", 1) || peek_lifetime(1);
 }
 
 Node Parser::parse_fn_type(Node fn) {

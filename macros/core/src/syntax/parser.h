@@ -60,8 +60,13 @@ class Parser {
   bool peek_plain_ident(std::size_t k = 0) const;
   // The next tokens spell the operator `op` (`::`, `->`, `..=`), glued by joint spacing.
   bool peek_punct(std::string_view op, std::size_t k = 0) const;
-  // A lifetime `'a` starts at offset k.
+  // A lifetime `'a` starts at offset k, or a `$lt:lifetime` fragment: an invisible
+  // group holding one.
   bool peek_lifetime(std::size_t k = 0) const;
+  // How many tokens the lifetime at offset k takes: 2, or 1 for a fragment.
+  std::size_t lifetime_width(std::size_t k = 0) const;
+  // Whether an invisible group holds a lifetime only (maybe wrapped again).
+  static bool is_lifetime_fragment(const TokenTree& t);
   bool peek_group(Delimiter d, std::size_t k = 0) const;
 
   // Copies the next token into a leaf node.
@@ -122,6 +127,8 @@ class Parser {
 
   // ---- attributes, visibility (parse_attr.cpp) -------------------------------
   Node parse_attribute(bool inner);       // `#[...]` or `#![...]`
+  // The path and arguments inside an attribute's brackets, into `content`.
+  void parse_attr_meta(Node& content);
   void parse_outer_attrs(Node& into);     // zero or more
   void parse_inner_attrs(Node& into);
   bool peek_outer_attr() const;
@@ -212,6 +219,7 @@ class Parser {
   Node parse_item_type(Node head);
   Node parse_item_macro(Node head);       // `macro_rules! m {}`, `m! {}`, `m!();`
   Node parse_item_group(const TokenTree& group);  // an invisible `$i:item` fragment
+  Node parse_impl_item_macro(Node head);  // `m!(..);` or `m! {}` in an impl or trait, attributes in `head`
   Node parse_mod_body(const TokenTree& group);
 
   // ---- statements ----------------------------------------------------------------
@@ -277,6 +285,8 @@ class Parser {
 
   // ---- types ---------------------------------------------------------------------
   Node parse_type_impl(bool allow_plus);
+  // The `dyn` at the cursor starts a trait object, not a type path.
+  bool dyn_starts_trait_object() const;
   Node parse_fn_type(Node head);
 
   const TokenStream* tokens_;
@@ -287,8 +297,12 @@ class Parser {
 };
 
 // Whether an identifier is a word the parser refuses as a name: the strict keywords
-// except `try`, which 2015-edition code uses as a name (`try!`, `mod try`).
+// except those that 2015-edition code uses as names (`try!`, `mod try`, a field
+// `async`). Tokens carry no edition: where such a word can be the keyword
+// (`async {}`, `x.await`, `dyn Trait`), the production tests for it first.
 bool is_reserved(std::string_view ident);
+// `async`, `await` and `dyn`: keywords from the 2018 edition on, names in 2015.
+bool is_edition_keyword(std::string_view ident);
 
 // Whether an expression is block-like (`if`, `match`, loops, blocks): at the start of
 // a statement it ends the statement without `;`, and in a match arm without `,`.
