@@ -176,8 +176,6 @@ bool Parser::can_begin_expr(ExprContext cx) const {
 }
 
 Node Parser::parse_expr_prec(ExprContext cx, Prec min) {
-  DepthGuard guard(*this);
-  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
   if (peek_punct("..")) {
     Node range = parse_expr_range_to(cx);
     return parse_expr_binary(cx, min, std::move(range), Prec::Range);
@@ -227,6 +225,9 @@ Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec
 }
 
 Node Parser::parse_expr_range_to(ExprContext cx) {
+  // `.. ..x` nests without a unary level between.
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
   Node range(NodeKind::ExprRange);
   bool inclusive = peek_punct("..=");
   expect_punct(range, inclusive ? "..=" : "..");
@@ -241,6 +242,17 @@ Node Parser::parse_expr_unary(ExprContext cx) {
   if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
   const TokenTree* t = peek();
   if (t && t->kind == TokenKind::Punct) {
+    char c = t->punct_char();
+    if (c == '-' || c == '!' || c == '*' || c == '&' || c == '#') return parse_expr_prefix(cx);
+  }
+  Node e = parse_expr_primary(cx);
+  bool complete = cx.stmt && expr_block_like(e);
+  return parse_expr_postfix(std::move(e), complete);
+}
+
+Node Parser::parse_expr_prefix(ExprContext cx) {
+  const TokenTree* t = peek();
+  {
     ExprContext operand = cx;
     operand.stmt = false;
     operand.let_chain = false;
@@ -264,14 +276,9 @@ Node Parser::parse_expr_unary(ExprContext cx) {
       n.children.push_back(parse_expr_unary(operand));
       return n;
     }
-    if (c == '#') {
-      fail_here("attributes on expressions are experimental");
-      return Node(NodeKind::ExprVerbatim);
-    }
   }
-  Node e = parse_expr_primary(cx);
-  bool complete = cx.stmt && expr_block_like(e);
-  return parse_expr_postfix(std::move(e), complete);
+  fail_here("attributes on expressions are experimental");
+  return Node(NodeKind::ExprVerbatim);
 }
 
 Node Parser::parse_expr_postfix(Node base, bool complete) {
@@ -349,7 +356,23 @@ Node Parser::parse_expr_dot(Node base) {
   return n;
 }
 
+// Parenthesised and bracketed expressions nest through here once per level:
+// dispatched before the rest, whose frame is much larger unoptimised.
 Node Parser::parse_expr_primary(ExprContext cx) {
+  const TokenTree* t = peek();
+  if (t && t->is_group(Delimiter::Parenthesis)) return parse_expr_delimited(true);
+  if (t && t->is_group(Delimiter::Bracket)) return parse_expr_delimited(false);
+  return parse_expr_primary_other(cx);
+}
+
+Node Parser::parse_expr_delimited(bool paren) {
+  const TokenTree& g = *peek();
+  Node n = paren ? parse_expr_paren(g) : parse_expr_array(g);
+  ++pos_;
+  return n;
+}
+
+Node Parser::parse_expr_primary_other(ExprContext cx) {
   const TokenTree* t = peek();
   if (!t) {
     fail_here("expected expression");

@@ -24,8 +24,13 @@ struct ParseState {
   int chain = 0;      // nodes that loops nested left (`a + b + c`, `x.f().g()`, `else if`)
 };
 
-// How deep productions may nest before the parser gives up with an error.
-constexpr int kMaxDepth = 256;
+// How deep productions may nest before the parser gives up with an error. One
+// level of a type, an expression or a pattern counts once (`Option<..>`, `(..)`,
+// `&..`, `Some(..)`), so 1,000 levels fit with room for the item around them.
+// Unoptimised, as build.rs compiles the parser, a level takes about 2.2 KB of
+// stack through parsing and generation (scripts/stack-depth.sh): the limit
+// stays near 2.5 MB of the 8 MiB a compiler thread has.
+constexpr int kMaxDepth = 1100;
 // How many nodes loops may nest into each other without recursing: they cost no
 // parser stack, only depth in the tree, which later passes walk recursively.
 constexpr int kMaxChain = 2048;
@@ -143,6 +148,13 @@ class Parser {
   Node parse_path_segment(PathStyle style);
   Node parse_angle_args(bool turbofish);
   Node parse_generic_arg();
+  Node parse_const_generic_arg();         // a ConstArg around `{ N }`, `3`, `-1`
+  // `Item = T`, `Item<'a>: Bound`, `N = 3`, the name at the cursor.
+  Node parse_assoc_arg(bool has_args, bool eq);
+  Node parse_paren_args();                // `(A, B) -> C` after `Fn`
+  Node parse_path_group(PathStyle style); // an invisible `$p:path`
+  void fail_path_segment();               // "expected identifier" for the token at the cursor
+  void parse_qself_path_into(Node& into, PathStyle style);  // `<T as Tr>::x`
   Node parse_qself();                     // `<T as Trait>`
   Node parse_lifetime();
   // Type-style path or qualified path: TypePath-like children appended to `into`.
@@ -240,6 +252,9 @@ class Parser {
   Node parse_expr_postfix(Node base, bool complete);
   Node parse_expr_dot(Node base);         // `.field`, `.0`, `.method::<T>()`, `.await`
   Node parse_expr_primary(ExprContext cx);
+  Node parse_expr_delimited(bool paren);  // `(..)` or `[..]` at the cursor
+  Node parse_expr_primary_other(ExprContext cx);  // every other primary expression
+  Node parse_expr_prefix(ExprContext cx); // `-e`, `!e`, `*e`, `&e`, `&raw const e`
   Node parse_expr_path(ExprContext cx);   // path, struct literal or macro call
   Node parse_struct_body(const TokenTree& group);
   Node parse_field_value();
@@ -268,6 +283,7 @@ class Parser {
 
   // ---- patterns ------------------------------------------------------------------
   Node parse_pat_top(bool leading_vert);  // or-patterns, `|` first when `leading_vert`
+  Node parse_pat_other();                 // the patterns parse_pat_no_alt does not dispatch first
   Node parse_pat_path();                  // path, struct, tuple-struct, macro or range patterns
   Node parse_pat_ident();                 // `ref mut x @ p`
   Node parse_pat_range_bound();           // a literal, `-` literal or path bound
@@ -285,6 +301,18 @@ class Parser {
 
   // ---- types ---------------------------------------------------------------------
   Node parse_type_impl(bool allow_plus);
+  Node parse_type_group();                // an invisible `$t:ty`
+  Node parse_type_paren(bool allow_plus); // `()`, `(T)`, `(A, B)`, `(Trait) + Send`
+  Node parse_type_bracket();              // `[T]`, `[T; n]`
+  Node parse_type_ref();                  // `&'a mut T`
+  Node parse_type_ptr();                  // `*const T`, `*mut T`
+  Node parse_type_for(bool allow_plus);   // `for<'a> fn(..)`, `for<'a> Trait<'a>`
+  Node parse_type_path(bool allow_plus);  // path, qualified path, macro or bare trait object
+  Node parse_type_leaf(NodeKind kind);    // `!`, `_`
+  // `impl B`, `dyn B` (`keyword` set: taken first), `?Sized + B`.
+  Node parse_type_bounds(NodeKind kind, bool keyword, bool allow_plus);
+  Node parse_type_macro(Node& path);      // `path!(..)` with the path parsed
+  Node parse_bare_trait_object(Node& path);  // `Trait + Send` with the first path parsed
   // The `dyn` at the cursor starts a trait object, not a type path.
   bool dyn_starts_trait_object() const;
   Node parse_fn_type(Node head);
