@@ -94,3 +94,10 @@ echo "docs: ok"
 # its own message at its own range.
 echo "== edition 2015: compile-fail cases"
 cargo test --quiet --manifest-path tests/edition2015-ui/Cargo.toml --target-dir target/edition2015-ui
+
+# ---------------------------------------------------------------------------
+# A user crate in the 2015 edition (tests/edition2015, its own workspace and
+# target directory): fields, bindings, functions and modules named `async`,
+# `await` and `dyn` go through the macros and the projections reach them.
+echo "== 2015-edition user crate"
+cargo test --quiet --manifest-path tests/edition2015/Cargo.toml --target-dir target/edition2015
