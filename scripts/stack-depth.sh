@@ -29,6 +29,7 @@ build() {  # name, hot level, cold level
 build buildrs 1 0
 build o2 2 2
 echo "== build.rs levels (hot -O1, rest -O0)"
+if [ "${1:-}" = --shapes ]; then "$out/probe-buildrs" "$@"; exit; fi
 "$out/probe-buildrs" "$@"
 echo "== -O2"
 "$out/probe-o2" "$@"

@@ -117,7 +117,79 @@ std::size_t measure(Call& c, std::size_t size) {
 
 }  // namespace
 
+// Drop bodies nesting one construct `n` deep, for the worst case near the limit.
+struct BodyShape {
+  const char* prefix;
+  const char* open;
+  const char* middle;
+  const char* close;
+  const char* suffix;
+};
+const BodyShape kBodyShapes[] = {
+    {"let _ = ", "(", "1", ")", ";"},
+    {"let _ = ", "-", "1", "", ";"},
+    {"let _ = ", "[", "1", "]", ";"},
+    {"let _ = ", "f(", "1", ")", ";"},
+    {"let _ = ", "x.f(", "1", ")", ";"},
+    {"let _ = ", "S { a: ", "1", " }", ";"},
+    {"let _ = ", "|a| ", "1", "", ";"},
+    {"let _ = ", "{ ", "1", " }", ";"},
+    {"let _ = ", "x = ", "1", "", ";"},
+    {"let _ = ", "Vec::<", "u8", ">::new", "();"},
+    {"", "if a { ", "", " }", ""},
+    {"", "match x { _ => ", "1", " }", ""},
+    {"", "unsafe { ", "", " }", ""},
+    {"", "loop { ", "", " }", ""},
+    {"", "fn f() { ", "", " }", ""},
+    {"", "mod m { ", "", " }", ""},
+    {"", "impl S { fn f() { ", "", " } }", ""},
+    {"let ", "(", "x", ")", " = y;"},
+    {"let ", "Some(", "x", ")", " = y;"},
+    {"let ", "S { a: ", "x", " }", " = y;"},
+    {"let ", "[", "x", "]", " = y;"},
+    {"let ", "&", "x", "", " = y;"},
+    {"let ", "x @ ", "x", "", " = y;"},
+    {"let _: ", "Option<", "u8", ">", " = y;"},
+    {"let _: ", "&", "u8", "", " = y;"},
+    {"let _: ", "Box<dyn Fn(", "u8", ")>", " = y;"},
+    {"let _: ", "(", "u8", ",)", " = y;"},
+    {"let _: ", "[", "u8", "; 1]", " = y;"},
+    {"let _: ", "fn() -> ", "u8", "", " = y;"},
+    {"let _: ", "<", "T", " as Tr>::X", " = y;"},
+};
+
+// The deepest `n` (at most `max`) at which the shape still expands, by bisection.
+int deepest(const BodyShape& b, int max, std::size_t mib, std::size_t* bytes) {
+  auto body = [&](int n) {
+    return "impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) { " + std::string(b.prefix) + repeat(b.open, n) +
+           b.middle + repeat(b.close, n) + b.suffix + " } }";
+  };
+  int lo = 1, hi = max;
+  while (lo < hi) {
+    int mid = (lo + hi + 1) / 2;
+    Call c{FM_ENTRY_PINNED_DROP, "", body(mid)};
+    std::size_t used = measure(c, mib << 20);
+    if (c.ok) {
+      lo = mid;
+      *bytes = used;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return lo;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--shapes") {
+    std::size_t mib = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 8;
+    for (const BodyShape& b : kBodyShapes) {
+      std::size_t bytes = 0;
+      int n = deepest(b, 1200, mib, &bytes);
+      std::printf("%-34s deepest %5d: %8zu bytes of stack, %6.0f per level\n",
+                  (std::string(b.prefix) + b.open + "..." + b.close + b.suffix).c_str(), n, bytes, double(bytes) / n);
+    }
+    return 0;
+  }
   std::size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 8;
   std::vector<int> depths;
   for (int i = 2; i < argc; ++i) depths.push_back(std::atoi(argv[i]));

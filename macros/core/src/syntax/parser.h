@@ -178,6 +178,8 @@ class Parser {
   Node parse_item();                      // any item with its attributes
   Node parse_derive_input();              // struct, enum or union
   Node parse_item_impl(Node attrs_and_vis);
+  // `impl<..> Trait for T where ..` into `item`; false after an error.
+  bool parse_impl_header(Node& item);
   Node parse_fields_named(const TokenTree& group);
   Node parse_fields_unnamed(const TokenTree& group);
   Node parse_field(bool named);
@@ -213,6 +215,11 @@ class Parser {
   // ---- items ---------------------------------------------------------------------
   // The item after its outer attributes, which `head` holds.
   Node parse_item_rest(Node head);
+  // The production of the item at the cursor (its visibility taken into `head`
+  // first where the production expects it there); null after an error.
+  Node (Parser::*item_production(Node& head))(Node);
+  Node parse_item_adt(Node head);         // struct, enum or union, with the attributes in `head`
+  Node parse_item_macro2(Node head);      // `macro m(..) { .. }`, kept as tokens
   // Peek offset of the item keyword past a visibility at the cursor.
   std::size_t item_keyword_offset() const;
   // Whether an invisible group holds a visibility only (a `$vis` fragment, maybe empty).
@@ -232,6 +239,13 @@ class Parser {
   Node parse_item_macro(Node head);       // `macro_rules! m {}`, `m! {}`, `m!();`
   Node parse_item_group(const TokenTree& group);  // an invisible `$i:item` fragment
   Node parse_impl_item_macro(Node head);  // `m!(..);` or `m! {}` in an impl or trait, attributes in `head`
+  Node parse_impl_item_group();           // an invisible `$i:item` in an impl or trait
+  // The production of the impl item after the attributes in `item` (its
+  // visibility and `default` taken into `item`); null after an error.
+  Node (Parser::*impl_item_production(Node& item))(Node);
+  Node parse_impl_item_const(Node item);  // `const C: T = e;`
+  Node parse_impl_item_type(Node item);   // `type X: B = T;`
+  Node parse_impl_item_fn(Node item);     // `fn f() {}` or `fn f();`
   Node parse_mod_body(const TokenTree& group);
 
   // ---- statements ----------------------------------------------------------------
@@ -254,6 +268,12 @@ class Parser {
   Node parse_expr_primary(ExprContext cx);
   Node parse_expr_delimited(bool paren);  // `(..)` or `[..]` at the cursor
   Node parse_expr_primary_other(ExprContext cx);  // every other primary expression
+  Node parse_expr_word(ExprContext cx);   // a path, a keyword form, `true`, `false`, `_`
+  Node parse_expr_leaf(NodeKind kind);    // a literal, `true`, `false` or `_`
+  // `{ }`, and `unsafe`, `const` or `async move` before a block.
+  Node parse_expr_keyword_block(NodeKind kind);
+  Node parse_expr_loop_kw();              // `loop`, `while` or `for` at the cursor
+  Node parse_expr_word_error();           // "expected expression, found keyword .."
   Node parse_expr_prefix(ExprContext cx); // `-e`, `!e`, `*e`, `&e`, `&raw const e`
   Node parse_expr_path(ExprContext cx);   // path, struct literal or macro call
   Node parse_struct_body(const TokenTree& group);
@@ -276,6 +296,7 @@ class Parser {
   Node parse_expr_let(ExprContext cx);    // `let p = e` in a condition
   Node parse_expr_jump(ExprContext cx);   // `break`, `continue`, `return`
   Node parse_expr_range_to(ExprContext cx);  // `..`, `..e`, `..=e`
+  Node parse_expr_assign_rhs(ExprContext cx, Prec prec);  // the right side of `=` and `+=`
   // An expression can begin at the cursor (a `{` does not where struct literals are excluded).
   bool can_begin_expr(ExprContext cx) const;
   // Comma-separated elements with optional outer attributes each, from `in` into `list`.
