@@ -19,6 +19,11 @@ macro_rules! same {
     ($($x:tt)*) => { $($x)* };
 }
 
+/// A macro named like the contextual keyword `default`, called as an impl item.
+macro_rules! default {
+    ($($x:tt)*) => { $($x)* };
+}
+
 // ---------------------------------------------------------------------------
 // A struct: lifetime, meta, type, path, ident, vis, expr, literal and item
 // fragments in the generics, the where clause, the attributes and the fields.
@@ -48,6 +53,7 @@ macro_rules! zoo_struct {
             callback: for<$hr> fn(&$hr $t) -> &$hr $t,
             holder: Option<&$lt dyn $p>,
             wrapped: Option<$t>,
+            borrowed: std::borrow::Cow<$lt, str>,
             marker: PhantomPinned,
         }
 
@@ -73,10 +79,12 @@ fn struct_fields_from_fragments_project() {
         callback: identity,
         holder: None,
         wrapped: Some(4),
+        borrowed: "b".into(),
         marker: PhantomPinned,
     });
     {
-        let ZooProj { pinned, generic, array, callback, holder, wrapped, marker: _ } = zoo.as_mut().project();
+        let ZooProj { pinned, generic, array, callback, holder, wrapped, borrowed, marker: _ } =
+            zoo.as_mut().project();
         // `#[$m]` with `$m = pin` is `#[pin]`: those fields are pinned.
         let pinned: Pin<&mut &u8> = pinned;
         let generic: Pin<&mut String> = generic;
@@ -87,6 +95,7 @@ fn struct_fields_from_fragments_project() {
         assert_eq!(*callback(&5), 5);
         assert!(holder.is_none());
         assert_eq!(*wrapped, Some(4));
+        assert_eq!(borrowed, "b");
     }
     let r = zoo.as_ref().project_ref();
     assert_eq!(r.array, &[1, 9]);
@@ -189,6 +198,7 @@ macro_rules! zoo_drop {
                     $method
                     $v fn other(&self) -> u32 { 1 }
                     same! { fn macro_item(&self) -> u32 { 10 } }
+                    default!(fn keyword_named(&self) -> u32 { 0 });
                 }
                 trait LocalTrait {
                     $method
@@ -198,7 +208,7 @@ macro_rules! zoo_drop {
                     fn declared(&self) {}
                 }
                 Local.declared();
-                total += helper() + Local.method() + Local.other() + Local.macro_item();
+                total += helper() + Local.method() + Local.other() + Local.macro_item() + Local.keyword_named();
                 fn bounded<X: $p>(x: X) -> X { x }
                 total = bounded(total);
                 cell.set(cell.get() + total $($x)*);
@@ -230,7 +240,7 @@ fn pinned_drop_body_from_fragments_runs_once() {
 // type in an invisible group ("implementing the trait `PinnedDrop` on this type
 // is unsupported"), and the forwarded `project_replace` needs the generated
 // method's signature and body to share hygiene. Enable once both are in.
-//CFG
+#[cfg(any())]
 mod forwarded {
     use std::pin::Pin;
     use std::sync::atomic::{AtomicU32, Ordering};
