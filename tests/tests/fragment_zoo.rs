@@ -236,12 +236,7 @@ fn pinned_drop_body_from_fragments_runs_once() {
 // the hygiene of generated code: `impl PinnedDrop for $t` with `$t:ty` and
 // `$p:path`, `self: Pin<&mut $s>` with `$s = Self`, a `$b:block` as the drop
 // body, and `project_replace` among arguments forwarded through `$($x:tt)*`.
-// Not enabled on this branch: the `#[pinned_drop]` validation refuses a self
-// type in an invisible group ("implementing the trait `PinnedDrop` on this type
-// is unsupported"), and the forwarded `project_replace` needs the generated
-// method's signature and body to share hygiene. Enable once both are in.
-#[cfg(any())]
-mod forwarded {
+mod forwarded_drop {
     use std::pin::Pin;
     use std::sync::atomic::{AtomicU32, Ordering};
 
@@ -276,6 +271,25 @@ mod forwarded {
         };
     }
 
+    forwarded_drop!(ByType, ByType, Self, { DROPS.fetch_add(1, Ordering::SeqCst); });
+    forwarded_drop!(path ByPath, self::ByPath, Self, { DROPS.fetch_add(10, Ordering::SeqCst); });
+
+    #[test]
+    fn drop_blocks_from_type_path_and_block_fragments_run_once() {
+        drop(ByType { a: 0 });
+        drop(ByPath { a: 0 });
+        assert_eq!(DROPS.load(Ordering::SeqCst), 11);
+    }
+}
+
+// Not enabled on this branch: with `project_replace` forwarded through
+// `$($x:tt)*`, the generated method's signature and body get different
+// hygiene (E0424 for `self`, E0425 for `__replacement`). Enable once the
+// generated names carry the hygiene of the call site.
+#[cfg(any())]
+mod forwarded_args {
+    use fastmoor::fastmoor;
+
     macro_rules! forwarded_args {
         ($name:ident, $($x:tt)*) => {
             #[fastmoor($($x)*)]
@@ -287,15 +301,10 @@ mod forwarded {
         };
     }
 
-    forwarded_drop!(ByType, ByType, Self, { DROPS.fetch_add(1, Ordering::SeqCst); });
-    forwarded_drop!(path ByPath, self::ByPath, Self, { DROPS.fetch_add(10, Ordering::SeqCst); });
     forwarded_args!(Replaced, project_replace);
 
     #[test]
-    fn forwarded_fragments_in_the_drop_block_and_the_arguments() {
-        drop(ByType { a: 0 });
-        drop(ByPath { a: 0 });
-        assert_eq!(DROPS.load(Ordering::SeqCst), 11);
+    fn project_replace_forwarded_through_tokens() {
         let mut value = Box::pin(Replaced { a: 1, b: 2 });
         let old = value.as_mut().project_replace(Replaced { a: 3, b: 4 });
         let _: (std::marker::PhantomData<u8>, u16) = (old.a, old.b);
