@@ -123,3 +123,9 @@ fi
 echo "== fastmoor-expand: cargo install --path fastmoor-expand"
 cargo install --quiet --offline --force --path fastmoor-expand --root "$CARGO_TARGET_DIR/install"
 FASTMOOR_EXPAND="$CARGO_TARGET_DIR/install/bin/fastmoor-expand" bash scripts/check-snapshots.sh
+
+# A user crate in the 2015 edition (tests/edition2015, its own workspace and
+# target directory): fields, bindings, functions and modules named `async`,
+# `await` and `dyn` go through the macros and the projections reach them.
+echo "== 2015-edition user crate"
+cargo test --quiet --manifest-path tests/edition2015/Cargo.toml --target-dir target/edition2015

@@ -54,7 +54,7 @@ namespace fastmoor {
 
 // Groups nested deeper than this are refused before any tree is built, so no
 // recursive walk over the trees can exhaust the stack.
-constexpr std::size_t kMaxGroupDepth = 1024;
+constexpr std::size_t kMaxGroupDepth = 1200;
 
 // Rebuilds token trees from records. Malformed records are an internal error.
 // Input nested deeper than kMaxGroupDepth yields no trees and sets `too_deep`

@@ -68,6 +68,11 @@ TEST(ParseErrors, MessagesAndSpans) {
       {As::Expr, "if let A = a || b {}", "`||` operators are not supported in let chain conditions", "|"},
       {As::Expr, "x.await()", "incorrect use of `await`", "("},
       {As::Expr, "a<-b", "unexpected token", "<"},
+      // after a where clause, only a body or `;` may follow
+      {As::File, "struct S<T> where T: Copy = 5;", "expected `{` or `;` after where clause", "="},
+      {As::File, "struct S<T> = 5;", "expected `where`, `{`, `(`, or `;` after struct name", "="},
+      // the 2015-edition names stay keywords where the keyword fits
+      {As::Expr, "async move x", "expected `{`", "x"},
   };
   for (const Case& c : cases) {
     Source src(c.code);
@@ -150,6 +155,51 @@ TEST(ParseErrors, DeepNestingIsAnErrorNotACrash) {
     ASSERT_FALSE(src.lexed.error) << c.code.substr(0, 40);
     SyntaxError e = error_of(src, c.as);
     EXPECT_EQ(e.message, "nesting too deep: recursion limit reached") << c.code.substr(0, 40);
+  }
+}
+
+TEST(ParseErrors, AThousandLevelsParseAndOneMoreThanTheLimitIsAnError) {
+  const int n = 1000;
+  const std::string types[] = {nested("Option<", "u8", ">", n), nested("&", "u8", "", n),
+                               nested("[", "u8", "; 1]", n), nested("(", "u8", ",)", n),
+                               nested("<", "T", " as Tr>::X", n), nested("fn() -> ", "u8", "", n),
+                               nested("Box<dyn Fn(", "u8", ")>", n / 2)};  // two levels each
+  const std::string exprs[] = {nested("(", "x", ")", n), nested("-", "x", "", n), nested("f(", "x", ")", n),
+                               nested("[", "x", "]", n), nested("x = ", "x", "", n), nested("..", "x", "", 1)};
+  const std::string pats[] = {nested("Some(", "x", ")", n), nested("(", "x", ",)", n), nested("&", "x", "", n),
+                              nested("[", "x", "]", n), nested("S { a: ", "x", " }", n)};
+  auto ok = [](Result<Node> r) { return r.ok() ? std::string("ok") : r.error().message; };
+  for (const std::string& code : types) EXPECT_EQ(ok(parse_type(testing::tokens(code))), "ok") << code.substr(0, 40);
+  for (const std::string& code : exprs) EXPECT_EQ(ok(parse_expr(testing::tokens(code))), "ok") << code.substr(0, 40);
+  for (const std::string& code : pats) EXPECT_EQ(ok(parse_pat(testing::tokens(code))), "ok") << code.substr(0, 40);
+  // Past the limit: the error points at the first token beyond it.
+  struct Case {
+    std::string open;
+    const char* middle;
+    const char* close;
+    Result<Node> (*parse)(const TokenStream&, SpanId);
+    const char* at;
+  };
+  const Case past[] = {
+      {"Option<", "u8", ">", parse_type, "u8"},
+      {"(", "x", ")", parse_expr, "x"},
+      {"Some(", "x", ")", parse_pat, "x"},
+  };
+  for (const Case& c : past) {
+    // The outermost type, expression or pattern is a level too.
+    for (int levels : {kMaxDepth - 1, kMaxDepth}) {
+      Source src(nested(c.open, c.middle, c.close, levels));
+      Result<Node> r = c.parse(src.tokens(), kCallSite);
+      if (levels < kMaxDepth) {
+        EXPECT_TRUE(r.ok()) << c.open;
+        continue;
+      }
+      ASSERT_FALSE(r.ok()) << c.open;
+      EXPECT_EQ(r.error().message, "nesting too deep: recursion limit reached");
+      // At the innermost type, expression or pattern: the first level past the limit.
+      EXPECT_EQ(src.lexed.spans[r.error().start].begin, std::size_t(kMaxDepth) * c.open.size()) << c.open;
+      EXPECT_EQ(src.range(r.error()), c.at);
+    }
   }
 }
 

@@ -1,11 +1,13 @@
 // Invisible groups, as a user's `macro_rules!` hands over `$e:expr`, `$t:ty`,
-// `$p:pat`, `$i:item`, `$s:stmt`, `$b:block`, `$path:path` and `$l:literal`:
+// `$p:pat`, `$i:item`, `$s:stmt`, `$b:block`, `$path:path`, `$l:literal`,
+// `$lt:lifetime` and `$m:meta`:
 // their content parses as one node wrapped in a group node, which prints the
 // invisible delimiters back. `⟦` and `⟧` in the texts below stand for them.
 #include <gtest/gtest.h>
 
 #include "syntax/parser.h"
 #include "syntax_test_util.h"
+#include "utils/attrs.h"
 
 namespace fastmoor::syntax {
 namespace {
@@ -88,6 +90,110 @@ TEST(ParseFragment, GroupsParseAsOneNodeOfTheirCategory) {
     ASSERT_EQ(out.size(), in.size()) << c.code;
     EXPECT_TRUE(same_tokens(out, in)) << c.code;
   }
+}
+
+TEST(ParseFragment, LifetimesInEveryPosition) {
+  struct Case {
+    As as;
+    const char* code;
+    const char* shape;
+  };
+  const Case cases[] = {
+      // generics with bounds, where clauses, references, higher-ranked types, arguments and bounds of paths
+      {As::File, "struct S<⟦'a⟧: ⟦'b⟧, T: ⟦'a⟧> where ⟦'a⟧: 'static, for<⟦'x⟧> &⟦'x⟧ T: Tr { a: &⟦'a⟧ mut T }",
+       "ModBody[ItemStruct[Visibility Generics[LifetimeParam[Lifetime Lifetime] TypeParam[Lifetime]] "
+       "WhereClause[PredicateLifetime[Lifetime Lifetime] PredicateType[BoundLifetimes[LifetimeParam[Lifetime]] "
+       "TypeRef[Lifetime TypePath[Path]] TraitBound[Path]]] FieldsNamed[Field[Visibility TypeRef[Lifetime "
+       "TypePath[Path]]]]]]"},
+      {As::Type, "for<⟦'x⟧> fn(&⟦'x⟧ u8) -> P<⟦'x⟧, u8>",
+       "TypeFn[BoundLifetimes[LifetimeParam[Lifetime]] FnTypeArgs[BareFnArg[TypeRef[Lifetime TypePath[Path]]]] "
+       "ReturnType[TypePath[Path]]]"},
+      {As::Type, "Box<dyn Tr + ⟦'a⟧>", "TypePath[Path]"},
+      // impl generics, a receiver, a let type, a label and `break` with it
+      {As::File, "impl<⟦'a⟧> Tr for S<⟦'a⟧> { fn f(&⟦'a⟧ self) { let x: &⟦'a⟧ u8 = y; ⟦'l⟧: loop { break ⟦'l⟧; } } }",
+       "ModBody[ItemImpl[Generics[LifetimeParam[Lifetime]] Path TypePath[Path] WhereClause ImplBody[ImplItemFn["
+       "Visibility Signature[Generics FnParams[Receiver[Lifetime]] ReturnType WhereClause] Block[StmtLocal[PatIdent "
+       "TypeRef[Lifetime TypePath[Path]] ExprPath[Path]] StmtExpr[ExprLoop[Label[Lifetime] Block[StmtExpr[ExprBreak["
+       "Lifetime]]]]]]]]]]"},
+      // forwarded through two macros: wrapped twice
+      {As::Type, "&⟦⟦'a⟧⟧ u8", "TypeRef[Lifetime[Lifetime] TypePath[Path]]"},
+  };
+  for (const Case& c : cases) {
+    TokenStream in = with_groups(c.code);
+    Node n = parse_as(in, c.as);
+    EXPECT_EQ(shape(n), c.shape) << c.code;
+    EXPECT_TRUE(same_tokens(to_tokens(n), in)) << c.code;
+  }
+  // The Lifetime node is the group, around the two tokens of the lifetime.
+  Node r = parse_as(with_groups("&⟦'a⟧ u8"), As::Type);
+  const Node& lt = r.children[1];
+  ASSERT_EQ(lt.kind, NodeKind::Lifetime);
+  EXPECT_TRUE(lt.group);
+  EXPECT_EQ(lt.token.delimiter, Delimiter::None);
+  ASSERT_EQ(lt.children.size(), 2u);
+  EXPECT_EQ(lt.children[1].token.text, "a");
+}
+
+TEST(ParseFragment, MetaInAttributes) {
+  // `#[$m]`: an AttrContent node for the invisible group inside the brackets' one.
+  Node file = parse_as(with_groups("#[⟦pin⟧] #[⟦doc = \"x\"⟧] #[⟦repr(C)⟧] #[⟦a::b⟧] struct S { #[⟦pin⟧] a: u8 }"),
+                       As::File);
+  EXPECT_EQ(shape(file),
+            "ModBody[ItemStruct[Attribute[AttrContent[AttrContent[Path]]] Attribute[AttrContent[AttrContent[Path "
+            "ExprLit]]] Attribute[AttrContent[AttrContent[Path]]] Attribute[AttrContent[AttrContent[Path]]] Visibility "
+            "Generics WhereClause FieldsNamed[Field[Attribute[AttrContent[AttrContent[Path]]] Visibility "
+            "TypePath[Path]]]]]");
+  const Node& item = file.children[0];
+  utils::AttrList attrs = utils::attributes_of(item);
+  ASSERT_EQ(attrs.size(), 4u);
+  // The attribute helpers look through the group: a forwarded `#[pin]` is `#[pin]`.
+  EXPECT_TRUE(utils::path_is_ident(utils::attr_path(*attrs[0]), "pin"));
+  EXPECT_NE(utils::attr_eq(*attrs[1]), nullptr);
+  ASSERT_NE(utils::attr_list(*attrs[2]), nullptr);
+  EXPECT_EQ(utils::attr_list(*attrs[2])->token.delimiter, Delimiter::Parenthesis);
+  EXPECT_FALSE(utils::path_is_single_ident(utils::attr_path(*attrs[3])));
+  EXPECT_EQ(utils::SliceExt::find(attrs, "repr"), attrs[2]);
+  const Node* field = item.child(NodeKind::FieldsNamed)->child(NodeKind::Field);
+  auto pin = utils::SliceExt::position_exact(utils::attributes_of(*field), "pin");
+  ASSERT_TRUE(pin.ok());
+  EXPECT_EQ(pin.value(), std::optional<std::size_t>(0));
+  EXPECT_TRUE(same_tokens(to_tokens(file), with_groups("#[⟦pin⟧] #[⟦doc = \"x\"⟧] #[⟦repr(C)⟧] #[⟦a::b⟧] struct S { #[⟦pin⟧] a: u8 }")));
+}
+
+TEST(ParseFragment, ItemsAndMacrosInImplAndTraitBodies) {
+  struct Case {
+    const char* code;
+    const char* shape;
+  };
+  const Case cases[] = {
+      // `$i:item` in an impl: the impl item's own kind, on the invisible group
+      {"impl S { ⟦fn f(&self) {}⟧ ⟦const C: u8 = 1;⟧ ⟦pub(crate)⟧ fn g() {} }",
+       "ModBody[ItemImpl[Generics TypePath[Path] WhereClause ImplBody[ImplItemFn[Visibility Signature[Generics "
+       "FnParams[Receiver] ReturnType WhereClause] Block] ImplItemConst[Visibility Generics TypePath[Path] ExprLit "
+       "WhereClause] ImplItemFn[Visibility[Visibility[VisRestriction]] Signature[Generics FnParams ReturnType "
+       "WhereClause] Block]]]]"},
+      // macro calls, also named like the contextual keywords that qualify items
+      {"impl S { m! {} default!(x); safe![]; union!(); n::m!(); #[a] default fn f() {} }",
+       "ModBody[ItemImpl[Generics TypePath[Path] WhereClause ImplBody[ImplItemMacro[Visibility Macro[Path]] "
+       "ImplItemMacro[Visibility Macro[Path]] ImplItemMacro[Visibility Macro[Path]] ImplItemMacro[Visibility "
+       "Macro[Path]] ImplItemMacro[Visibility Macro[Path]] ImplItemFn[Attribute[AttrContent[Path]] Visibility "
+       "Signature[Generics FnParams ReturnType WhereClause] Block]]]]"},
+      {"trait T { ⟦fn f(&self);⟧ ⟦type X;⟧ m!(); default!(); }",
+       "ModBody[ItemTrait[Visibility Generics WhereClause TraitBody[TraitItemFn[Visibility Signature[Generics "
+       "FnParams[Receiver] ReturnType WhereClause]] TraitItemType[Visibility Generics WhereClause WhereClause] "
+       "TraitItemMacro[Visibility Macro[Path]] TraitItemMacro[Visibility Macro[Path]]]]]"},
+  };
+  for (const Case& c : cases) {
+    TokenStream in = with_groups(c.code);
+    Node n = parse_as(in, As::File);
+    EXPECT_EQ(shape(n), c.shape) << c.code;
+    EXPECT_TRUE(same_tokens(to_tokens(n), in)) << c.code;
+  }
+  Node file = parse_as(with_groups("impl S { ⟦fn f(&self) {}⟧ }"), As::File);
+  const Node& f = file.children[0].child(NodeKind::ImplBody)->children[0];
+  EXPECT_EQ(f.kind, NodeKind::ImplItemFn);
+  EXPECT_TRUE(f.group);
+  EXPECT_EQ(f.token.delimiter, Delimiter::None);
 }
 
 TEST(ParseFragment, PathGroupsArePathNodes) {

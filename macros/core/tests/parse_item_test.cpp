@@ -143,5 +143,44 @@ TEST(ParseItem, TwentyFifteenNamesAndMacros) {
   EXPECT_TRUE(parse_expr(testing::tokens("try!(f()) + 1")).ok());
 }
 
+TEST(ParseItem, AsyncAwaitAndDynAreNamesWhereTheKeywordCannotStand) {
+  // 2015-edition code names fields, functions, modules, bindings and paths so.
+  EXPECT_EQ(items("struct S { async: u8, await: u8, dyn: u8 } fn async(await: u8) {} mod dyn {} "
+                  "struct T(async::A, Vec<dyn>);"),
+            "ItemStruct[Visibility Generics WhereClause FieldsNamed[Field[Visibility TypePath[Path]] "
+            "Field[Visibility TypePath[Path]] Field[Visibility TypePath[Path]]]] ItemFn[Visibility Signature["
+            "Generics FnParams[FnArg[PatIdent TypePath[Path]]] ReturnType WhereClause] Block] ItemMod[Visibility "
+            "ModBody] ItemStruct[Visibility Generics FieldsUnnamed[Field[Visibility TypePath[Path]] "
+            "Field[Visibility TypePath[Path]]] WhereClause]");
+  // Tokens carry no edition: `dyn ::a::B` is a trait object, as from the 2018 edition on.
+  struct Case {
+    const char* code;
+    const char* shape;
+  };
+  const Case cases[] = {
+      {"let async = S { async: 1, await }; let S { dyn, await: x, .. } = async; async + await.dyn",
+       "Block[StmtLocal[PatIdent ExprStruct[Path StructBody[FieldValue[ExprLit] FieldValue]]] StmtLocal["
+       "PatStruct[Path PatStructBody[FieldPat[PatIdent] FieldPat[PatIdent] PatRest]] ExprPath[Path]] "
+       "StmtExpr[ExprBinary[ExprPath[Path] ExprField[ExprPath[Path]]]]]"},
+      {"let x: Vec<dyn> = dyn::new(); async!(); x.async",
+       "Block[StmtLocal[PatIdent TypePath[Path] ExprCall[ExprPath[Path] CallArgs]] StmtMacro[Macro[Path]] "
+       "StmtExpr[ExprField[ExprPath[Path]]]]"},
+      // and keywords where they fit, as from the 2018 edition on
+      {"async move {}; async || 1; async {}.await; x.await",
+       "Block[StmtExpr[ExprAsync[Block]] StmtExpr[ExprClosure[ClosureParams ExprLit]] StmtExpr[ExprAwait["
+       "ExprAsync[Block]]] StmtExpr[ExprAwait[ExprPath[Path]]]]"},
+      {"let x: (dyn A + Send, &dyn ::a::B, dyn 'a + C, dyn ?Sized, dyn (D), dyn for<'b> E<'b>) = y;",
+       "Block[StmtLocal[PatIdent TypeTuple[TypeTraitObject[TraitBound[Path] TraitBound[Path]] TypeRef["
+       "TypeTraitObject[TraitBound[Path]]] TypeTraitObject[Lifetime TraitBound[Path]] TypeTraitObject[TraitBound["
+       "Path]] TypeTraitObject[ParenBound[TraitBound[Path]]] TypeTraitObject[TraitBound[BoundLifetimes["
+       "LifetimeParam[Lifetime]] Path]]] ExprPath[Path]]]"},
+  };
+  for (const Case& c : cases) {
+    Node n = testing::block(c.code);
+    EXPECT_EQ(shape(n), c.shape) << c.code;
+    EXPECT_TRUE(prints_back(n, c.code)) << c.code;
+  }
+}
+
 }  // namespace
 }  // namespace fastmoor::syntax

@@ -22,35 +22,52 @@ Node Parser::parse_attribute(bool inner) {
   }
   const TokenTree& group = *peek();
   Node content = group_node(NodeKind::AttrContent, group);
-  content.children.reserve(3);
   Parser in = sub(group);
-  // Attribute paths may use keywords as segments (`#[unsafe(no_mangle)]`).
-  Node path(NodeKind::Path);
-  in.eat_punct(path, "::");
-  for (;;) {
-    Node seg(NodeKind::PathSegment);
-    if (in.peek() && in.peek()->is_ident()) {
-      in.take_into(seg);
-    } else {
-      in.fail_here("expected identifier");
-      return attr;
-    }
-    path.children.push_back(std::move(seg));
-    if (!in.peek_punct("::")) break;
-    in.expect_punct(path, "::");
-  }
-  content.children.push_back(std::move(path));
-  if (in.peek() && in.peek()->is_group() && in.peek()->delimiter != Delimiter::None) {
-    in.take_into(content);
-  } else if (in.peek_punct("=")) {
-    in.expect_punct(content, "=");
-    content.children.push_back(in.parse_expr());
-  }
+  in.parse_attr_meta(content);
   if (in.failed()) return attr;
-  in.expect_end();
   ++pos_;
   attr.children.push_back(std::move(content));
   return attr;
+}
+
+void Parser::parse_attr_meta(Node& content) {
+  content.children.reserve(3);
+  // `#[$m]` with a `$m:meta` fragment: an AttrContent node for the invisible
+  // group, holding the path and arguments inside.
+  if (peek_group(Delimiter::None) && peek(1) == nullptr) {
+    const TokenTree& g = *peek();
+    Node inner = group_node(NodeKind::AttrContent, g);
+    Parser in = sub(g);
+    in.parse_attr_meta(inner);
+    if (failed()) return;
+    ++pos_;
+    content.children.push_back(std::move(inner));
+    return;
+  }
+  // Attribute paths may use keywords as segments (`#[unsafe(no_mangle)]`).
+  Node path(NodeKind::Path);
+  eat_punct(path, "::");
+  for (;;) {
+    Node seg(NodeKind::PathSegment);
+    if (peek() && peek()->is_ident()) {
+      take_into(seg);
+    } else {
+      fail_here("expected identifier");
+      return;
+    }
+    path.children.push_back(std::move(seg));
+    if (!peek_punct("::")) break;
+    expect_punct(path, "::");
+  }
+  content.children.push_back(std::move(path));
+  if (peek() && peek()->is_group() && peek()->delimiter != Delimiter::None) {
+    take_into(content);
+  } else if (peek_punct("=")) {
+    expect_punct(content, "=");
+    content.children.push_back(parse_expr());
+  }
+  if (failed()) return;
+  expect_end();
 }
 
 void Parser::parse_outer_attrs(Node& into) {

@@ -3,7 +3,9 @@
 
 namespace fastmoor::syntax {
 
-bool is_reserved(std::string_view ident) { return ident != "try" && is_keyword(ident); }
+bool is_edition_keyword(std::string_view ident) { return ident == "async" || ident == "await" || ident == "dyn"; }
+
+bool is_reserved(std::string_view ident) { return ident != "try" && !is_edition_keyword(ident) && is_keyword(ident); }
 
 Parser::Parser(const TokenStream& tokens, SpanId end_span, ParseState& state)
     : tokens_(&tokens), end_span_(end_span), state_(&state) {}
@@ -42,11 +44,24 @@ bool Parser::peek_punct(std::string_view op, std::size_t k) const {
   return true;
 }
 
+bool Parser::is_lifetime_fragment(const TokenTree& t) {
+  // A fragment forwarded through several macros may arrive wrapped more than once.
+  const TokenTree* g = &t;
+  while (g->is_group(Delimiter::None) && g->stream.size() == 1) g = &g->stream[0];
+  if (!g->is_group(Delimiter::None) || g->stream.size() != 2) return false;
+  const TokenStream& s = g->stream;
+  return s[0].is_punct('\'') && s[0].spacing == Spacing::Joint && s[1].is_ident();
+}
+
 bool Parser::peek_lifetime(std::size_t k) const {
   const TokenTree* t = peek(k);
+  if (!t) return false;
+  if (t->is_group(Delimiter::None)) return is_lifetime_fragment(*t);
   const TokenTree* n = peek(k + 1);
-  return t && t->is_punct('\'') && t->spacing == Spacing::Joint && n && n->is_ident();
+  return t->is_punct('\'') && t->spacing == Spacing::Joint && n && n->is_ident();
 }
+
+std::size_t Parser::lifetime_width(std::size_t k) const { return peek_group(Delimiter::None, k) ? 1 : 2; }
 
 bool Parser::peek_group(Delimiter d, std::size_t k) const {
   const TokenTree* t = peek(k);

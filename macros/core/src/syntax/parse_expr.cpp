@@ -176,8 +176,6 @@ bool Parser::can_begin_expr(ExprContext cx) const {
 }
 
 Node Parser::parse_expr_prec(ExprContext cx, Prec min) {
-  DepthGuard guard(*this);
-  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
   if (peek_punct("..")) {
     Node range = parse_expr_range_to(cx);
     return parse_expr_binary(cx, min, std::move(range), Prec::Range);
@@ -216,8 +214,10 @@ Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec
       n.children.push_back(parse_type_no_bounds());
     } else if (op->prec == Prec::Range) {
       if (op->text == "..=" || can_begin_expr(rhs_cx)) n.children.push_back(parse_expr_prec(rhs_cx, Prec::Or));
+    } else if (op->assoc == ExprAssoc::Right) {
+      n.children.push_back(parse_expr_assign_rhs(rhs_cx, op->prec));
     } else {
-      n.children.push_back(parse_expr_prec(rhs_cx, op->assoc == ExprAssoc::Right ? op->prec : prec_above(op->prec)));
+      n.children.push_back(parse_expr_prec(rhs_cx, prec_above(op->prec)));
     }
     lhs = std::move(n);
     lhs_prec = op->prec;
@@ -226,7 +226,17 @@ Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec
   return lhs;
 }
 
+Node Parser::parse_expr_assign_rhs(ExprContext cx, Prec prec) {
+  // `a = b = c` nests to the right without a unary level between: one level each.
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
+  return parse_expr_prec(cx, prec);
+}
+
 Node Parser::parse_expr_range_to(ExprContext cx) {
+  // `.. ..x` nests without a unary level between.
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
   Node range(NodeKind::ExprRange);
   bool inclusive = peek_punct("..=");
   expect_punct(range, inclusive ? "..=" : "..");
@@ -241,6 +251,17 @@ Node Parser::parse_expr_unary(ExprContext cx) {
   if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
   const TokenTree* t = peek();
   if (t && t->kind == TokenKind::Punct) {
+    char c = t->punct_char();
+    if (c == '-' || c == '!' || c == '*' || c == '&' || c == '#') return parse_expr_prefix(cx);
+  }
+  Node e = parse_expr_primary(cx);
+  bool complete = cx.stmt && expr_block_like(e);
+  return parse_expr_postfix(std::move(e), complete);
+}
+
+Node Parser::parse_expr_prefix(ExprContext cx) {
+  const TokenTree* t = peek();
+  {
     ExprContext operand = cx;
     operand.stmt = false;
     operand.let_chain = false;
@@ -264,14 +285,9 @@ Node Parser::parse_expr_unary(ExprContext cx) {
       n.children.push_back(parse_expr_unary(operand));
       return n;
     }
-    if (c == '#') {
-      fail_here("attributes on expressions are experimental");
-      return Node(NodeKind::ExprVerbatim);
-    }
   }
-  Node e = parse_expr_primary(cx);
-  bool complete = cx.stmt && expr_block_like(e);
-  return parse_expr_postfix(std::move(e), complete);
+  fail_here("attributes on expressions are experimental");
+  return Node(NodeKind::ExprVerbatim);
 }
 
 Node Parser::parse_expr_postfix(Node base, bool complete) {
@@ -349,37 +365,43 @@ Node Parser::parse_expr_dot(Node base) {
   return n;
 }
 
+// Parenthesised and bracketed expressions nest through here once per level:
+// dispatched before the rest, whose frame is much larger unoptimised.
 Node Parser::parse_expr_primary(ExprContext cx) {
+  const TokenTree* t = peek();
+  if (t && t->is_group(Delimiter::Parenthesis)) return parse_expr_delimited(true);
+  if (t && t->is_group(Delimiter::Bracket)) return parse_expr_delimited(false);
+  return parse_expr_primary_other(cx);
+}
+
+Node Parser::parse_expr_delimited(bool paren) {
+  const TokenTree& g = *peek();
+  Node n = paren ? parse_expr_paren(g) : parse_expr_array(g);
+  ++pos_;
+  return n;
+}
+
+Node Parser::parse_expr_primary_other(ExprContext cx) {
   const TokenTree* t = peek();
   if (!t) {
     fail_here("expected expression");
     return Node(NodeKind::ExprVerbatim);
   }
   switch (t->kind) {
-    case TokenKind::Literal: {
-      Node n(NodeKind::ExprLit);
-      take_into(n);
-      return n;
-    }
+    case TokenKind::Literal:
+      return parse_expr_leaf(NodeKind::ExprLit);
     case TokenKind::Group: {
       const TokenTree& g = *t;
       switch (g.delimiter) {
-        case Delimiter::Parenthesis: {
-          Node n = parse_expr_paren(g);
-          ++pos_;
-          return n;
-        }
-        case Delimiter::Bracket: {
-          Node n = parse_expr_array(g);
-          ++pos_;
-          return n;
-        }
-        case Delimiter::Brace: {
-          Node n(NodeKind::ExprBlock);
-          n.children.push_back(parse_block());
-          return n;
-        }
+        case Delimiter::Parenthesis:
+          return parse_expr_delimited(true);
+        case Delimiter::Bracket:
+          return parse_expr_delimited(false);
+        case Delimiter::Brace:
+          return parse_expr_keyword_block(NodeKind::ExprBlock);
         case Delimiter::None:
+          // `$lt: loop {}`: a label from a lifetime fragment.
+          if (is_lifetime_fragment(g)) return parse_expr_labelled();
           return parse_expr_group(cx, g);
       }
       break;
@@ -389,54 +411,61 @@ Node Parser::parse_expr_primary(ExprContext cx) {
       if (peek_lifetime()) return parse_expr_labelled();
       if (t->is_punct('<') || peek_punct("::")) return parse_expr_path(cx);
       break;
-    case TokenKind::Ident: {
-      std::string_view s = t->text;
-      if (!is_reserved(s)) {
-        if (s == "_") {
-          Node n(NodeKind::ExprInfer);
-          take_into(n);
-          return n;
-        }
-        return parse_expr_path(cx);
-      }
-      if (s == "self" || s == "Self" || s == "super" || s == "crate") return parse_expr_path(cx);
-      if (s == "true" || s == "false") {
-        Node n(NodeKind::ExprLit);
-        take_into(n);
-        return n;
-      }
-      if (s == "if") return parse_expr_if();
-      if (s == "match") return parse_expr_match();
-      if (s == "loop") return parse_expr_loop(Node(NodeKind::ExprLoop));
-      if (s == "while") return parse_expr_while(Node(NodeKind::ExprWhile));
-      if (s == "for") return parse_expr_for(Node(NodeKind::ExprForLoop));
-      if (s == "break" || s == "continue" || s == "return") return parse_expr_jump(cx);
-      if (s == "unsafe" || s == "const") {
-        Node n(s == "unsafe" ? NodeKind::ExprUnsafe : NodeKind::ExprConst);
-        take_into(n);
-        n.children.push_back(parse_block());
-        return n;
-      }
-      if (s == "async") {
-        std::size_t k = peek_ident("move", 1) ? 2 : 1;
-        if (peek_punct("|", k)) return parse_expr_closure(cx);
-        Node n(NodeKind::ExprAsync);
-        take_into(n);
-        eat_keyword(n, "move");
-        n.children.push_back(parse_block());
-        return n;
-      }
-      if (s == "move") return parse_expr_closure(cx);
-      if (s == "let") {
-        if (cx.let_chain) return parse_expr_let(cx);
-        fail(t->span, "expected expression, found `let` statement");
-        return Node(NodeKind::ExprVerbatim);
-      }
-      fail(t->span, "expected expression, found keyword `" + t->text + "`");
-      return Node(NodeKind::ExprVerbatim);
-    }
+    case TokenKind::Ident:
+      return parse_expr_word(cx);
   }
   fail_here("expected expression");
+  return Node(NodeKind::ExprVerbatim);
+}
+
+// An expression starting with a word: a path, a keyword form or a literal.
+Node Parser::parse_expr_word(ExprContext cx) {
+  const TokenTree* t = peek();
+  std::string_view s = t->text;
+  // An async block or closure; otherwise `async` is a 2015-edition name.
+  if (s == "async" && (peek_group(Delimiter::Brace, 1) || peek_ident("move", 1) || peek_punct("|", 1))) {
+    std::size_t k = peek_ident("move", 1) ? 2 : 1;
+    if (peek_punct("|", k)) return parse_expr_closure(cx);
+    return parse_expr_keyword_block(NodeKind::ExprAsync);
+  }
+  if (!is_reserved(s)) return s == "_" ? parse_expr_leaf(NodeKind::ExprInfer) : parse_expr_path(cx);
+  if (s == "self" || s == "Self" || s == "super" || s == "crate") return parse_expr_path(cx);
+  if (s == "true" || s == "false") return parse_expr_leaf(NodeKind::ExprLit);
+  if (s == "if") return parse_expr_if();
+  if (s == "match") return parse_expr_match();
+  if (s == "loop" || s == "while" || s == "for") return parse_expr_loop_kw();
+  if (s == "break" || s == "continue" || s == "return") return parse_expr_jump(cx);
+  if (s == "unsafe") return parse_expr_keyword_block(NodeKind::ExprUnsafe);
+  if (s == "const") return parse_expr_keyword_block(NodeKind::ExprConst);
+  if (s == "move") return parse_expr_closure(cx);
+  if (s == "let" && cx.let_chain) return parse_expr_let(cx);
+  return parse_expr_word_error();
+}
+
+Node Parser::parse_expr_leaf(NodeKind kind) {
+  Node n(kind);
+  take_into(n);
+  return n;
+}
+
+Node Parser::parse_expr_keyword_block(NodeKind kind) {
+  Node n(kind);
+  if (kind != NodeKind::ExprBlock) take_into(n);
+  if (kind == NodeKind::ExprAsync) eat_keyword(n, "move");
+  n.children.push_back(parse_block());
+  return n;
+}
+
+Node Parser::parse_expr_loop_kw() {
+  if (peek_ident("loop")) return parse_expr_loop(Node(NodeKind::ExprLoop));
+  if (peek_ident("while")) return parse_expr_while(Node(NodeKind::ExprWhile));
+  return parse_expr_for(Node(NodeKind::ExprForLoop));
+}
+
+Node Parser::parse_expr_word_error() {
+  const TokenTree* t = peek();
+  if (t->is_ident("let")) fail(t->span, "expected expression, found `let` statement");
+  else fail(t->span, "expected expression, found keyword `" + t->text + "`");
   return Node(NodeKind::ExprVerbatim);
 }
 

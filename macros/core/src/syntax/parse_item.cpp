@@ -71,10 +71,11 @@ Node Parser::parse_derive_input() {
       if (failed()) return item;
       ++pos_;
     } else {
+      bool no_where = where.empty();
       item.children.push_back(std::move(where));
       if (!peek_punct(";")) {
-        fail_here(where.empty() ? "expected `where`, `{`, `(`, or `;` after struct name"
-                                : "expected `{` or `;` after where clause");
+        fail_here(no_where ? "expected `where`, `{`, `(`, or `;` after struct name"
+                           : "expected `{` or `;` after where clause");
         return item;
       }
       expect_punct(item, ";");
@@ -160,11 +161,30 @@ Node Parser::parse_variant() {
   return v;
 }
 
+// Impls nest through their bodies: the header is read by a function of its
+// own, so that its locals take no stack while the body is parsed.
 Node Parser::parse_item_impl(Node item) {
+  if (!parse_impl_header(item)) return item;
+  if (!peek_group(Delimiter::Brace)) {
+    fail_expected("{");
+    return item;
+  }
+  const TokenTree& g = *peek();
+  Node body = group_node(NodeKind::ImplBody, g);
+  Parser in = sub(g);
+  in.parse_inner_attrs(body);
+  while (!in.at_end() && !in.failed()) body.children.push_back(in.parse_impl_item());
+  if (failed()) return item;
+  ++pos_;
+  item.children.push_back(std::move(body));
+  return item;
+}
+
+bool Parser::parse_impl_header(Node& item) {
   item.kind = NodeKind::ItemImpl;
   eat_keyword(item, "default");
   eat_keyword(item, "unsafe");
-  if (!expect_keyword(item, "impl")) return item;
+  if (!expect_keyword(item, "impl")) return false;
   // `impl <T>` is generics, `impl <T as Trait>::X` a qualified self type.
   if (peek_punct("<") && !(peek_punct("<", 0) && (peek_punct("<", 1) || peek_punct("::", 1)))) {
     bool generics = peek_lifetime(1) || peek_punct(">", 1) || peek_ident("const", 1) || peek_punct("#", 1) ||
@@ -175,7 +195,7 @@ Node Parser::parse_item_impl(Node item) {
     item.children.push_back(Node(NodeKind::Generics));
   }
   eat_keyword(item, "const");
-  if (failed()) return item;
+  if (failed()) return false;
   Node neg(NodeKind::Verbatim);
   // `impl !Trait for T` is negative; in `impl ! {}` the `!` is the never type.
   const TokenTree* after_bang = peek(1);
@@ -183,7 +203,7 @@ Node Parser::parse_item_impl(Node item) {
                   !after_bang->is_ident("for") && !after_bang->is_ident("where");
   if (negative) take_into(neg);
   Node first = parse_type();
-  if (failed()) return item;
+  if (failed()) return false;
   if (peek_ident("for")) {
     if (negative) item.children.push_back(std::move(neg.children[0]));
     // `impl $Trait for T` with a `$Trait:path` fragment: the trait path is the invisible group.
@@ -198,7 +218,7 @@ Node Parser::parse_item_impl(Node item) {
     }
     if (first.kind != NodeKind::TypePath || first.children.size() != 1) {
       fail(first.first_span(), first.last_span(), "expected a trait path");
-      return item;
+      return false;
     }
     item.children.push_back(std::move(first.children[0]));  // the trait path
     take_into(item);                         // `for`
@@ -206,25 +226,12 @@ Node Parser::parse_item_impl(Node item) {
   } else {
     if (negative) {
       fail(neg.children[0].token.span, "inherent impls cannot be negative");
-      return item;
+      return false;
     }
     item.children.push_back(std::move(first));
   }
   item.children.push_back(parse_where_clause());
-  if (failed()) return item;
-  if (!peek_group(Delimiter::Brace)) {
-    fail_expected("{");
-    return item;
-  }
-  const TokenTree& g = *peek();
-  Node body = group_node(NodeKind::ImplBody, g);
-  Parser in = sub(g);
-  in.parse_inner_attrs(body);
-  while (!in.at_end() && !in.failed()) body.children.push_back(in.parse_impl_item());
-  if (failed()) return item;
-  ++pos_;
-  item.children.push_back(std::move(body));
-  return item;
+  return !failed();
 }
 
 Node Parser::parse_signature() {
@@ -262,7 +269,7 @@ Node Parser::parse_fn_params(const TokenTree& group) {
     bool receiver = false;
     if (in.peek_punct("&")) {
       k = 1;
-      if (in.peek_lifetime(k)) k += 2;
+      if (in.peek_lifetime(k)) k += in.lifetime_width(k);
       if (in.peek_ident("mut", k)) ++k;
       receiver = in.peek_ident("self", k) && !in.peek_punct("::", k + 1);
     } else {
@@ -274,8 +281,8 @@ Node Parser::parse_fn_params(const TokenTree& group) {
       r.children = std::move(attrs.children);
       for (std::size_t i = 0; i <= k; ++i) {
         if (in.peek_lifetime()) {
+          i += in.lifetime_width() - 1;
           r.children.push_back(in.parse_lifetime());
-          ++i;
         } else {
           in.take_into(r);
         }
@@ -311,67 +318,106 @@ Node Parser::parse_fn_params(const TokenTree& group) {
   return params;
 }
 
+// Impl items nest through their bodies (`fn f() { impl S { fn g() { .. } } }`),
+// so this frame stays small: every form is a function of its own.
 Node Parser::parse_impl_item() {
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::ImplItemVerbatim);
+  if (peek_group(Delimiter::None) && !is_vis_fragment(*peek())) return parse_impl_item_group();
   Node item(NodeKind::ImplItemVerbatim);
   item.children.reserve(6);
   parse_outer_attrs(item);
+  if (failed()) return item;
+  Node (Parser::*production)(Node) = impl_item_production(item);
+  if (!production) return item;
+  return (this->*production)(std::move(item));
+}
+
+Node Parser::parse_impl_item_group() {
+  // A `$i:item` fragment: the impl item's node is the invisible group, around
+  // the children of the item inside, so that it reads as the item it holds.
+  const TokenTree& g = *peek();
+  Parser in = sub(g);
+  Node inner = in.parse_impl_item();
+  in.expect_end();
+  Node item = group_node(inner.kind, g);
+  item.children = std::move(inner.children);
+  ++pos_;
+  return item;
+}
+
+Node (Parser::*Parser::impl_item_production(Node& item))(Node) {
+  // `m! { }`, `m!(..);`, also for macros named like the contextual keywords
+  // that qualify items (`default!(..)`, `safe!(..)`).
+  if (peek_macro_call()) {
+    item.children.push_back(Node(NodeKind::Visibility));
+    return &Parser::parse_impl_item_macro;
+  }
   item.children.push_back(parse_visibility());
   eat_keyword(item, "default");
-  if (failed()) return item;
+  if (failed()) return nullptr;
   const TokenTree* t = peek();
   if (!t) {
     fail_here("expected impl item");
-    return item;
+    return nullptr;
   }
-  if (t->is_ident("const") && !is_fn_qualifier(peek(1)) && !peek_ident("fn", 1)) {
-    item.kind = NodeKind::ImplItemConst;
-    take_into(item);
-    if (peek_ident("_")) take_into(item);
-    else expect_ident(item);
-    item.children.push_back(parse_generics());
-    expect_punct(item, ":");
-    item.children.push_back(parse_type());
-    if (eat_punct(item, "=")) item.children.push_back(parse_expr());
-    item.children.push_back(parse_where_clause());
-    expect_punct(item, ";");
-    return item;
-  }
-  if (t->is_ident("type")) {
-    item.kind = NodeKind::ImplItemType;
-    take_into(item);
-    expect_ident(item);
-    item.children.push_back(parse_generics());
-    if (eat_punct(item, ":")) parse_bounds(item, true);
-    item.children.push_back(parse_where_clause());
-    if (eat_punct(item, "=")) item.children.push_back(parse_type());
-    item.children.push_back(parse_where_clause());
-    expect_punct(item, ";");
-    return item;
-  }
-  if (t->is_ident("fn") || is_fn_qualifier(t)) {
-    item.kind = NodeKind::ImplItemFn;
-    item.children.push_back(parse_signature());
-    if (failed()) return item;
-    if (peek_punct(";")) {
-      take_into(item);
-    } else {
-      item.children.push_back(parse_block());
-    }
-    return item;
-  }
-  if (t->is_ident() || t->is_punct(':')) {
-    item.kind = NodeKind::ImplItemMacro;
-    Node path = parse_path(PathStyle::Mod);
-    if (failed()) return item;
-    if (!peek_punct("!")) {
-      fail_here("expected `!`");
-      return item;
-    }
-    item.children.push_back(parse_macro_invocation(std::move(path)));
-    eat_punct(item, ";");
-    return item;
-  }
+  if (t->is_ident("const") && !is_fn_qualifier(peek(1)) && !peek_ident("fn", 1)) return &Parser::parse_impl_item_const;
+  if (t->is_ident("type")) return &Parser::parse_impl_item_type;
+  if (t->is_ident("fn") || is_fn_qualifier(t)) return &Parser::parse_impl_item_fn;
+  if (t->is_ident() || t->is_punct(':')) return &Parser::parse_impl_item_macro;
   fail_here("expected impl item");
+  return nullptr;
+}
+
+Node Parser::parse_impl_item_const(Node item) {
+  item.kind = NodeKind::ImplItemConst;
+  take_into(item);
+  if (peek_ident("_")) take_into(item);
+  else expect_ident(item);
+  item.children.push_back(parse_generics());
+  expect_punct(item, ":");
+  item.children.push_back(parse_type());
+  if (eat_punct(item, "=")) item.children.push_back(parse_expr());
+  item.children.push_back(parse_where_clause());
+  expect_punct(item, ";");
+  return item;
+}
+
+Node Parser::parse_impl_item_type(Node item) {
+  item.kind = NodeKind::ImplItemType;
+  take_into(item);
+  expect_ident(item);
+  item.children.push_back(parse_generics());
+  if (eat_punct(item, ":")) parse_bounds(item, true);
+  item.children.push_back(parse_where_clause());
+  if (eat_punct(item, "=")) item.children.push_back(parse_type());
+  item.children.push_back(parse_where_clause());
+  expect_punct(item, ";");
+  return item;
+}
+
+Node Parser::parse_impl_item_fn(Node item) {
+  item.kind = NodeKind::ImplItemFn;
+  item.children.push_back(parse_signature());
+  if (failed()) return item;
+  if (peek_punct(";")) {
+    take_into(item);
+  } else {
+    item.children.push_back(parse_block());
+  }
+  return item;
+}
+
+Node Parser::parse_impl_item_macro(Node item) {
+  item.kind = NodeKind::ImplItemMacro;
+  Node path = parse_path(PathStyle::Mod);
+  if (failed()) return item;
+  if (!peek_punct("!")) {
+    fail_here("expected `!`");
+    return item;
+  }
+  item.children.push_back(parse_macro_invocation(std::move(path)));
+  eat_punct(item, ";");
   return item;
 }
 

@@ -62,74 +62,87 @@ std::size_t Parser::item_keyword_offset() const {
   return 0;
 }
 
+// Items nest through here (`fn f() { fn g() { .. } }`, `mod m { mod n { .. } }`),
+// so the frame stays small: the production is chosen first and called from one
+// place, where unoptimised builds would give every call its own argument slot.
 Node Parser::parse_item_rest(Node head) {
+  Node (Parser::*production)(Node) = item_production(head);
+  if (!production) return head;
+  return (this->*production)(std::move(head));
+}
+
+Node (Parser::*Parser::item_production(Node& head))(Node) {
   std::size_t k = item_keyword_offset();
   auto at = [&](std::string_view kw, std::size_t off = 0) { return peek_ident(kw, k + off); };
-  if (at("struct") || at("enum") || (at("union") && peek_plain_ident(k + 1))) {
-    Node item = parse_derive_input();
-    item_prepend(item, head);
-    return item;
-  }
+  if (at("struct") || at("enum") || (at("union") && peek_plain_ident(k + 1))) return &Parser::parse_item_adt;
   if (at("impl") || (at("unsafe") && at("impl", 1)) ||
       (at("default") && (at("impl", 1) || (at("unsafe", 1) && at("impl", 2))))) {
     Node vis = parse_visibility();
     if (!vis.empty()) head.children.push_back(std::move(vis));
-    return parse_item_impl(std::move(head));
+    return &Parser::parse_item_impl;
   }
   if (k == 0 && peek_ident("macro_rules") && peek_punct("!", 1) && peek_plain_ident(2))
-    return parse_item_macro(std::move(head));
-  if (k == 0 && peek_macro_call()) return parse_item_macro(std::move(head));
+    return &Parser::parse_item_macro;
+  if (k == 0 && peek_macro_call()) return &Parser::parse_item_macro;
   head.children.push_back(parse_visibility());
-  if (failed()) return head;
+  if (failed()) return nullptr;
   const TokenTree* t = peek();
   if (!t || !t->is_ident()) {
     fail_here("expected item");
-    return head;
+    return nullptr;
   }
   std::string_view s = t->text;
-  if (s == "use") return parse_item_use(std::move(head));
-  if (s == "fn" || s == "async") return parse_item_fn(std::move(head));
-  if (s == "static") return parse_item_static(std::move(head));
-  if (s == "mod") return parse_item_mod(std::move(head));
-  if (s == "trait" || s == "auto") return parse_item_trait(std::move(head));
-  if (s == "type") return parse_item_type(std::move(head));
+  if (s == "use") return &Parser::parse_item_use;
+  if (s == "fn" || s == "async") return &Parser::parse_item_fn;
+  if (s == "static") return &Parser::parse_item_static;
+  if (s == "mod") return &Parser::parse_item_mod;
+  if (s == "trait" || s == "auto") return &Parser::parse_item_trait;
+  if (s == "type") return &Parser::parse_item_type;
   if (s == "const") {
-    if (item_fn_qualifier_follows(*this, 1)) return parse_item_fn(std::move(head));
-    return parse_item_const(std::move(head));
+    if (item_fn_qualifier_follows(*this, 1)) return &Parser::parse_item_fn;
+    return &Parser::parse_item_const;
   }
   if (s == "extern") {
-    if (peek_ident("crate", 1)) return parse_item_extern_crate(std::move(head));
+    if (peek_ident("crate", 1)) return &Parser::parse_item_extern_crate;
     std::size_t j = peek(1) && peek(1)->is_literal() ? 2 : 1;
-    if (peek_group(Delimiter::Brace, j)) return parse_item_foreign_mod(std::move(head));
-    return parse_item_fn(std::move(head));
+    if (peek_group(Delimiter::Brace, j)) return &Parser::parse_item_foreign_mod;
+    return &Parser::parse_item_fn;
   }
   if (s == "unsafe") {
     if (peek_ident("extern", 1)) {
       std::size_t j = peek(2) && peek(2)->is_literal() ? 3 : 2;
-      if (peek_group(Delimiter::Brace, j)) return parse_item_foreign_mod(std::move(head));
-      return parse_item_fn(std::move(head));
+      if (peek_group(Delimiter::Brace, j)) return &Parser::parse_item_foreign_mod;
+      return &Parser::parse_item_fn;
     }
-    if (peek_ident("mod", 1)) return parse_item_mod(std::move(head));
-    if (peek_ident("trait", 1) || peek_ident("auto", 1)) return parse_item_trait(std::move(head));
-    return parse_item_fn(std::move(head));
+    if (peek_ident("mod", 1)) return &Parser::parse_item_mod;
+    if (peek_ident("trait", 1) || peek_ident("auto", 1)) return &Parser::parse_item_trait;
+    return &Parser::parse_item_fn;
   }
   if (s == "safe") {
-    if (peek_ident("static", 1)) return parse_item_static(std::move(head));
-    return parse_item_fn(std::move(head));
+    if (peek_ident("static", 1)) return &Parser::parse_item_static;
+    return &Parser::parse_item_fn;
   }
-  if (s == "macro" && peek_plain_ident(1)) {
-    // Macros 2.0 are unstable; their definition is kept as tokens.
-    take_into(head);
-    take_into(head);
-    if (peek_group(Delimiter::Parenthesis)) take_into(head);
-    if (!peek_group(Delimiter::Brace)) {
-      fail_expected("{");
-      return head;
-    }
-    take_into(head);
+  if (s == "macro" && peek_plain_ident(1)) return &Parser::parse_item_macro2;
+  fail_here("expected item");
+  return nullptr;
+}
+
+Node Parser::parse_item_adt(Node head) {
+  Node item = parse_derive_input();
+  item_prepend(item, head);
+  return item;
+}
+
+Node Parser::parse_item_macro2(Node head) {
+  // Macros 2.0 are unstable; their definition is kept as tokens.
+  take_into(head);
+  take_into(head);
+  if (peek_group(Delimiter::Parenthesis)) take_into(head);
+  if (!peek_group(Delimiter::Brace)) {
+    fail_expected("{");
     return head;
   }
-  fail_here("expected item");
+  take_into(head);
   return head;
 }
 

@@ -20,9 +20,7 @@ Node Parser::parse_pat() { return parse_pat_top(true); }
 Node Parser::parse_pat_param() { return parse_pat_no_alt(); }
 
 Node Parser::parse_pat_top(bool leading_vert) {
-  DepthGuard guard(*this);
   Node alt(NodeKind::PatOr);
-  if (!guard.ok()) return alt;
   bool lead = leading_vert && peek_punct("|") && !peek_punct("||");
   if (lead) take_into(alt);
   Node first = parse_pat_no_alt();
@@ -39,9 +37,24 @@ Node Parser::parse_pat_top(bool leading_vert) {
   return alt;
 }
 
+// Tuple, slice, reference and tuple-struct patterns nest through here once per
+// level: dispatched before the rest, whose frame is much larger unoptimised.
 Node Parser::parse_pat_no_alt() {
   DepthGuard guard(*this);
   if (!guard.ok()) return Node(NodeKind::PatWild);
+  const TokenTree* t = peek();
+  if (t && (t->is_group(Delimiter::Parenthesis) || t->is_group(Delimiter::Bracket))) {
+    Node n = t->is_group(Delimiter::Parenthesis) ? parse_pat_paren(*t) : parse_pat_slice(*t);
+    ++pos_;
+    return n;
+  }
+  if (t && t->is_ident() && !is_reserved(t->text) && t->text != "_" &&
+      (peek_group(Delimiter::Parenthesis, 1) || peek_group(Delimiter::Brace, 1)))
+    return parse_pat_path();
+  return parse_pat_other();
+}
+
+Node Parser::parse_pat_other() {
   const TokenTree* t = peek();
   if (!t) {
     fail_here("expected pattern");

@@ -20,26 +20,25 @@ Node Parser::parse_lifetime() {
     fail_here("expected lifetime");
     return lt;
   }
+  if (peek_group(Delimiter::None)) {
+    // A `$lt:lifetime` fragment: the Lifetime node is the invisible group, around
+    // the two tokens of the lifetime inside (or around the fragment it wraps).
+    const TokenTree& g = *peek();
+    Parser in = sub(g);
+    Node inner = in.parse_lifetime();
+    Node wrapped = group_node(NodeKind::Lifetime, g);
+    if (g.stream.size() == 1) wrapped.children.push_back(std::move(inner));
+    else wrapped.children = std::move(inner.children);
+    ++pos_;
+    return wrapped;
+  }
   take_into(lt);
   take_into(lt);
   return lt;
 }
 
 Node Parser::parse_path(PathStyle style) {
-  DepthGuard guard(*this);
-  if (!guard.ok()) return Node(NodeKind::Path);
-  // A `$p:path` fragment (or a `$t:ty` one holding a path): the Path node is the
-  // invisible group, around the segments of the type-style path inside.
-  if (peek_group(Delimiter::None)) {
-    const TokenTree& g = *peek();
-    Parser in = sub(g);
-    Node inner = in.parse_path(style == PathStyle::Mod ? PathStyle::Mod : PathStyle::Type);
-    in.expect_end();
-    Node path = group_node(NodeKind::Path, g);
-    path.children = std::move(inner.children);
-    ++pos_;
-    return path;
-  }
+  if (peek_group(Delimiter::None)) return parse_path_group(style);
   Node path(NodeKind::Path);
   eat_punct(path, "::");
   for (;;) {
@@ -55,15 +54,32 @@ Node Parser::parse_path(PathStyle style) {
   return path;
 }
 
+Node Parser::parse_path_group(PathStyle style) {
+  // A `$p:path` fragment (or a `$t:ty` one holding a path): the Path node is the
+  // invisible group, around the segments of the type-style path inside.
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::Path);
+  const TokenTree& g = *peek();
+  Parser in = sub(g);
+  Node inner = in.parse_path(style == PathStyle::Mod ? PathStyle::Mod : PathStyle::Type);
+  in.expect_end();
+  Node path = group_node(NodeKind::Path, g);
+  path.children = std::move(inner.children);
+  ++pos_;
+  return path;
+}
+
+void Parser::fail_path_segment() {
+  const TokenTree* t = peek();
+  if (t && t->is_ident()) fail(t->span, "expected identifier, found keyword `" + t->text + "`");
+  else fail_here("expected identifier");
+}
+
 Node Parser::parse_path_segment(PathStyle style) {
   Node seg(NodeKind::PathSegment);
   const TokenTree* t = peek();
   if (!t || !is_path_segment_ident(*t)) {
-    if (t && t->is_ident()) {
-      fail(t->span, "expected identifier, found keyword `" + t->text + "`");
-    } else {
-      fail_here("expected identifier");
-    }
+    fail_path_segment();
     return seg;
   }
   take_into(seg);
@@ -75,27 +91,29 @@ Node Parser::parse_path_segment(PathStyle style) {
     // `Foo<-1>`: in a type, `<-` opens arguments too.
     seg.children.push_back(parse_angle_args(false));
   } else if (style == PathStyle::Type && peek_group(Delimiter::Parenthesis)) {
-    Node args(NodeKind::ParenArgs);
-    const TokenTree& g = *peek();
-    Node inputs = group_node(NodeKind::ParenInputs, g);
-    Parser in = sub(g);
-    in.parse_comma_separated(inputs, [](Parser& p) { return p.parse_type(); });
-    if (failed()) return seg;
-    ++pos_;
-    args.children.push_back(std::move(inputs));
-    // `Fn() -> T + Send`: the `+ Send` bounds the whole type, not the return type.
-    Node ret = parse_return_type(false);
-    if (!ret.empty()) args.children.push_back(std::move(ret));
-    seg.children.push_back(std::move(args));
+    seg.children.push_back(parse_paren_args());
   }
   return seg;
+}
+
+Node Parser::parse_paren_args() {
+  Node args(NodeKind::ParenArgs);
+  const TokenTree& g = *peek();
+  Node inputs = group_node(NodeKind::ParenInputs, g);
+  Parser in = sub(g);
+  in.parse_comma_separated(inputs, [](Parser& p) { return p.parse_type(); });
+  if (failed()) return args;
+  ++pos_;
+  args.children.push_back(std::move(inputs));
+  // `Fn() -> T + Send`: the `+ Send` bounds the whole type, not the return type.
+  Node ret = parse_return_type(false);
+  if (!ret.empty()) args.children.push_back(std::move(ret));
+  return args;
 }
 
 Node Parser::parse_angle_args(bool turbofish) {
   Node args(NodeKind::AngleArgs);
   args.children.reserve(3);
-  DepthGuard guard(*this);
-  if (!guard.ok()) return args;
   if (turbofish) expect_punct(args, "::");
   if (!expect_punct(args, "<")) return args;
   while (!failed() && !peek_punct(">")) {
@@ -120,9 +138,7 @@ Node Parser::parse_generic_arg() {
                                  head->is_ident("true") || head->is_ident("false"));
   if (t->is_literal() || t->is_group(Delimiter::Brace) || t->is_punct('-') ||
       t->is_ident("true") || t->is_ident("false") || const_fragment) {
-    Node c(NodeKind::ConstArg);
-    c.children.push_back(parse_const_arg());
-    return c;
+    return parse_const_generic_arg();
   }
   // `Item = T`, `Item<'a> = T`, `Item: Bound`, `N = 3`.
   if (peek_plain_ident()) {
@@ -146,32 +162,38 @@ Node Parser::parse_generic_arg() {
     }
     bool eq = peek_punct("=", k) && !peek_punct("==", k);
     bool colon = peek_punct(":", k) && !peek_punct("::", k);
-    if (eq || colon) {
-      Node n(eq ? NodeKind::AssocType : NodeKind::Constraint);
-      take_into(n);
-      if (has_args) n.children.push_back(parse_angle_args(false));
-      if (eq) {
-        expect_punct(n, "=");
-        if (peek() && (peek()->is_literal() || peek()->is_group(Delimiter::Brace) || peek()->is_punct('-'))) {
-          n.kind = NodeKind::AssocConst;
-          n.children.push_back(parse_const_arg());
-        } else {
-          n.children.push_back(parse_type());
-        }
-      } else {
-        expect_punct(n, ":");
-        parse_bounds(n, true);
-      }
-      return n;
-    }
+    if (eq || colon) return parse_assoc_arg(has_args, eq);
   }
   return parse_type();
 }
 
+Node Parser::parse_const_generic_arg() {
+  Node c(NodeKind::ConstArg);
+  c.children.push_back(parse_const_arg());
+  return c;
+}
+
+Node Parser::parse_assoc_arg(bool has_args, bool eq) {
+  Node n(eq ? NodeKind::AssocType : NodeKind::Constraint);
+  take_into(n);
+  if (has_args) n.children.push_back(parse_angle_args(false));
+  if (eq) {
+    expect_punct(n, "=");
+    if (peek() && (peek()->is_literal() || peek()->is_group(Delimiter::Brace) || peek()->is_punct('-'))) {
+      n.kind = NodeKind::AssocConst;
+      n.children.push_back(parse_const_arg());
+    } else {
+      n.children.push_back(parse_type());
+    }
+  } else {
+    expect_punct(n, ":");
+    parse_bounds(n, true);
+  }
+  return n;
+}
+
 Node Parser::parse_qself() {
   Node q(NodeKind::QSelf);
-  DepthGuard guard(*this);
-  if (!guard.ok()) return q;
   expect_punct(q, "<");
   q.children.push_back(parse_type());
   if (eat_keyword(q, "as")) q.children.push_back(parse_path(PathStyle::Type));
@@ -181,14 +203,18 @@ Node Parser::parse_qself() {
 
 void Parser::parse_qpath_into(Node& into, PathStyle style) {
   if (peek_punct("<")) {
-    into.children.push_back(parse_qself());
-    if (failed()) return;
-    // The rest of a qualified path is `::seg::seg...`, kept as a path with a leading `::`.
-    if (!peek_punct("::")) {
-      fail_expected("::");
-      return;
-    }
-    into.children.push_back(parse_path(style));
+    parse_qself_path_into(into, style);
+    return;
+  }
+  into.children.push_back(parse_path(style));
+}
+
+void Parser::parse_qself_path_into(Node& into, PathStyle style) {
+  into.children.push_back(parse_qself());
+  if (failed()) return;
+  // The rest of a qualified path is `::seg::seg...`, kept as a path with a leading `::`.
+  if (!peek_punct("::")) {
+    fail_expected("::");
     return;
   }
   into.children.push_back(parse_path(style));

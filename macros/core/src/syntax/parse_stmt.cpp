@@ -167,6 +167,8 @@ Node Parser::parse_local(Node attrs) {
 }
 
 Node Parser::parse_stmt_group(const TokenTree& group) {
+  DepthGuard guard(*this);
+  if (!guard.ok()) return Node(NodeKind::StmtGroup);
   Parser in = sub(group);
   in.fragment_ = true;
   Node inner = in.parse_stmt();

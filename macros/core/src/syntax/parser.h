@@ -24,8 +24,13 @@ struct ParseState {
   int chain = 0;      // nodes that loops nested left (`a + b + c`, `x.f().g()`, `else if`)
 };
 
-// How deep productions may nest before the parser gives up with an error.
-constexpr int kMaxDepth = 256;
+// How deep productions may nest before the parser gives up with an error. One
+// level of a type, an expression or a pattern counts once (`Option<..>`, `(..)`,
+// `&..`, `Some(..)`), so 1,000 levels fit with room for the item around them.
+// Unoptimised, as build.rs compiles the parser, a level takes about 2.2 KB of
+// stack through parsing and generation (scripts/stack-depth.sh): the limit
+// stays near 2.5 MB of the 8 MiB a compiler thread has.
+constexpr int kMaxDepth = 1100;
 // How many nodes loops may nest into each other without recursing: they cost no
 // parser stack, only depth in the tree, which later passes walk recursively.
 constexpr int kMaxChain = 2048;
@@ -60,8 +65,13 @@ class Parser {
   bool peek_plain_ident(std::size_t k = 0) const;
   // The next tokens spell the operator `op` (`::`, `->`, `..=`), glued by joint spacing.
   bool peek_punct(std::string_view op, std::size_t k = 0) const;
-  // A lifetime `'a` starts at offset k.
+  // A lifetime `'a` starts at offset k, or a `$lt:lifetime` fragment: an invisible
+  // group holding one.
   bool peek_lifetime(std::size_t k = 0) const;
+  // How many tokens the lifetime at offset k takes: 2, or 1 for a fragment.
+  std::size_t lifetime_width(std::size_t k = 0) const;
+  // Whether an invisible group holds a lifetime only (maybe wrapped again).
+  static bool is_lifetime_fragment(const TokenTree& t);
   bool peek_group(Delimiter d, std::size_t k = 0) const;
 
   // Copies the next token into a leaf node.
@@ -122,6 +132,8 @@ class Parser {
 
   // ---- attributes, visibility (parse_attr.cpp) -------------------------------
   Node parse_attribute(bool inner);       // `#[...]` or `#![...]`
+  // The path and arguments inside an attribute's brackets, into `content`.
+  void parse_attr_meta(Node& content);
   void parse_outer_attrs(Node& into);     // zero or more
   void parse_inner_attrs(Node& into);
   bool peek_outer_attr() const;
@@ -136,6 +148,13 @@ class Parser {
   Node parse_path_segment(PathStyle style);
   Node parse_angle_args(bool turbofish);
   Node parse_generic_arg();
+  Node parse_const_generic_arg();         // a ConstArg around `{ N }`, `3`, `-1`
+  // `Item = T`, `Item<'a>: Bound`, `N = 3`, the name at the cursor.
+  Node parse_assoc_arg(bool has_args, bool eq);
+  Node parse_paren_args();                // `(A, B) -> C` after `Fn`
+  Node parse_path_group(PathStyle style); // an invisible `$p:path`
+  void fail_path_segment();               // "expected identifier" for the token at the cursor
+  void parse_qself_path_into(Node& into, PathStyle style);  // `<T as Tr>::x`
   Node parse_qself();                     // `<T as Trait>`
   Node parse_lifetime();
   // Type-style path or qualified path: TypePath-like children appended to `into`.
@@ -159,6 +178,8 @@ class Parser {
   Node parse_item();                      // any item with its attributes
   Node parse_derive_input();              // struct, enum or union
   Node parse_item_impl(Node attrs_and_vis);
+  // `impl<..> Trait for T where ..` into `item`; false after an error.
+  bool parse_impl_header(Node& item);
   Node parse_fields_named(const TokenTree& group);
   Node parse_fields_unnamed(const TokenTree& group);
   Node parse_field(bool named);
@@ -194,6 +215,11 @@ class Parser {
   // ---- items ---------------------------------------------------------------------
   // The item after its outer attributes, which `head` holds.
   Node parse_item_rest(Node head);
+  // The production of the item at the cursor (its visibility taken into `head`
+  // first where the production expects it there); null after an error.
+  Node (Parser::*item_production(Node& head))(Node);
+  Node parse_item_adt(Node head);         // struct, enum or union, with the attributes in `head`
+  Node parse_item_macro2(Node head);      // `macro m(..) { .. }`, kept as tokens
   // Peek offset of the item keyword past a visibility at the cursor.
   std::size_t item_keyword_offset() const;
   // Whether an invisible group holds a visibility only (a `$vis` fragment, maybe empty).
@@ -212,6 +238,14 @@ class Parser {
   Node parse_item_type(Node head);
   Node parse_item_macro(Node head);       // `macro_rules! m {}`, `m! {}`, `m!();`
   Node parse_item_group(const TokenTree& group);  // an invisible `$i:item` fragment
+  Node parse_impl_item_macro(Node head);  // `m!(..);` or `m! {}` in an impl or trait, attributes in `head`
+  Node parse_impl_item_group();           // an invisible `$i:item` in an impl or trait
+  // The production of the impl item after the attributes in `item` (its
+  // visibility and `default` taken into `item`); null after an error.
+  Node (Parser::*impl_item_production(Node& item))(Node);
+  Node parse_impl_item_const(Node item);  // `const C: T = e;`
+  Node parse_impl_item_type(Node item);   // `type X: B = T;`
+  Node parse_impl_item_fn(Node item);     // `fn f() {}` or `fn f();`
   Node parse_mod_body(const TokenTree& group);
 
   // ---- statements ----------------------------------------------------------------
@@ -232,6 +266,15 @@ class Parser {
   Node parse_expr_postfix(Node base, bool complete);
   Node parse_expr_dot(Node base);         // `.field`, `.0`, `.method::<T>()`, `.await`
   Node parse_expr_primary(ExprContext cx);
+  Node parse_expr_delimited(bool paren);  // `(..)` or `[..]` at the cursor
+  Node parse_expr_primary_other(ExprContext cx);  // every other primary expression
+  Node parse_expr_word(ExprContext cx);   // a path, a keyword form, `true`, `false`, `_`
+  Node parse_expr_leaf(NodeKind kind);    // a literal, `true`, `false` or `_`
+  // `{ }`, and `unsafe`, `const` or `async move` before a block.
+  Node parse_expr_keyword_block(NodeKind kind);
+  Node parse_expr_loop_kw();              // `loop`, `while` or `for` at the cursor
+  Node parse_expr_word_error();           // "expected expression, found keyword .."
+  Node parse_expr_prefix(ExprContext cx); // `-e`, `!e`, `*e`, `&e`, `&raw const e`
   Node parse_expr_path(ExprContext cx);   // path, struct literal or macro call
   Node parse_struct_body(const TokenTree& group);
   Node parse_field_value();
@@ -253,6 +296,7 @@ class Parser {
   Node parse_expr_let(ExprContext cx);    // `let p = e` in a condition
   Node parse_expr_jump(ExprContext cx);   // `break`, `continue`, `return`
   Node parse_expr_range_to(ExprContext cx);  // `..`, `..e`, `..=e`
+  Node parse_expr_assign_rhs(ExprContext cx, Prec prec);  // the right side of `=` and `+=`
   // An expression can begin at the cursor (a `{` does not where struct literals are excluded).
   bool can_begin_expr(ExprContext cx) const;
   // Comma-separated elements with optional outer attributes each, from `in` into `list`.
@@ -260,6 +304,7 @@ class Parser {
 
   // ---- patterns ------------------------------------------------------------------
   Node parse_pat_top(bool leading_vert);  // or-patterns, `|` first when `leading_vert`
+  Node parse_pat_other();                 // the patterns parse_pat_no_alt does not dispatch first
   Node parse_pat_path();                  // path, struct, tuple-struct, macro or range patterns
   Node parse_pat_ident();                 // `ref mut x @ p`
   Node parse_pat_range_bound();           // a literal, `-` literal or path bound
@@ -277,6 +322,20 @@ class Parser {
 
   // ---- types ---------------------------------------------------------------------
   Node parse_type_impl(bool allow_plus);
+  Node parse_type_group();                // an invisible `$t:ty`
+  Node parse_type_paren(bool allow_plus); // `()`, `(T)`, `(A, B)`, `(Trait) + Send`
+  Node parse_type_bracket();              // `[T]`, `[T; n]`
+  Node parse_type_ref();                  // `&'a mut T`
+  Node parse_type_ptr();                  // `*const T`, `*mut T`
+  Node parse_type_for(bool allow_plus);   // `for<'a> fn(..)`, `for<'a> Trait<'a>`
+  Node parse_type_path(bool allow_plus);  // path, qualified path, macro or bare trait object
+  Node parse_type_leaf(NodeKind kind);    // `!`, `_`
+  // `impl B`, `dyn B` (`keyword` set: taken first), `?Sized + B`.
+  Node parse_type_bounds(NodeKind kind, bool keyword, bool allow_plus);
+  Node parse_type_macro(Node& path);      // `path!(..)` with the path parsed
+  Node parse_bare_trait_object(Node& path);  // `Trait + Send` with the first path parsed
+  // The `dyn` at the cursor starts a trait object, not a type path.
+  bool dyn_starts_trait_object() const;
   Node parse_fn_type(Node head);
 
   const TokenStream* tokens_;
@@ -287,8 +346,12 @@ class Parser {
 };
 
 // Whether an identifier is a word the parser refuses as a name: the strict keywords
-// except `try`, which 2015-edition code uses as a name (`try!`, `mod try`).
+// except those that 2015-edition code uses as names (`try!`, `mod try`, a field
+// `async`). Tokens carry no edition: where such a word can be the keyword
+// (`async {}`, `x.await`, `dyn Trait`), the production tests for it first.
 bool is_reserved(std::string_view ident);
+// `async`, `await` and `dyn`: keywords from the 2018 edition on, names in 2015.
+bool is_edition_keyword(std::string_view ident);
 
 // Whether an expression is block-like (`if`, `match`, loops, blocks): at the start of
 // a statement it ends the statement without `;`, and in a match arm without `,`.

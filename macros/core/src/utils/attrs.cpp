@@ -13,9 +13,13 @@ AttrList attributes_of(const Node& n) {
   return out;
 }
 
+// The path and arguments of an attribute. `#[$m]` with a `$m:meta` fragment holds
+// them in an AttrContent node of the invisible group, inside the brackets' one:
+// looked through, so that a forwarded `#[pin]` is `#[pin]`.
 static const Node& content_of(const Node& attr) {
   const Node* c = attr.child(NodeKind::AttrContent);
   if (!c) syntax::unreachable();
+  while (c->children.size() == 1 && c->children[0].kind == NodeKind::AttrContent) c = &c->children[0];
   return *c;
 }
 

@@ -1,0 +1,67 @@
+//! A 2015-edition user crate: the words that later editions reserve name
+//! fields, variants' fields, bindings, functions and modules here, and the
+//! generated projections and drop code reach them.
+#![deny(warnings)]
+
+extern crate fastmoor;
+
+use std::cell::Cell;
+use std::pin::Pin;
+
+use fastmoor::{fastmoor, pinned_drop};
+
+#[fastmoor(project = PlanProj, project_replace = PlanOwn)]
+pub struct Plan {
+    #[pin]
+    pub async: u8,
+    pub await: u16,
+    pub dyn: u32,
+}
+
+#[fastmoor(project = StepProj)]
+pub enum Step {
+    Async {
+        #[pin]
+        async: u8,
+        await: u16,
+    },
+    Dyn(#[pin] u32),
+}
+
+#[fastmoor(PinnedDrop)]
+pub struct Logged<'a> {
+    #[pin]
+    pub dyn: u8,
+    pub log: &'a Cell<u32>,
+}
+
+#[pinned_drop]
+impl<'a> PinnedDrop for Logged<'a> {
+    fn drop(self: Pin<&mut Self>) {
+        let async = u32::from(self.dyn);
+        let Logged { dyn: ref await, .. } = *self;
+        self.log.set(self.log.get() + async + u32::from(*await));
+    }
+}
+
+/// A function and a module named by the reserved words of later editions.
+pub fn async(plan: Pin<&mut Plan>) -> u32 {
+    let PlanProj { async, await, dyn } = plan.project();
+    u32::from(*async) + u32::from(*await) + *dyn
+}
+
+/// Replaces the plan and returns the old unpinned fields.
+pub fn await(plan: Pin<&mut Plan>, new: Plan) -> (u16, u32) {
+    let PlanOwn { async: _, await, dyn } = plan.project_replace(new);
+    (await, dyn)
+}
+
+pub mod dyn {
+    /// Sums a step's fields through its projection.
+    pub fn await(step: ::std::pin::Pin<&mut super::Step>) -> u32 {
+        match step.project() {
+            super::StepProj::Async { async, await } => u32::from(*async) + u32::from(*await),
+            super::StepProj::Dyn(dyn) => *dyn,
+        }
+    }
+}

@@ -1,0 +1,26 @@
+extern crate fastmoor_edition2015;
+
+use std::cell::Cell;
+
+use fastmoor_edition2015::{Logged, Plan, Step};
+
+#[test]
+fn fields_named_by_later_keywords_project() {
+    let mut plan = Box::pin(Plan { async: 1, await: 20, dyn: 300 });
+    assert_eq!(fastmoor_edition2015::async(plan.as_mut()), 321);
+    let old = fastmoor_edition2015::await(plan.as_mut(), Plan { async: 4, await: 50, dyn: 600 });
+    assert_eq!(old, (20, 300));
+    assert_eq!(fastmoor_edition2015::async(plan.as_mut()), 654);
+
+    let mut step = Box::pin(Step::Async { async: 2, await: 3 });
+    assert_eq!(fastmoor_edition2015::dyn::await(step.as_mut()), 5);
+    let mut step = Box::pin(Step::Dyn(7));
+    assert_eq!(fastmoor_edition2015::dyn::await(step.as_mut()), 7);
+}
+
+#[test]
+fn drop_body_binds_later_keywords() {
+    let log = Cell::new(0);
+    drop(Logged { dyn: 6, log: &log });
+    assert_eq!(log.get(), 12);
+}
