@@ -28,6 +28,12 @@ pub mod __private {
 
     /// The drop code of a `#[fastmoor(PinnedDrop)]` type, written by the user in
     /// a `#[pinned_drop]` block.
+    #[diagnostic::on_unimplemented(
+        message = "`{Self}` has the `PinnedDrop` argument but no `#[pinned_drop]` implementation",
+        label = "`PinnedDrop` needs an `impl PinnedDrop for {Self}` marked `#[pinned_drop]`",
+        note = "write `#[pinned_drop] impl PinnedDrop for {Self} {{ fn drop(self: Pin<&mut Self>) {{ ... }} }}`, \
+                or remove the `PinnedDrop` argument"
+    )]
     pub trait PinnedDrop {
         /// Runs the user's drop code on the pinned value.
         ///

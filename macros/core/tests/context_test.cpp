@@ -155,5 +155,21 @@ TEST(Context, ItemValidations) {
   }
 }
 
+// rustc has reported an item that does not parse before it runs the derive on
+// the tokens it recovered from, so the derive adds nothing; an item that parses
+// still gets every one of the derive's own errors.
+TEST(Context, DeriveIsSilentOnItemsThatDoNotParse) {
+  for (const char* item : {"struct S { a: u8, #[pin] }", "struct S { a: u8, b }", "enum E { A(#[pin]) }",
+                           "struct S<T { a: T }"}) {
+    Source src(std::string("#[pin(__private())] ") + item);
+    EXPECT_FALSE(parse_derive(src.tokens()).ok()) << item;
+    EXPECT_TRUE(expand_derive(src.tokens()).empty()) << item;
+  }
+  Source rejected("#[pin(__private())] struct S {}");
+  EXPECT_TRUE(testing::same_tokens_as(
+      expand_derive(rejected.tokens()),
+      "::core::compile_error!{\"#[fastmoor] attribute may not be used on structs with zero fields\"}"));
+}
+
 }  // namespace
 }  // namespace fastmoor::derive

@@ -1,5 +1,7 @@
 #include "fastmoor/fastmoor.h"
 
+#include "syntax/parser.h"
+
 namespace fastmoor {
 
 syntax::TokenStream attribute(const syntax::TokenStream& args, syntax::TokenStream input) {
@@ -9,7 +11,14 @@ syntax::TokenStream attribute(const syntax::TokenStream& args, syntax::TokenStre
 }
 
 syntax::TokenStream expand_derive(syntax::TokenStream input) {
-  auto result = parse_derive(std::move(input));
+  // rustc parses an item before it runs the item's derives, and hands them the
+  // item's tokens even when it recovered from a syntax error in them (a `#[pin]`
+  // with no field after it, say). So an item that does not parse here has
+  // already been reported by rustc, which keeps its recovered item: a second
+  // message would only repeat the first, in the parser's words.
+  auto item = syntax::parse_derive_input(input);
+  if (!item.ok()) return {};
+  auto result = derive_item(item.value());
   if (!result.ok()) return syntax::to_compile_error(result.error());
   return result.take();
 }

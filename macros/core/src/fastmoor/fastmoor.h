@@ -2,6 +2,7 @@
 #pragma once
 
 #include "syntax/error.h"
+#include "syntax/node.h"
 #include "syntax/token.h"
 
 namespace fastmoor {
@@ -15,5 +16,7 @@ syntax::TokenStream expand_derive(syntax::TokenStream input);
 syntax::Result<syntax::TokenStream> parse_attribute(const syntax::TokenStream& args, syntax::TokenStream input);
 // Generates the projection code for the item the derive receives.
 syntax::Result<syntax::TokenStream> parse_derive(syntax::TokenStream input);
+// The same for an item already parsed as a derive input.
+syntax::Result<syntax::TokenStream> derive_item(syntax::Node& item);
 
 }  // namespace fastmoor

@@ -18,6 +18,10 @@ using derive::TypeKind;
 
 Result<TokenStream> parse_derive(TokenStream input) {
   FM_TRY(Node item, parse_derive_input(input));
+  return derive_item(item);
+}
+
+Result<TokenStream> derive_item(Node& item) {
   GenerateTokens gen;
 
   // Replace `Self` in generics and data by the item's own type.

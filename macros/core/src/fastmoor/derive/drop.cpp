@@ -29,17 +29,22 @@ TokenStream make_drop_impl(const Context& cx) {
         {"where_clause", where}, {"unsafe_kw", unsafe_kw});
   }
   TokenStream trait_ident{format_ident("{}MustNotImplDrop", cx.orig.name.text, cx.orig.name.span)};
-  return FM_QUOTE(
+  TokenStream out = FM_QUOTE(
       "trait #trait_ident {}"
       "#[allow(clippy::drop_bounds, drop_bounds)]"
-      "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}"
-      "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}"
+      "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}",
+      kCallSite, {"trait_ident", trait_ident});
+  FM_QUOTE_INTO(out, "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}",
+      cx.orig.name.span, {"trait_ident", trait_ident}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident},
+      {"ty_generics", ty_gen}, {"where_clause", where});
+  FM_QUOTE_INTO(out,
       "#[doc(hidden)]"
       "impl #impl_generics _fastmoor::__private::PinnedDrop for #orig_ident #ty_generics #where_clause {"
       "    unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}"
       "}",
-      kCallSite, {"trait_ident", trait_ident}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident},
+      kCallSite, {"impl_generics", impl_gen}, {"orig_ident", orig_ident},
       {"ty_generics", ty_gen}, {"where_clause", where});
+  return out;
 }
 
 }  // namespace fastmoor::derive

@@ -70,6 +70,7 @@ TokenStream conditional(const Context& cx) {
       "    #lifetime_fields"
       "    #fields"
       "}"
+      "#[diagnostic::do_not_recommend]"
       "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #full_where_clause {"
       "}"
       "#[doc(hidden)]"
@@ -111,6 +112,7 @@ TokenStream not_unpin(const Context& cx, SpanId s) {
   TokenStream unsafe_kw{make_ident("unsafe", kCallSite)};
   return FM_QUOTE(
       "#[doc(hidden)]"
+      "#[diagnostic::do_not_recommend]"
       "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #proj_where_clause {"
       "}"
       "#[doc(hidden)]"
