@@ -45,6 +45,25 @@ pub mod __private {
         unsafe fn drop(self: Pin<&mut Self>);
     }
 
+    /// Never implemented. The inherent `project` that an enum gets when it
+    /// does not name its projection type requires it, so the method exists
+    /// only to make a call to it report what to write; a method of the user's
+    /// own by that name does not clash with it.
+    #[diagnostic::on_unimplemented(
+        message = "`{Self}` has no method `project`: an enum gets it only when its projection type is named",
+        label = "`project` needs `#[fastmoor(project = Name)]` on `{Self}`",
+        note = "with `project = Name`, `project` returns the projection enum `Name`"
+    )]
+    pub trait EnumProjectNeedsProjectArgument<'a> {} // write `#[fastmoor(project = Name)]`
+
+    /// Never implemented; `EnumProjectNeedsProjectArgument` for `project_ref`.
+    #[diagnostic::on_unimplemented(
+        message = "`{Self}` has no method `project_ref`: an enum gets it only when its projection type is named",
+        label = "`project_ref` needs `#[fastmoor(project_ref = Name)]` on `{Self}`",
+        note = "with `project_ref = Name`, `project_ref` returns the projection enum `Name`"
+    )]
+    pub trait EnumProjectRefNeedsProjectRefArgument<'a> {} // `#[fastmoor(project_ref = Name)]`
+
     /// `Wrapper<'a, T>` is `Unpin` exactly when `T` is and `UnsafeUnpin` exactly
     /// when `T` is. The generated bounds name `Self` through it, so a bound on
     /// the item's own type does not make the compiler see a trivially true or

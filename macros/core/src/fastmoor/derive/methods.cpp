@@ -2,11 +2,46 @@
 #include "fastmoor/derive/methods.h"
 
 #include "syntax/generics.h"
+#include "syntax/parser.h"
 #include "syntax/quote.h"
 
 namespace fastmoor::derive {
 
 using namespace syntax;
+
+namespace {
+
+// An enum whose projection type is not named has no `project` (or
+// `project_ref`). In its place stands a method of that name whose impl
+// requires a runtime trait that no type implements, so rustc rejects a call
+// and names the trait, whose message says which argument to write. The impl
+// can never apply, so rustc sees it disjoint from any impl the user writes:
+// a `project` of the user's own stays legal and is the one a call finds. The
+// projection lifetime in the bound keeps it from being trivially false.
+TokenStream unnamed_method_hint(const Context& cx, const char* method, const char* trait, bool mut_receiver) {
+  Node where = cx.projected.generics_where;
+  TokenStream lifetime = to_tokens(cx.projected.lifetime);
+  TokenStream trait_ident{make_ident(trait)};
+  auto predicate = parse_where_predicate(FM_QUOTE("Self: _fastmoor::__private::#trait<#lifetime>", kCallSite,
+                                                  {"trait", trait_ident}, {"lifetime", lifetime}));
+  if (!predicate.ok()) internal_error("internal error: generated predicate does not parse");
+  add_predicate(where, predicate.take());
+  TokenStream method_ident{make_ident(method)};
+  TokenStream receiver_ty = mut_receiver ? FM_QUOTE("&#lifetime mut Self", kCallSite, {"lifetime", lifetime})
+                                         : FM_QUOTE("&#lifetime Self", kCallSite, {"lifetime", lifetime});
+  return FM_QUOTE(
+      "#[doc(hidden)]"
+      "#[allow(dead_code)]"
+      "impl #proj_impl_generics #orig_ident #ty_generics #where_clause {"
+      "    #[allow(clippy::unused_self)]"
+      "    #vis fn #method(self: _fastmoor::__private::Pin<#receiver_ty>) {}"
+      "}",
+      kCallSite, {"proj_impl_generics", impl_generics(cx.projected.generics)}, {"orig_ident", TokenStream{cx.orig.name}},
+      {"ty_generics", type_generics(*cx.orig.generics)}, {"where_clause", where_tokens(where)},
+      {"vis", to_tokens(cx.projected.visibility)}, {"method", method_ident}, {"receiver_ty", receiver_ty});
+}
+
+}  // namespace
 
 TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, const TokenStream& proj_ref_body,
                            const TokenStream& proj_own_body) {
@@ -76,9 +111,16 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
                   kCallSite, {"proj_own_ident", proj_own_ident}, {"ty_generics", ty_gen},
                   {"proj_own_body", proj_own_body});
   }
-  return FM_QUOTE("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
-                  {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-                  {"where_clause", where}, {"methods", std::move(methods)});
+  TokenStream out = FM_QUOTE("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
+                             {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
+                             {"where_clause", where}, {"methods", std::move(methods)});
+  if (is_enum && !cx.named_project) {
+    append(out, unnamed_method_hint(cx, "project", "EnumProjectNeedsProjectArgument", true));
+  }
+  if (is_enum && !cx.named_project_ref) {
+    append(out, unnamed_method_hint(cx, "project_ref", "EnumProjectRefNeedsProjectRefArgument", false));
+  }
+  return out;
 }
 
 }  // namespace fastmoor::derive
