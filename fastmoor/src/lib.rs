@@ -27,14 +27,16 @@ pub mod __private {
     use super::UnsafeUnpin;
 
     /// The drop code of a `#[fastmoor(PinnedDrop)]` type, written by the user in
-    /// a `#[pinned_drop]` block.
+    /// a `#[pinned_drop]` block. Only a type with a `Drop` implementation may
+    /// implement it: the one that `#[fastmoor(PinnedDrop)]` generates, which
+    /// calls it.
     #[diagnostic::on_unimplemented(
         message = "`{Self}` has the `PinnedDrop` argument but no `#[pinned_drop]` implementation",
         label = "`PinnedDrop` needs an `impl PinnedDrop for {Self}` marked `#[pinned_drop]`",
         note = "write `#[pinned_drop] impl PinnedDrop for {Self} {{ fn drop(self: Pin<&mut Self>) {{ ... }} }}`, \
                 or remove the `PinnedDrop` argument"
     )]
-    pub trait PinnedDrop {
+    pub trait PinnedDrop: DropCallsPinnedDrop {
         /// Runs the user's drop code on the pinned value.
         ///
         /// # Safety
@@ -44,6 +46,21 @@ pub mod __private {
         #[allow(clippy::missing_safety_doc)]
         unsafe fn drop(self: Pin<&mut Self>);
     }
+
+    /// Implemented by every type with a `Drop` implementation. As the
+    /// supertrait of `PinnedDrop` it rejects a `#[pinned_drop]` block for a
+    /// type whose `#[fastmoor]` lacks the `PinnedDrop` argument (such a type
+    /// must not implement `Drop`), with a message that names the argument.
+    #[diagnostic::on_unimplemented(
+        message = "`{Self}` has a `#[pinned_drop]` implementation but not the `PinnedDrop` argument",
+        label = "this implementation runs only with `#[fastmoor(PinnedDrop)]` on `{Self}`",
+        note = "add the argument: `#[fastmoor(PinnedDrop)]`, or remove the `#[pinned_drop]` implementation"
+    )]
+    pub trait DropCallsPinnedDrop {}
+
+    #[diagnostic::do_not_recommend]
+    #[allow(drop_bounds)]
+    impl<T: Drop + ?Sized> DropCallsPinnedDrop for T {}
 
     /// Never implemented. The inherent `project` that an enum gets when it
     /// does not name its projection type requires it, so the method exists

@@ -47,8 +47,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> EMustNotImplDrop for T {}
     impl<T> EMustNotImplDrop for E<T> {}
-    #[doc(hidden)]
-    impl<T> _fastmoor::__private::PinnedDrop for E<T> {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

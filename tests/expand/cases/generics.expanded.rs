@@ -102,8 +102,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
     impl<'a, 'b, T: Clone, U> FooMustNotImplDrop for Foo<'a, 'b, T, U> where T: Default, {}
-    #[doc(hidden)]
-    impl<'a, 'b, T: Clone, U> _fastmoor::__private::PinnedDrop for Foo<'a, 'b, T, U> where T: Default, {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

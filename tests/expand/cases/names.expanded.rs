@@ -75,8 +75,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
     impl<'pin, T> FooMustNotImplDrop for r#Foo<'pin, T> {}
-    #[doc(hidden)]
-    impl<'pin, T> _fastmoor::__private::PinnedDrop for r#Foo<'pin, T> {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

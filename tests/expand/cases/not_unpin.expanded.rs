@@ -72,8 +72,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
     impl<T> FooMustNotImplDrop for Foo<T> {}
-    #[doc(hidden)]
-    impl<T> _fastmoor::__private::PinnedDrop for Foo<T> {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

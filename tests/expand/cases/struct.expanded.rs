@@ -76,8 +76,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> SMustNotImplDrop for T {}
     impl<T, U> SMustNotImplDrop for S<T, U> {}
-    #[doc(hidden)]
-    impl<T, U> _fastmoor::__private::PinnedDrop for S<T, U> {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

@@ -75,8 +75,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> SMustNotImplDrop for T {}
     impl<T> SMustNotImplDrop for S<T> where T: Clone {}
-    #[doc(hidden)]
-    impl<T> _fastmoor::__private::PinnedDrop for S<T> where T: Clone {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

@@ -1,5 +1,5 @@
-// A `PinnedDrop` implementation without the `PinnedDrop` argument conflicts
-// with the generated placeholder, and with the argument a user `Drop`
+// A `PinnedDrop` implementation without the `PinnedDrop` argument is rejected
+// with a message naming the argument, and with the argument a user `Drop`
 // implementation conflicts with the generated one.
 use std::pin::Pin;
 

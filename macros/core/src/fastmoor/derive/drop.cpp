@@ -1,5 +1,5 @@
 // The `Drop` side: forwarding to the user's `PinnedDrop`, or a marker trait that
-// makes a user `Drop` implementation conflict, plus an empty `PinnedDrop`.
+// makes a user `Drop` implementation conflict.
 #include "fastmoor/derive/generate.h"
 #include "syntax/generics.h"
 #include "syntax/quote.h"
@@ -28,6 +28,15 @@ TokenStream make_drop_impl(const Context& cx) {
         *cx.pinned_drop_span, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
         {"where_clause", where}, {"unsafe_kw", unsafe_kw});
   }
+  // A user `Drop` implementation makes the blanket impl of the marker trait
+  // overlap the one for the item. rustc reports that conflict (E0119) with no
+  // way to add a note, so the spans carry the sentence: the impl for the item
+  // points at the item's name ("conflicting implementation for `S`") and the
+  // blanket impl at `#[fastmoor]`, the trait's name saying the rest.
+  //
+  // A `#[pinned_drop]` block for the item is rejected by the runtime's
+  // `PinnedDrop` itself, whose supertrait holds only for types that implement
+  // `Drop`, with a message that names the missing argument.
   TokenStream trait_ident{format_ident("{}MustNotImplDrop", cx.orig.name.text, cx.orig.name.span)};
   TokenStream out = FM_QUOTE(
       "trait #trait_ident {}"
@@ -35,15 +44,8 @@ TokenStream make_drop_impl(const Context& cx) {
       "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}",
       kCallSite, {"trait_ident", trait_ident});
   FM_QUOTE_INTO(out, "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}",
-      cx.orig.name.span, {"trait_ident", trait_ident}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident},
-      {"ty_generics", ty_gen}, {"where_clause", where});
-  FM_QUOTE_INTO(out,
-      "#[doc(hidden)]"
-      "impl #impl_generics _fastmoor::__private::PinnedDrop for #orig_ident #ty_generics #where_clause {"
-      "    unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}"
-      "}",
-      kCallSite, {"impl_generics", impl_gen}, {"orig_ident", orig_ident},
-      {"ty_generics", ty_gen}, {"where_clause", where});
+                cx.orig.name.span, {"trait_ident", trait_ident}, {"impl_generics", impl_gen},
+                {"orig_ident", orig_ident}, {"ty_generics", ty_gen}, {"where_clause", where});
   return out;
 }
 
