@@ -13,7 +13,7 @@ fn sources(dir: &Path, out: &mut Vec<PathBuf>) {
     for path in entries {
         if path.is_dir() {
             sources(&path, out);
-        } else if path.extension().map_or(false, |e| e == "cpp") {
+        } else if path.extension().is_some_and(|e| e == "cpp") {
             out.push(path);
         }
     }

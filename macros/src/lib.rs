@@ -236,7 +236,7 @@ fn expand(entry: Entry, args: TokenStream, item: TokenStream) -> TokenStream {
     let mut out: *mut RawOutput = std::ptr::null_mut();
     // SAFETY: the inputs borrow live buffers for the duration of the call; the
     // core writes a pointer to an output it allocated, which we free below.
-    let status = unsafe { fastmoor_expand(entry as u32, input(&flat_args), input(&flat_item), &mut out) };
+    let status = unsafe { fastmoor_expand(entry as u32, input(&flat_args), input(&flat_item), std::ptr::addr_of_mut!(out)) };
     assert!(!out.is_null(), "fastmoor: the code generator ran out of memory");
     // SAFETY: a non-null output stays valid until `fastmoor_free`.
     let output = unsafe { &*out };
@@ -272,7 +272,7 @@ fn rebuild(tokens: &[RawToken], text: &str, spans: &Spans, originals: &Originals
     let mut i = 0;
     loop {
         // Close every group whose children are complete.
-        while stack.len() > 1 && stack.last().map_or(false, |f| f.remaining == 0) {
+        while stack.len() > 1 && stack.last().is_some_and(|f| f.remaining == 0) {
             let frame = stack.pop().expect("frame");
             let raw = frame.group.expect("group frame");
             let delimiter = match raw.flag {
