@@ -1,7 +1,9 @@
 //! An enum without `project = Name` / `project_ref = Name` has no projection
 //! methods, and the names stay the user's: an inherent method, a trait method
 //! or an associated function called `project` or `project_ref` compiles and is
-//! the one that calls reach.
+//! the one that calls reach. The stand-in methods raise no warning.
+#![deny(warnings)]
+
 use std::pin::Pin;
 
 use fastmoor::fastmoor;
@@ -54,6 +56,26 @@ impl OnlyProject<u8> {
     }
 }
 
+// A trait method taking the same receiver as the stand-in.
+#[fastmoor]
+pub enum Bounded<'a, T, const N: usize>
+where
+    T: Clone,
+{
+    A(#[pin] &'a T),
+    B([u8; N]),
+}
+
+pub trait PinnedProject {
+    fn project(self: Pin<&mut Self>) -> usize;
+}
+
+impl<T: Clone, const N: usize> PinnedProject for Bounded<'_, T, N> {
+    fn project(self: Pin<&mut Self>) -> usize {
+        N
+    }
+}
+
 #[test]
 fn user_methods_keep_their_names() {
     let mut inherent = Inherent::A(7);
@@ -70,4 +92,10 @@ fn user_methods_keep_their_names() {
         OnlyProj::A(x) => assert_eq!(*x, 5),
     }
     assert_eq!(Pin::new(&only).project_ref(), 3);
+
+    let mut bounded = Bounded::<'_, u8, 4>::B([0; 4]);
+    assert_eq!(Pin::new(&mut bounded).project(), 4);
+    if let Bounded::A(x) = bounded {
+        let _ = x;
+    }
 }
