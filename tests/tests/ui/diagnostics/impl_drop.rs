@@ -1,5 +1,6 @@
-// A user `Drop` implementation is forbidden: the error names the type and
-// points at `PinnedDrop`.
+// A user `Drop` implementation is forbidden: the conflict (rustc allows no
+// note on it) reads "`S` must not impl `Drop`", at the type's name, with
+// `#[fastmoor]` as the other implementation.
 use fastmoor::fastmoor;
 
 #[fastmoor]
