@@ -18,7 +18,7 @@ syntax::TokenStream run_entry(std::uint32_t entry, syntax::TokenStream args, syn
       return attribute(args, std::move(item));
     case FM_ENTRY_PINNED_DROP: {
       auto block = syntax::parse_item_impl(item);
-      if (!block.ok()) return syntax::to_compile_error(block.error());
+      if (!block.ok()) return pinned_drop::unparsed(item, block.error());
       return pinned_drop::attribute(args, block.take());
     }
     case FM_ENTRY_DERIVE:

@@ -262,6 +262,29 @@ TEST(PinnedDropAttribute, ErrorIsFollowedByStandByForPathTypes) {
       "compile_error! { \"implementing the trait `PinnedDrop` on this type is unsupported\" }"));
 }
 
+// A block that does not parse (rustc has reported it too): the parser's error,
+// and the stand-by when the header parses without the body.
+TEST(PinnedDropAttribute, UnparsedBlockKeepsTheErrorAndGetsStandBy) {
+  auto unparsed_out = [](const Source& src) {
+    auto block = parse_item_impl(src.tokens());
+    EXPECT_FALSE(block.ok()) << src.text;
+    return block.ok() ? TokenStream{} : unparsed(src.tokens(), block.error());
+  };
+  Source body("impl<T> PinnedDrop for S<T> where T: Copy { fn drop(self: Pin<&mut Self>) { let _ = ; } }");
+  EXPECT_TRUE(same_tokens_as(unparsed_out(body),
+                             "::core::compile_error! { \"expected expression\" }"
+                             "impl<T> ::fastmoor::__private::PinnedDrop for S<T> where T: Copy {"
+                             "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
+                             "}"));
+  // A header that does not parse, or a self type that is not a path: the error alone.
+  Source header("impl<T PinnedDrop for S<T> { fn drop(self: Pin<&mut Self>) {} }");
+  TokenStream out = unparsed_out(header);
+  ASSERT_GE(out.size(), 8u);
+  EXPECT_EQ(out.size(), 8u);
+  Source reference("impl PinnedDrop for &S { fn drop(self: Pin<&mut Self>) { let _ = ; } }");
+  EXPECT_TRUE(same_tokens_as(unparsed_out(reference), "::core::compile_error! { \"expected expression\" }"));
+}
+
 TEST(PinnedDropAttribute, StandByTokensAreAtTheCallSite) {
   Source src("impl<T> PinnedDrop for S<T> { fn drop2(self: Pin<&mut Self>) {} }");
   TokenStream out = expansion(src);

@@ -6,6 +6,7 @@
 #include "pinned_drop/impl_parts.h"
 #include "pinned_drop/validate.h"
 #include "syntax/generics.h"
+#include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
 #include "utils/replace_receiver.h"
@@ -30,6 +31,24 @@ TokenStream stand_by_impl(const ConstImplParts& p) {
 }
 
 }  // namespace
+
+TokenStream unparsed(const TokenStream& item, const SyntaxError& error) {
+  TokenStream out = to_compile_error(error);
+  // The header alone: the same tokens with the block's body emptied. A syntax
+  // error in the body (the usual place) leaves it parseable.
+  TokenStream header = item;
+  for (auto it = header.rbegin(); it != header.rend(); ++it) {
+    if (it->is_group(Delimiter::Brace)) {
+      it->stream.clear();
+      break;
+    }
+  }
+  auto parsed = parse_item_impl(header);
+  if (!parsed.ok()) return out;
+  ConstImplParts p = impl_parts(static_cast<const Node&>(parsed.value()));
+  if (p.self_ty->kind == NodeKind::TypePath) append(out, stand_by_impl(p));
+  return out;
+}
 
 TokenStream attribute(const TokenStream& args, Node block) {
   Status error;
