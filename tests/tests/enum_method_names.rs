@@ -20,6 +20,7 @@ impl Inherent {
         }
     }
 
+    #[allow(clippy::unused_self)]
     fn project_ref(&self) -> &'static str {
         "inherent"
     }
@@ -51,6 +52,7 @@ enum OnlyProject<T> {
 
 // Only for one instance of the generic enum, beside the generated `project`.
 impl OnlyProject<u8> {
+    #[allow(clippy::unused_self)]
     fn project_ref(self: Pin<&Self>) -> u32 {
         3
     }
