@@ -36,9 +36,10 @@ TokenStream unnamed_method_hint(const Context& cx, const char* method, const cha
       "    #[allow(clippy::unused_self)]"
       "    #vis fn #method(self: _fastmoor::__private::Pin<#receiver_ty>) {}"
       "}",
-      kCallSite, {"proj_impl_generics", impl_generics(cx.projected.generics)}, {"orig_ident", TokenStream{cx.orig.name}},
-      {"ty_generics", type_generics(*cx.orig.generics)}, {"where_clause", where_tokens(where)},
-      {"vis", to_tokens(cx.projected.visibility)}, {"method", method_ident}, {"receiver_ty", receiver_ty});
+      kCallSite, {"proj_impl_generics", impl_generics(cx.projected.generics)},
+      {"orig_ident", TokenStream{cx.orig.name}}, {"ty_generics", type_generics(*cx.orig.generics)},
+      {"where_clause", where_tokens(where)}, {"vis", to_tokens(cx.projected.visibility)}, {"method", method_ident},
+      {"receiver_ty", receiver_ty});
 }
 
 }  // namespace
