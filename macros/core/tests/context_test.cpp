@@ -168,7 +168,7 @@ TEST(Context, DeriveIsSilentOnItemsThatDoNotParse) {
   Source rejected("#[pin(__private())] struct S {}");
   EXPECT_TRUE(testing::same_tokens_as(
       expand_derive(rejected.tokens()),
-      "::core::compile_error!{\"#[fastmoor] attribute may not be used on structs with zero fields\"}"));
+      "compile_error!{\"#[fastmoor] attribute may not be used on structs with zero fields\"}"));
 }
 
 }  // namespace

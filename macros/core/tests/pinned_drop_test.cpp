@@ -272,17 +272,17 @@ TEST(PinnedDropAttribute, UnparsedBlockKeepsTheErrorAndGetsStandBy) {
   };
   Source body("impl<T> PinnedDrop for S<T> where T: Copy { fn drop(self: Pin<&mut Self>) { let _ = ; } }");
   EXPECT_TRUE(same_tokens_as(unparsed_out(body),
-                             "::core::compile_error! { \"expected expression\" }"
+                             "compile_error! { \"expected expression\" }"
                              "impl<T> ::fastmoor::__private::PinnedDrop for S<T> where T: Copy {"
                              "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
                              "}"));
   // A header that does not parse, or a self type that is not a path: the error alone.
   Source header("impl<T PinnedDrop for S<T> { fn drop(self: Pin<&mut Self>) {} }");
   TokenStream out = unparsed_out(header);
-  ASSERT_GE(out.size(), 8u);
-  EXPECT_EQ(out.size(), 8u);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_TRUE(out[0].is_ident("compile_error"));
   Source reference("impl PinnedDrop for &S { fn drop(self: Pin<&mut Self>) { let _ = ; } }");
-  EXPECT_TRUE(same_tokens_as(unparsed_out(reference), "::core::compile_error! { \"expected expression\" }"));
+  EXPECT_TRUE(same_tokens_as(unparsed_out(reference), "compile_error! { \"expected expression\" }"));
 }
 
 TEST(PinnedDropAttribute, StandByTokensAreAtTheCallSite) {
