@@ -2,8 +2,11 @@
 enum E<T> {
     A {
         #[pin]
-        x: T, y: u8,
-    }, B(#[pin] T, u8), C,
+        x: T,
+        y: u8,
+    },
+    B(#[pin] T, u8),
+    C,
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -25,24 +28,43 @@ const _: () = {
     impl<T> E<T> {}
     #[doc(hidden)]
     #[allow(dead_code)]
-    impl<'pin, T> E<T> where Self: _fastmoor::__private::EnumProjectNeedsProjectArgument<'pin> {
+    impl<'pin, T> E<T>
+    where
+        Self: _fastmoor::__private::EnumProjectNeedsProjectArgument<'pin>
+    {
         #[allow(clippy::unused_self)]
         fn project(self: _fastmoor::__private::Pin<&'pin mut Self>) {}
     }
     #[doc(hidden)]
     #[allow(dead_code)]
-    impl<'pin, T> E<T> where Self: _fastmoor::__private::EnumProjectRefNeedsProjectRefArgument<'pin> {
+    impl<'pin, T> E<T>
+    where
+        Self: _fastmoor::__private::EnumProjectRefNeedsProjectRefArgument<'pin>
+    {
         #[allow(clippy::unused_self)]
         fn project_ref(self: _fastmoor::__private::Pin<&'pin Self>) {}
     }
     #[allow(missing_debug_implementations)]
     struct __E<'pin, T> {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>)>, __field0: T, __field1: T,
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<
+            'pin,
+            (_fastmoor::__private::PhantomData<T>)
+        >,
+        __field0: T,
+        __field1: T,
     }
     #[diagnostic::do_not_recommend]
-    impl<'pin, T> _fastmoor::__private::Unpin for E<T> where __E<'pin, T>: _fastmoor::__private::Unpin {}
+    impl<'pin, T> _fastmoor::__private::Unpin for E<T>
+    where
+        __E<'pin, T>: _fastmoor::__private::Unpin
+    {
+    }
     #[doc(hidden)]
-    unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for E<T> where __E<'pin, T>: _fastmoor::__private::Unpin {}
+    unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for E<T>
+    where
+        __E<'pin, T>: _fastmoor::__private::Unpin
+    {
+    }
     trait EMustNotImplDrop {}
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> EMustNotImplDrop for T {}

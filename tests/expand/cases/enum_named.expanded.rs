@@ -2,8 +2,11 @@
 enum E<T> {
     A {
         #[pin]
-        x: T, y: u8,
-    }, B(#[pin] T, u8), C,
+        x: T,
+        y: u8,
+    },
+    B(#[pin] T, u8),
+    C,
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -17,10 +20,19 @@ enum E<T> {
 #[allow(clippy::type_repetition_in_bounds)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
-enum EProj<'pin, T> where E<T>: 'pin {
+enum EProj<'pin, T>
+where
+    E<T>: 'pin
+{
     A {
-        x: ::fastmoor::__private::Pin<&'pin mut (T)>, y: &'pin mut (u8),
-    }, B(::fastmoor::__private::Pin<&'pin mut (T)>, &'pin mut (u8),), C,
+        x: ::fastmoor::__private::Pin<&'pin mut (T)>,
+        y: &'pin mut (u8),
+    },
+    B(
+        ::fastmoor::__private::Pin<&'pin mut (T)>,
+        &'pin mut (u8),
+    ),
+    C,
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -37,8 +49,14 @@ enum EProj<'pin, T> where E<T>: 'pin {
 #[allow(clippy::large_enum_variant)]
 enum EOwn<T> {
     A {
-        x: ::fastmoor::__private::PhantomData<T>, y: u8,
-    }, B(::fastmoor::__private::PhantomData<T>, u8,), C,
+        x: ::fastmoor::__private::PhantomData<T>,
+        y: u8,
+    },
+    B(
+        ::fastmoor::__private::PhantomData<T>,
+        u8,
+    ),
+    C,
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -60,39 +78,63 @@ const _: () = {
     impl<T> E<T> {
         #[allow(dead_code)]
         #[inline]
-        fn project<'pin>(self: _fastmoor::__private::Pin<&'pin mut Self>,) -> EProj<'pin, T> {
+        fn project<'pin>(
+            self: _fastmoor::__private::Pin<&'pin mut Self>,
+        ) -> EProj<'pin, T> {
             unsafe {
                 match self.get_unchecked_mut() {
                     Self::A {
-                        x, y,
-                    }
-                    => EProj::A {
-                        x: _fastmoor::__private::Pin::new_unchecked(x), y,
-                    }, Self::B(_0, _1,) => EProj::B(_fastmoor::__private::Pin::new_unchecked(_0), _1,), Self::C => EProj::C,
+                        x,
+                        y,
+                    } => EProj::A {
+                        x: _fastmoor::__private::Pin::new_unchecked(x),
+                        y,
+                    },
+                    Self::B(
+                        _0,
+                        _1,
+                    ) => EProj::B(
+                        _fastmoor::__private::Pin::new_unchecked(_0),
+                        _1,
+                    ),
+                    Self::C => EProj::C,
                 }
             }
         }
         #[allow(dead_code)]
         #[inline]
-        fn project_replace(self: _fastmoor::__private::Pin<&mut Self>, __replacement: Self,) -> EOwn<T> {
+        fn project_replace(
+            self: _fastmoor::__private::Pin<&mut Self>,
+            __replacement: Self,
+        ) -> EOwn<T> {
             unsafe {
-                let __self_ptr: * mut Self = self.get_unchecked_mut();
-                let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new(__self_ptr, __replacement,);
-                match &mut * __self_ptr {
+                let __self_ptr: *mut Self = self.get_unchecked_mut();
+                let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new(
+                    __self_ptr,
+                    __replacement,
+                );
+                match &mut *__self_ptr {
                     Self::A {
-                        x, y,
-                    }
-                    => {
+                        x,
+                        y,
+                    } => {
                         let __result = EOwn::A {
-                            x: _fastmoor::__private::PhantomData, y: _fastmoor::__private::ptr::read(y),
+                            x: _fastmoor::__private::PhantomData,
+                            y: _fastmoor::__private::ptr::read(y),
                         };
                         {
                             let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(x);
                         }
                         __result
                     }
-                    Self::B(_0, _1,) => {
-                        let __result = EOwn::B(_fastmoor::__private::PhantomData, _fastmoor::__private::ptr::read(_1),);
+                    Self::B(
+                        _0,
+                        _1,
+                    ) => {
+                        let __result = EOwn::B(
+                            _fastmoor::__private::PhantomData,
+                            _fastmoor::__private::ptr::read(_1),
+                        );
                         {
                             let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(_0);
                         }
@@ -100,7 +142,8 @@ const _: () = {
                     }
                     Self::C => {
                         let __result = EOwn::C;
-                        {}
+                        {
+                        }
                         __result
                     }
                 }
@@ -109,18 +152,34 @@ const _: () = {
     }
     #[doc(hidden)]
     #[allow(dead_code)]
-    impl<'pin, T> E<T> where Self: _fastmoor::__private::EnumProjectRefNeedsProjectRefArgument<'pin> {
+    impl<'pin, T> E<T>
+    where
+        Self: _fastmoor::__private::EnumProjectRefNeedsProjectRefArgument<'pin>
+    {
         #[allow(clippy::unused_self)]
         fn project_ref(self: _fastmoor::__private::Pin<&'pin Self>) {}
     }
     #[allow(missing_debug_implementations)]
     struct __E<'pin, T> {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>)>, __field0: T, __field1: T,
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<
+            'pin,
+            (_fastmoor::__private::PhantomData<T>)
+        >,
+        __field0: T,
+        __field1: T,
     }
     #[diagnostic::do_not_recommend]
-    impl<'pin, T> _fastmoor::__private::Unpin for E<T> where __E<'pin, T>: _fastmoor::__private::Unpin {}
+    impl<'pin, T> _fastmoor::__private::Unpin for E<T>
+    where
+        __E<'pin, T>: _fastmoor::__private::Unpin
+    {
+    }
     #[doc(hidden)]
-    unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for E<T> where __E<'pin, T>: _fastmoor::__private::Unpin {}
+    unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for E<T>
+    where
+        __E<'pin, T>: _fastmoor::__private::Unpin
+    {
+    }
     trait EMustNotImplDrop {}
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> EMustNotImplDrop for T {}

@@ -124,6 +124,15 @@ const _: () = {
             }
         }
     }
+    #[doc(hidden)]
+    #[allow(dead_code)]
+    impl<'pin, T> E<T>
+    where
+        Self: _fastmoor::__private::EnumProjectRefNeedsProjectRefArgument<'pin>,
+    {
+        #[allow(clippy::unused_self)]
+        fn project_ref(self: _fastmoor::__private::Pin<&'pin Self>) {}
+    }
     #[allow(missing_debug_implementations)]
     struct __E<'pin, T> {
         __fastmoor_use_generics:
@@ -131,6 +140,7 @@ const _: () = {
         __field0: T,
         __field1: T,
     }
+    #[diagnostic::do_not_recommend]
     impl<'pin, T> _fastmoor::__private::Unpin for E<T> where __E<'pin, T>: _fastmoor::__private::Unpin {}
     #[doc(hidden)]
     unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for E<T> where __E<'pin, T>: _fastmoor::__private::Unpin {}
@@ -138,8 +148,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> EMustNotImplDrop for T {}
     impl<T> EMustNotImplDrop for E<T> {}
-    #[doc(hidden)]
-    impl<T> _fastmoor::__private::PinnedDrop for E<T> {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

@@ -1,8 +1,13 @@
 #[pin(__private(project_replace))]
-struct Foo<'a, 'b, T: Clone, U> where T: Default, {
+struct Foo<'a, 'b, T: Clone, U>
+where
+    T: Default,
+{
     #[pin]
-    t: T, #[pin]
-    u: &'a U, b: &'b str,
+    t: T,
+    #[pin]
+    u: &'a U,
+    b: &'b str,
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -23,58 +28,97 @@ const _: () = {
     extern crate fastmoor as _fastmoor;
     #[allow(dead_code)]
     #[allow(clippy::mut_mut)]
-    struct __FooProjection<'pin, 'a, 'b, T: Clone, U> where T: Default, Foo<'a, 'b, T, U>: 'pin {
-        t: ::fastmoor::__private::Pin<&'pin mut (T)>, u: ::fastmoor::__private::Pin<&'pin mut (&'a U)>, b: &'pin mut (&'b str),
+    struct __FooProjection<'pin, 'a, 'b, T: Clone, U>
+    where
+        T: Default,
+        Foo<'a, 'b, T, U>: 'pin
+    {
+        t: ::fastmoor::__private::Pin<&'pin mut (T)>,
+        u: ::fastmoor::__private::Pin<&'pin mut (&'a U)>,
+        b: &'pin mut (&'b str),
     }
     #[allow(dead_code)]
     #[allow(clippy::ref_option_ref)]
-    struct __FooProjectionRef<'pin, 'a, 'b, T: Clone, U> where T: Default, Foo<'a, 'b, T, U>: 'pin {
-        t: ::fastmoor::__private::Pin<&'pin(T)>, u: ::fastmoor::__private::Pin<&'pin(&'a U)>, b: &'pin(&'b str),
+    struct __FooProjectionRef<'pin, 'a, 'b, T: Clone, U>
+    where
+        T: Default,
+        Foo<'a, 'b, T, U>: 'pin
+    {
+        t: ::fastmoor::__private::Pin<&'pin (T)>,
+        u: ::fastmoor::__private::Pin<&'pin (&'a U)>,
+        b: &'pin (&'b str),
     }
     #[allow(dead_code)]
-    struct __FooProjectionOwned<'a, 'b, T: Clone, U> where T: Default, {
-        t: ::fastmoor::__private::PhantomData<T>, u: ::fastmoor::__private::PhantomData<&'a U>, b: &'b str,
+    struct __FooProjectionOwned<'a, 'b, T: Clone, U>
+    where
+        T: Default,
+    {
+        t: ::fastmoor::__private::PhantomData<T>,
+        u: ::fastmoor::__private::PhantomData<&'a U>,
+        b: &'b str,
     }
-    impl<'a, 'b, T: Clone, U> Foo<'a, 'b, T, U> where T: Default, {
+    impl<'a, 'b, T: Clone, U> Foo<'a, 'b, T, U>
+    where
+        T: Default,
+    {
         #[allow(dead_code)]
         #[inline]
-        fn project<'pin>(self: _fastmoor::__private::Pin<&'pin mut Self>,) -> __FooProjection<'pin, 'a, 'b, T, U> {
+        fn project<'pin>(
+            self: _fastmoor::__private::Pin<&'pin mut Self>,
+        ) -> __FooProjection<'pin, 'a, 'b, T, U> {
             unsafe {
                 let Self {
-                    t, u, b,
-                }
-                = self.get_unchecked_mut();
+                    t,
+                    u,
+                    b,
+                } = self.get_unchecked_mut();
                 __FooProjection {
-                    t: _fastmoor::__private::Pin::new_unchecked(t), u: _fastmoor::__private::Pin::new_unchecked(u), b,
+                    t: _fastmoor::__private::Pin::new_unchecked(t),
+                    u: _fastmoor::__private::Pin::new_unchecked(u),
+                    b,
                 }
             }
         }
         #[allow(dead_code)]
         #[allow(clippy::missing_const_for_fn)]
         #[inline]
-        fn project_ref<'pin>(self: _fastmoor::__private::Pin<&'pin Self>,) -> __FooProjectionRef<'pin, 'a, 'b, T, U> {
+        fn project_ref<'pin>(
+            self: _fastmoor::__private::Pin<&'pin Self>,
+        ) -> __FooProjectionRef<'pin, 'a, 'b, T, U> {
             unsafe {
                 let Self {
-                    t, u, b,
-                }
-                = self.get_ref();
+                    t,
+                    u,
+                    b,
+                } = self.get_ref();
                 __FooProjectionRef {
-                    t: _fastmoor::__private::Pin::new_unchecked(t), u: _fastmoor::__private::Pin::new_unchecked(u), b,
+                    t: _fastmoor::__private::Pin::new_unchecked(t),
+                    u: _fastmoor::__private::Pin::new_unchecked(u),
+                    b,
                 }
             }
         }
         #[allow(dead_code)]
         #[inline]
-        fn project_replace(self: _fastmoor::__private::Pin<&mut Self>, __replacement: Self,) -> __FooProjectionOwned<'a, 'b, T, U> {
+        fn project_replace(
+            self: _fastmoor::__private::Pin<&mut Self>,
+            __replacement: Self,
+        ) -> __FooProjectionOwned<'a, 'b, T, U> {
             unsafe {
-                let __self_ptr: * mut Self = self.get_unchecked_mut();
-                let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new(__self_ptr, __replacement,);
+                let __self_ptr: *mut Self = self.get_unchecked_mut();
+                let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new(
+                    __self_ptr,
+                    __replacement,
+                );
                 let Self {
-                    t, u, b,
-                }
-                = &mut * __self_ptr;
+                    t,
+                    u,
+                    b,
+                } = &mut *__self_ptr;
                 let __result = __FooProjectionOwned {
-                    t: _fastmoor::__private::PhantomData, u: _fastmoor::__private::PhantomData, b: _fastmoor::__private::ptr::read(b),
+                    t: _fastmoor::__private::PhantomData,
+                    u: _fastmoor::__private::PhantomData,
+                    b: _fastmoor::__private::ptr::read(b),
                 };
                 {
                     let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(u);
@@ -85,21 +129,48 @@ const _: () = {
         }
     }
     #[forbid(unaligned_references, safe_packed_borrows)]
-    fn __assert_not_repr_packed<'a, 'b, T: Clone, U>(this: &Foo<'a, 'b, T, U>) where T: Default, {
+    fn __assert_not_repr_packed<'a, 'b, T: Clone, U>(this: &Foo<'a, 'b, T, U>)
+    where
+        T: Default,
+    {
         let _ = &this.t;
         let _ = &this.u;
         let _ = &this.b;
     }
     #[allow(missing_debug_implementations)]
-    struct __Foo<'pin, 'a, 'b, T: Clone, U> where T: Default, {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>, _fastmoor::__private::PhantomData<U>)>, __lifetime0: &'a(), __lifetime1: &'b(), __field0: T, __field1: &'a U,
+    struct __Foo<'pin, 'a, 'b, T: Clone, U>
+    where
+        T: Default,
+    {
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<
+            'pin,
+            (_fastmoor::__private::PhantomData<T>, _fastmoor::__private::PhantomData<U>)
+        >,
+        __lifetime0: &'a (),
+        __lifetime1: &'b (),
+        __field0: T,
+        __field1: &'a U,
     }
     #[diagnostic::do_not_recommend]
-    impl<'pin, 'a, 'b, T: Clone, U> _fastmoor::__private::Unpin for Foo<'a, 'b, T, U> where T: Default, __Foo<'pin, 'a, 'b, T, U>: _fastmoor::__private::Unpin {}
+    impl<'pin, 'a, 'b, T: Clone, U> _fastmoor::__private::Unpin for Foo<'a, 'b, T, U>
+    where
+        T: Default,
+        __Foo<'pin, 'a, 'b, T, U>: _fastmoor::__private::Unpin
+    {
+    }
     #[doc(hidden)]
-    unsafe impl<'pin, 'a, 'b, T: Clone, U> _fastmoor::UnsafeUnpin for Foo<'a, 'b, T, U> where T: Default, __Foo<'pin, 'a, 'b, T, U>: _fastmoor::__private::Unpin {}
+    unsafe impl<'pin, 'a, 'b, T: Clone, U> _fastmoor::UnsafeUnpin for Foo<'a, 'b, T, U>
+    where
+        T: Default,
+        __Foo<'pin, 'a, 'b, T, U>: _fastmoor::__private::Unpin
+    {
+    }
     trait FooMustNotImplDrop {}
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
-    impl<'a, 'b, T: Clone, U> FooMustNotImplDrop for Foo<'a, 'b, T, U> where T: Default, {}
+    impl<'a, 'b, T: Clone, U> FooMustNotImplDrop for Foo<'a, 'b, T, U>
+    where
+        T: Default,
+    {
+    }
 };

@@ -140,6 +140,7 @@ const _: () = {
         __field0: T,
         __field1: &'a U,
     }
+    #[diagnostic::do_not_recommend]
     impl<'pin, 'a, 'b, T: Clone, U> _fastmoor::__private::Unpin for Foo<'a, 'b, T, U>
     where
         T: Default,
@@ -157,11 +158,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
     impl<'a, 'b, T: Clone, U> FooMustNotImplDrop for Foo<'a, 'b, T, U> where T: Default {}
-    #[doc(hidden)]
-    impl<'a, 'b, T: Clone, U> _fastmoor::__private::PinnedDrop for Foo<'a, 'b, T, U>
-    where
-        T: Default,
-    {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

@@ -22,23 +22,30 @@ const _: () = {
     extern crate fastmoor as _fastmoor;
     #[allow(dead_code)]
     #[allow(clippy::mut_mut)]
-    struct __FooProjection<'pin_, 'pin, T> where r#Foo<'pin, T>: 'pin_ {
+    struct __FooProjection<'pin_, 'pin, T>
+    where
+        r#Foo<'pin, T>: 'pin_
+    {
         r#type: ::fastmoor::__private::Pin<&'pin_ mut (&'pin T)>,
     }
     #[allow(dead_code)]
     #[allow(clippy::ref_option_ref)]
-    struct __FooProjectionRef<'pin_, 'pin, T> where r#Foo<'pin, T>: 'pin_ {
-        r#type: ::fastmoor::__private::Pin<&'pin_(&'pin T)>,
+    struct __FooProjectionRef<'pin_, 'pin, T>
+    where
+        r#Foo<'pin, T>: 'pin_
+    {
+        r#type: ::fastmoor::__private::Pin<&'pin_ (&'pin T)>,
     }
     impl<'pin, T> r#Foo<'pin, T> {
         #[allow(dead_code)]
         #[inline]
-        fn project<'pin_>(self: _fastmoor::__private::Pin<&'pin_ mut Self>,) -> __FooProjection<'pin_, 'pin, T> {
+        fn project<'pin_>(
+            self: _fastmoor::__private::Pin<&'pin_ mut Self>,
+        ) -> __FooProjection<'pin_, 'pin, T> {
             unsafe {
                 let Self {
                     r#type,
-                }
-                = self.get_unchecked_mut();
+                } = self.get_unchecked_mut();
                 __FooProjection {
                     r#type: _fastmoor::__private::Pin::new_unchecked(r#type),
                 }
@@ -47,12 +54,13 @@ const _: () = {
         #[allow(dead_code)]
         #[allow(clippy::missing_const_for_fn)]
         #[inline]
-        fn project_ref<'pin_>(self: _fastmoor::__private::Pin<&'pin_ Self>,) -> __FooProjectionRef<'pin_, 'pin, T> {
+        fn project_ref<'pin_>(
+            self: _fastmoor::__private::Pin<&'pin_ Self>,
+        ) -> __FooProjectionRef<'pin_, 'pin, T> {
             unsafe {
                 let Self {
                     r#type,
-                }
-                = self.get_ref();
+                } = self.get_ref();
                 __FooProjectionRef {
                     r#type: _fastmoor::__private::Pin::new_unchecked(r#type),
                 }
@@ -65,12 +73,25 @@ const _: () = {
     }
     #[allow(missing_debug_implementations)]
     struct __Foo<'pin_, 'pin, T> {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin_, (_fastmoor::__private::PhantomData<T>)>, __lifetime0: &'pin(), __field0: &'pin T,
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<
+            'pin_,
+            (_fastmoor::__private::PhantomData<T>)
+        >,
+        __lifetime0: &'pin (),
+        __field0: &'pin T,
     }
     #[diagnostic::do_not_recommend]
-    impl<'pin_, 'pin, T> _fastmoor::__private::Unpin for r#Foo<'pin, T> where __Foo<'pin_, 'pin, T>: _fastmoor::__private::Unpin {}
+    impl<'pin_, 'pin, T> _fastmoor::__private::Unpin for r#Foo<'pin, T>
+    where
+        __Foo<'pin_, 'pin, T>: _fastmoor::__private::Unpin
+    {
+    }
     #[doc(hidden)]
-    unsafe impl<'pin_, 'pin, T> _fastmoor::UnsafeUnpin for r#Foo<'pin, T> where __Foo<'pin_, 'pin, T>: _fastmoor::__private::Unpin {}
+    unsafe impl<'pin_, 'pin, T> _fastmoor::UnsafeUnpin for r#Foo<'pin, T>
+    where
+        __Foo<'pin_, 'pin, T>: _fastmoor::__private::Unpin
+    {
+    }
     trait FooMustNotImplDrop {}
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}

@@ -74,6 +74,7 @@ const _: () = {
         __lifetime0: &'pin (),
         __field0: &'pin T,
     }
+    #[diagnostic::do_not_recommend]
     impl<'pin_, 'pin, T> _fastmoor::__private::Unpin for r#Foo<'pin, T> where
         __Foo<'pin_, 'pin, T>: _fastmoor::__private::Unpin
     {
@@ -87,8 +88,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
     impl<'pin, T> FooMustNotImplDrop for r#Foo<'pin, T> {}
-    #[doc(hidden)]
-    impl<'pin, T> _fastmoor::__private::PinnedDrop for r#Foo<'pin, T> {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

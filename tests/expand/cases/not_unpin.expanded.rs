@@ -1,4 +1,4 @@
-#[pin(__private(! Unpin))]
+#[pin(__private(!Unpin))]
 struct Foo<T> {
     #[pin]
     a: T,
@@ -22,23 +22,30 @@ const _: () = {
     extern crate fastmoor as _fastmoor;
     #[allow(dead_code)]
     #[allow(clippy::mut_mut)]
-    struct __FooProjection<'pin, T> where Foo<T>: 'pin {
+    struct __FooProjection<'pin, T>
+    where
+        Foo<T>: 'pin
+    {
         a: ::fastmoor::__private::Pin<&'pin mut (T)>,
     }
     #[allow(dead_code)]
     #[allow(clippy::ref_option_ref)]
-    struct __FooProjectionRef<'pin, T> where Foo<T>: 'pin {
-        a: ::fastmoor::__private::Pin<&'pin(T)>,
+    struct __FooProjectionRef<'pin, T>
+    where
+        Foo<T>: 'pin
+    {
+        a: ::fastmoor::__private::Pin<&'pin (T)>,
     }
     impl<T> Foo<T> {
         #[allow(dead_code)]
         #[inline]
-        fn project<'pin>(self: _fastmoor::__private::Pin<&'pin mut Self>,) -> __FooProjection<'pin, T> {
+        fn project<'pin>(
+            self: _fastmoor::__private::Pin<&'pin mut Self>,
+        ) -> __FooProjection<'pin, T> {
             unsafe {
                 let Self {
                     a,
-                }
-                = self.get_unchecked_mut();
+                } = self.get_unchecked_mut();
                 __FooProjection {
                     a: _fastmoor::__private::Pin::new_unchecked(a),
                 }
@@ -47,12 +54,13 @@ const _: () = {
         #[allow(dead_code)]
         #[allow(clippy::missing_const_for_fn)]
         #[inline]
-        fn project_ref<'pin>(self: _fastmoor::__private::Pin<&'pin Self>,) -> __FooProjectionRef<'pin, T> {
+        fn project_ref<'pin>(
+            self: _fastmoor::__private::Pin<&'pin Self>,
+        ) -> __FooProjectionRef<'pin, T> {
             unsafe {
                 let Self {
                     a,
-                }
-                = self.get_ref();
+                } = self.get_ref();
                 __FooProjectionRef {
                     a: _fastmoor::__private::Pin::new_unchecked(a),
                 }
@@ -65,9 +73,23 @@ const _: () = {
     }
     #[doc(hidden)]
     #[diagnostic::do_not_recommend]
-    impl<'pin, T> _fastmoor::__private::Unpin for Foo<T> where _fastmoor::__private::Wrapper<'pin, _fastmoor::__private::PhantomPinned>: _fastmoor::__private::Unpin {}
+    impl<'pin, T> _fastmoor::__private::Unpin for Foo<T>
+    where
+        _fastmoor::__private::Wrapper<
+            'pin,
+            _fastmoor::__private::PhantomPinned
+        >: _fastmoor::__private::Unpin
+    {
+    }
     #[doc(hidden)]
-    unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for Foo<T> where _fastmoor::__private::Wrapper<'pin, _fastmoor::__private::PhantomPinned>: _fastmoor::__private::Unpin {}
+    unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for Foo<T>
+    where
+        _fastmoor::__private::Wrapper<
+            'pin,
+            _fastmoor::__private::PhantomPinned
+        >: _fastmoor::__private::Unpin
+    {
+    }
     trait FooMustNotImplDrop {}
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}

@@ -68,6 +68,7 @@ const _: () = {
         let _ = &this.a;
     }
     #[doc(hidden)]
+    #[diagnostic::do_not_recommend]
     impl<'pin, T> _fastmoor::__private::Unpin for Foo<T> where
         _fastmoor::__private::Wrapper<'pin, _fastmoor::__private::PhantomPinned>:
             _fastmoor::__private::Unpin
@@ -83,8 +84,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
     impl<T> FooMustNotImplDrop for Foo<T> {}
-    #[doc(hidden)]
-    impl<T> _fastmoor::__private::PinnedDrop for Foo<T> {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

@@ -1,7 +1,11 @@
 #[pin(__private(PinnedDrop))]
-struct Foo<'a, T: Clone> where T: Default, {
+struct Foo<'a, T: Clone>
+where
+    T: Default,
+{
     #[pin]
-    a: &'a T, b: u8,
+    a: &'a T,
+    b: u8,
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -22,57 +26,100 @@ const _: () = {
     extern crate fastmoor as _fastmoor;
     #[allow(dead_code)]
     #[allow(clippy::mut_mut)]
-    struct __FooProjection<'pin, 'a, T: Clone> where T: Default, Foo<'a, T>: 'pin {
-        a: ::fastmoor::__private::Pin<&'pin mut (&'a T)>, b: &'pin mut (u8),
+    struct __FooProjection<'pin, 'a, T: Clone>
+    where
+        T: Default,
+        Foo<'a, T>: 'pin
+    {
+        a: ::fastmoor::__private::Pin<&'pin mut (&'a T)>,
+        b: &'pin mut (u8),
     }
     #[allow(dead_code)]
     #[allow(clippy::ref_option_ref)]
-    struct __FooProjectionRef<'pin, 'a, T: Clone> where T: Default, Foo<'a, T>: 'pin {
-        a: ::fastmoor::__private::Pin<&'pin(&'a T)>, b: &'pin(u8),
+    struct __FooProjectionRef<'pin, 'a, T: Clone>
+    where
+        T: Default,
+        Foo<'a, T>: 'pin
+    {
+        a: ::fastmoor::__private::Pin<&'pin (&'a T)>,
+        b: &'pin (u8),
     }
-    impl<'a, T: Clone> Foo<'a, T> where T: Default, {
+    impl<'a, T: Clone> Foo<'a, T>
+    where
+        T: Default,
+    {
         #[allow(dead_code)]
         #[inline]
-        fn project<'pin>(self: _fastmoor::__private::Pin<&'pin mut Self>,) -> __FooProjection<'pin, 'a, T> {
+        fn project<'pin>(
+            self: _fastmoor::__private::Pin<&'pin mut Self>,
+        ) -> __FooProjection<'pin, 'a, T> {
             unsafe {
                 let Self {
-                    a, b,
-                }
-                = self.get_unchecked_mut();
+                    a,
+                    b,
+                } = self.get_unchecked_mut();
                 __FooProjection {
-                    a: _fastmoor::__private::Pin::new_unchecked(a), b,
+                    a: _fastmoor::__private::Pin::new_unchecked(a),
+                    b,
                 }
             }
         }
         #[allow(dead_code)]
         #[allow(clippy::missing_const_for_fn)]
         #[inline]
-        fn project_ref<'pin>(self: _fastmoor::__private::Pin<&'pin Self>,) -> __FooProjectionRef<'pin, 'a, T> {
+        fn project_ref<'pin>(
+            self: _fastmoor::__private::Pin<&'pin Self>,
+        ) -> __FooProjectionRef<'pin, 'a, T> {
             unsafe {
                 let Self {
-                    a, b,
-                }
-                = self.get_ref();
+                    a,
+                    b,
+                } = self.get_ref();
                 __FooProjectionRef {
-                    a: _fastmoor::__private::Pin::new_unchecked(a), b,
+                    a: _fastmoor::__private::Pin::new_unchecked(a),
+                    b,
                 }
             }
         }
     }
     #[forbid(unaligned_references, safe_packed_borrows)]
-    fn __assert_not_repr_packed<'a, T: Clone>(this: &Foo<'a, T>) where T: Default, {
+    fn __assert_not_repr_packed<'a, T: Clone>(this: &Foo<'a, T>)
+    where
+        T: Default,
+    {
         let _ = &this.a;
         let _ = &this.b;
     }
     #[allow(missing_debug_implementations)]
-    struct __Foo<'pin, 'a, T: Clone> where T: Default, {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>)>, __lifetime0: &'a(), __field0: &'a T,
+    struct __Foo<'pin, 'a, T: Clone>
+    where
+        T: Default,
+    {
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<
+            'pin,
+            (_fastmoor::__private::PhantomData<T>)
+        >,
+        __lifetime0: &'a (),
+        __field0: &'a T,
     }
     #[diagnostic::do_not_recommend]
-    impl<'pin, 'a, T: Clone> _fastmoor::__private::Unpin for Foo<'a, T> where T: Default, __Foo<'pin, 'a, T>: _fastmoor::__private::Unpin {}
+    impl<'pin, 'a, T: Clone> _fastmoor::__private::Unpin for Foo<'a, T>
+    where
+        T: Default,
+        __Foo<'pin, 'a, T>: _fastmoor::__private::Unpin
+    {
+    }
     #[doc(hidden)]
-    unsafe impl<'pin, 'a, T: Clone> _fastmoor::UnsafeUnpin for Foo<'a, T> where T: Default, __Foo<'pin, 'a, T>: _fastmoor::__private::Unpin {}
-    impl<'a, T: Clone> _fastmoor::__private::Drop for Foo<'a, T> where T: Default, {
+    unsafe impl<'pin, 'a, T: Clone> _fastmoor::UnsafeUnpin for Foo<'a, T>
+    where
+        T: Default,
+        __Foo<'pin, 'a, T>: _fastmoor::__private::Unpin
+    {
+    }
+    impl<'a, T: Clone> _fastmoor::__private::Drop for Foo<'a, T>
+    where
+        T: Default,
+    {
         fn drop(&mut self) {
             unsafe {
                 let __pinned_self = _fastmoor::__private::Pin::new_unchecked(self);

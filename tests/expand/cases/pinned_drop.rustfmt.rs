@@ -94,6 +94,7 @@ const _: () = {
         __lifetime0: &'a (),
         __field0: &'a T,
     }
+    #[diagnostic::do_not_recommend]
     impl<'pin, 'a, T: Clone> _fastmoor::__private::Unpin for Foo<'a, T>
     where
         T: Default,

@@ -1,7 +1,8 @@
 #[pin(__private())]
 struct S<T, U> {
     #[pin]
-    a: T, b: U,
+    a: T,
+    b: U,
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -22,39 +23,53 @@ const _: () = {
     extern crate fastmoor as _fastmoor;
     #[allow(dead_code)]
     #[allow(clippy::mut_mut)]
-    struct __SProjection<'pin, T, U> where S<T, U>: 'pin {
-        a: ::fastmoor::__private::Pin<&'pin mut (T)>, b: &'pin mut (U),
+    struct __SProjection<'pin, T, U>
+    where
+        S<T, U>: 'pin
+    {
+        a: ::fastmoor::__private::Pin<&'pin mut (T)>,
+        b: &'pin mut (U),
     }
     #[allow(dead_code)]
     #[allow(clippy::ref_option_ref)]
-    struct __SProjectionRef<'pin, T, U> where S<T, U>: 'pin {
-        a: ::fastmoor::__private::Pin<&'pin(T)>, b: &'pin(U),
+    struct __SProjectionRef<'pin, T, U>
+    where
+        S<T, U>: 'pin
+    {
+        a: ::fastmoor::__private::Pin<&'pin (T)>,
+        b: &'pin (U),
     }
     impl<T, U> S<T, U> {
         #[allow(dead_code)]
         #[inline]
-        fn project<'pin>(self: _fastmoor::__private::Pin<&'pin mut Self>,) -> __SProjection<'pin, T, U> {
+        fn project<'pin>(
+            self: _fastmoor::__private::Pin<&'pin mut Self>,
+        ) -> __SProjection<'pin, T, U> {
             unsafe {
                 let Self {
-                    a, b,
-                }
-                = self.get_unchecked_mut();
+                    a,
+                    b,
+                } = self.get_unchecked_mut();
                 __SProjection {
-                    a: _fastmoor::__private::Pin::new_unchecked(a), b,
+                    a: _fastmoor::__private::Pin::new_unchecked(a),
+                    b,
                 }
             }
         }
         #[allow(dead_code)]
         #[allow(clippy::missing_const_for_fn)]
         #[inline]
-        fn project_ref<'pin>(self: _fastmoor::__private::Pin<&'pin Self>,) -> __SProjectionRef<'pin, T, U> {
+        fn project_ref<'pin>(
+            self: _fastmoor::__private::Pin<&'pin Self>,
+        ) -> __SProjectionRef<'pin, T, U> {
             unsafe {
                 let Self {
-                    a, b,
-                }
-                = self.get_ref();
+                    a,
+                    b,
+                } = self.get_ref();
                 __SProjectionRef {
-                    a: _fastmoor::__private::Pin::new_unchecked(a), b,
+                    a: _fastmoor::__private::Pin::new_unchecked(a),
+                    b,
                 }
             }
         }
@@ -66,12 +81,24 @@ const _: () = {
     }
     #[allow(missing_debug_implementations)]
     struct __S<'pin, T, U> {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>, _fastmoor::__private::PhantomData<U>)>, __field0: T,
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<
+            'pin,
+            (_fastmoor::__private::PhantomData<T>, _fastmoor::__private::PhantomData<U>)
+        >,
+        __field0: T,
     }
     #[diagnostic::do_not_recommend]
-    impl<'pin, T, U> _fastmoor::__private::Unpin for S<T, U> where __S<'pin, T, U>: _fastmoor::__private::Unpin {}
+    impl<'pin, T, U> _fastmoor::__private::Unpin for S<T, U>
+    where
+        __S<'pin, T, U>: _fastmoor::__private::Unpin
+    {
+    }
     #[doc(hidden)]
-    unsafe impl<'pin, T, U> _fastmoor::UnsafeUnpin for S<T, U> where __S<'pin, T, U>: _fastmoor::__private::Unpin {}
+    unsafe impl<'pin, T, U> _fastmoor::UnsafeUnpin for S<T, U>
+    where
+        __S<'pin, T, U>: _fastmoor::__private::Unpin
+    {
+    }
     trait SMustNotImplDrop {}
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> SMustNotImplDrop for T {}

@@ -1,7 +1,8 @@
 #[pin(__private(project = Proj, project_replace = Own))]
 pub struct S<T, U> {
     #[pin]
-    pub a: T, pub (crate) b: U,
+    pub a: T,
+    pub(crate) b: U,
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -15,8 +16,12 @@ pub struct S<T, U> {
 #[allow(clippy::type_repetition_in_bounds)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
-pub (crate) struct Proj<'pin, T, U> where S<T, U>: 'pin {
-    pub a: ::fastmoor::__private::Pin<&'pin mut (T)>, pub (crate) b: &'pin mut (U),
+pub(crate) struct Proj<'pin, T, U>
+where
+    S<T, U>: 'pin
+{
+    pub a: ::fastmoor::__private::Pin<&'pin mut (T)>,
+    pub(crate) b: &'pin mut (U),
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -29,8 +34,9 @@ pub (crate) struct Proj<'pin, T, U> where S<T, U>: 'pin {
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
 #[allow(dead_code)]
-pub (crate) struct Own<T, U> {
-    pub a: ::fastmoor::__private::PhantomData<T>, pub (crate) b: U,
+pub(crate) struct Own<T, U> {
+    pub a: ::fastmoor::__private::PhantomData<T>,
+    pub(crate) b: U,
 }
 #[allow(box_pointers)]
 #[allow(deprecated)]
@@ -51,49 +57,66 @@ const _: () = {
     extern crate fastmoor as _fastmoor;
     #[allow(dead_code)]
     #[allow(clippy::ref_option_ref)]
-    pub (crate) struct __SProjectionRef<'pin, T, U> where S<T, U>: 'pin {
-        pub a: ::fastmoor::__private::Pin<&'pin(T)>, pub (crate) b: &'pin(U),
+    pub(crate) struct __SProjectionRef<'pin, T, U>
+    where
+        S<T, U>: 'pin
+    {
+        pub a: ::fastmoor::__private::Pin<&'pin (T)>,
+        pub(crate) b: &'pin (U),
     }
     impl<T, U> S<T, U> {
         #[allow(dead_code)]
         #[inline]
-        pub (crate) fn project<'pin>(self: _fastmoor::__private::Pin<&'pin mut Self>,) -> Proj<'pin, T, U> {
+        pub(crate) fn project<'pin>(
+            self: _fastmoor::__private::Pin<&'pin mut Self>,
+        ) -> Proj<'pin, T, U> {
             unsafe {
                 let Self {
-                    a, b,
-                }
-                = self.get_unchecked_mut();
+                    a,
+                    b,
+                } = self.get_unchecked_mut();
                 Proj {
-                    a: _fastmoor::__private::Pin::new_unchecked(a), b,
+                    a: _fastmoor::__private::Pin::new_unchecked(a),
+                    b,
                 }
             }
         }
         #[allow(dead_code)]
         #[allow(clippy::missing_const_for_fn)]
         #[inline]
-        pub (crate) fn project_ref<'pin>(self: _fastmoor::__private::Pin<&'pin Self>,) -> __SProjectionRef<'pin, T, U> {
+        pub(crate) fn project_ref<'pin>(
+            self: _fastmoor::__private::Pin<&'pin Self>,
+        ) -> __SProjectionRef<'pin, T, U> {
             unsafe {
                 let Self {
-                    a, b,
-                }
-                = self.get_ref();
+                    a,
+                    b,
+                } = self.get_ref();
                 __SProjectionRef {
-                    a: _fastmoor::__private::Pin::new_unchecked(a), b,
+                    a: _fastmoor::__private::Pin::new_unchecked(a),
+                    b,
                 }
             }
         }
         #[allow(dead_code)]
         #[inline]
-        pub (crate) fn project_replace(self: _fastmoor::__private::Pin<&mut Self>, __replacement: Self,) -> Own<T, U> {
+        pub(crate) fn project_replace(
+            self: _fastmoor::__private::Pin<&mut Self>,
+            __replacement: Self,
+        ) -> Own<T, U> {
             unsafe {
-                let __self_ptr: * mut Self = self.get_unchecked_mut();
-                let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new(__self_ptr, __replacement,);
+                let __self_ptr: *mut Self = self.get_unchecked_mut();
+                let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new(
+                    __self_ptr,
+                    __replacement,
+                );
                 let Self {
-                    a, b,
-                }
-                = &mut * __self_ptr;
+                    a,
+                    b,
+                } = &mut *__self_ptr;
                 let __result = Own {
-                    a: _fastmoor::__private::PhantomData, b: _fastmoor::__private::ptr::read(b),
+                    a: _fastmoor::__private::PhantomData,
+                    b: _fastmoor::__private::ptr::read(b),
                 };
                 {
                     let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(a);
@@ -109,12 +132,24 @@ const _: () = {
     }
     #[allow(missing_debug_implementations)]
     pub struct __S<'pin, T, U> {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>, _fastmoor::__private::PhantomData<U>)>, __field0: T,
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<
+            'pin,
+            (_fastmoor::__private::PhantomData<T>, _fastmoor::__private::PhantomData<U>)
+        >,
+        __field0: T,
     }
     #[diagnostic::do_not_recommend]
-    impl<'pin, T, U> _fastmoor::__private::Unpin for S<T, U> where __S<'pin, T, U>: _fastmoor::__private::Unpin {}
+    impl<'pin, T, U> _fastmoor::__private::Unpin for S<T, U>
+    where
+        __S<'pin, T, U>: _fastmoor::__private::Unpin
+    {
+    }
     #[doc(hidden)]
-    unsafe impl<'pin, T, U> _fastmoor::UnsafeUnpin for S<T, U> where __S<'pin, T, U>: _fastmoor::__private::Unpin {}
+    unsafe impl<'pin, T, U> _fastmoor::UnsafeUnpin for S<T, U>
+    where
+        __S<'pin, T, U>: _fastmoor::__private::Unpin
+    {
+    }
     trait SMustNotImplDrop {}
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> SMustNotImplDrop for T {}

@@ -130,6 +130,7 @@ const _: () = {
         >,
         __field0: T,
     }
+    #[diagnostic::do_not_recommend]
     impl<'pin, T, U> _fastmoor::__private::Unpin for S<T, U> where
         __S<'pin, T, U>: _fastmoor::__private::Unpin
     {
@@ -143,8 +144,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> SMustNotImplDrop for T {}
     impl<T, U> SMustNotImplDrop for S<T, U> {}
-    #[doc(hidden)]
-    impl<T, U> _fastmoor::__private::PinnedDrop for S<T, U> {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

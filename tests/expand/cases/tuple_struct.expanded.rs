@@ -1,5 +1,7 @@
 #[pin(__private(project_replace))]
-struct S<T>(#[pin] T, T) where T: Clone;
+struct S<T>(#[pin] T, T)
+where
+    T: Clone;
 #[allow(box_pointers)]
 #[allow(deprecated)]
 #[allow(explicit_outlives_requirements)]
@@ -19,38 +21,86 @@ const _: () = {
     extern crate fastmoor as _fastmoor;
     #[allow(dead_code)]
     #[allow(clippy::mut_mut)]
-    struct __SProjection<'pin, T>(::fastmoor::__private::Pin<&'pin mut (T)>, &'pin mut (T),) where T: Clone, S<T>: 'pin;
+    struct __SProjection<'pin, T>(
+        ::fastmoor::__private::Pin<&'pin mut (T)>,
+        &'pin mut (T),
+    )
+    where
+        T: Clone,
+        S<T>: 'pin;
     #[allow(dead_code)]
     #[allow(clippy::ref_option_ref)]
-    struct __SProjectionRef<'pin, T>(::fastmoor::__private::Pin<&'pin(T)>, &'pin(T),) where T: Clone, S<T>: 'pin;
+    struct __SProjectionRef<'pin, T>(
+        ::fastmoor::__private::Pin<&'pin (T)>,
+        &'pin (T),
+    )
+    where
+        T: Clone,
+        S<T>: 'pin;
     #[allow(dead_code)]
-    struct __SProjectionOwned<T>(::fastmoor::__private::PhantomData<T>, T,) where T: Clone;
-    impl<T> S<T> where T: Clone {
+    struct __SProjectionOwned<T>(
+        ::fastmoor::__private::PhantomData<T>,
+        T,
+    )
+    where
+        T: Clone;
+    impl<T> S<T>
+    where
+        T: Clone
+    {
         #[allow(dead_code)]
         #[inline]
-        fn project<'pin>(self: _fastmoor::__private::Pin<&'pin mut Self>,) -> __SProjection<'pin, T> {
+        fn project<'pin>(
+            self: _fastmoor::__private::Pin<&'pin mut Self>,
+        ) -> __SProjection<'pin, T> {
             unsafe {
-                let Self(_0, _1,) = self.get_unchecked_mut();
-                __SProjection(_fastmoor::__private::Pin::new_unchecked(_0), _1,)
+                let Self(
+                    _0,
+                    _1,
+                ) = self.get_unchecked_mut();
+                __SProjection(
+                    _fastmoor::__private::Pin::new_unchecked(_0),
+                    _1,
+                )
             }
         }
         #[allow(dead_code)]
         #[allow(clippy::missing_const_for_fn)]
         #[inline]
-        fn project_ref<'pin>(self: _fastmoor::__private::Pin<&'pin Self>,) -> __SProjectionRef<'pin, T> {
+        fn project_ref<'pin>(
+            self: _fastmoor::__private::Pin<&'pin Self>,
+        ) -> __SProjectionRef<'pin, T> {
             unsafe {
-                let Self(_0, _1,) = self.get_ref();
-                __SProjectionRef(_fastmoor::__private::Pin::new_unchecked(_0), _1,)
+                let Self(
+                    _0,
+                    _1,
+                ) = self.get_ref();
+                __SProjectionRef(
+                    _fastmoor::__private::Pin::new_unchecked(_0),
+                    _1,
+                )
             }
         }
         #[allow(dead_code)]
         #[inline]
-        fn project_replace(self: _fastmoor::__private::Pin<&mut Self>, __replacement: Self,) -> __SProjectionOwned<T> {
+        fn project_replace(
+            self: _fastmoor::__private::Pin<&mut Self>,
+            __replacement: Self,
+        ) -> __SProjectionOwned<T> {
             unsafe {
-                let __self_ptr: * mut Self = self.get_unchecked_mut();
-                let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new(__self_ptr, __replacement,);
-                let Self(_0, _1,) = &mut * __self_ptr;
-                let __result = __SProjectionOwned(_fastmoor::__private::PhantomData, _fastmoor::__private::ptr::read(_1),);
+                let __self_ptr: *mut Self = self.get_unchecked_mut();
+                let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new(
+                    __self_ptr,
+                    __replacement,
+                );
+                let Self(
+                    _0,
+                    _1,
+                ) = &mut *__self_ptr;
+                let __result = __SProjectionOwned(
+                    _fastmoor::__private::PhantomData,
+                    _fastmoor::__private::ptr::read(_1),
+                );
                 {
                     let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(_0);
                 }
@@ -59,20 +109,44 @@ const _: () = {
         }
     }
     #[forbid(unaligned_references, safe_packed_borrows)]
-    fn __assert_not_repr_packed<T>(this: &S<T>) where T: Clone {
+    fn __assert_not_repr_packed<T>(this: &S<T>)
+    where
+        T: Clone
+    {
         let _ = &this.0;
         let _ = &this.1;
     }
     #[allow(missing_debug_implementations)]
-    struct __S<'pin, T> where T: Clone {
-        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>)>, __field0: T,
+    struct __S<'pin, T>
+    where
+        T: Clone
+    {
+        __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<
+            'pin,
+            (_fastmoor::__private::PhantomData<T>)
+        >,
+        __field0: T,
     }
     #[diagnostic::do_not_recommend]
-    impl<'pin, T> _fastmoor::__private::Unpin for S<T> where T: Clone, __S<'pin, T>: _fastmoor::__private::Unpin {}
+    impl<'pin, T> _fastmoor::__private::Unpin for S<T>
+    where
+        T: Clone,
+        __S<'pin, T>: _fastmoor::__private::Unpin
+    {
+    }
     #[doc(hidden)]
-    unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for S<T> where T: Clone, __S<'pin, T>: _fastmoor::__private::Unpin {}
+    unsafe impl<'pin, T> _fastmoor::UnsafeUnpin for S<T>
+    where
+        T: Clone,
+        __S<'pin, T>: _fastmoor::__private::Unpin
+    {
+    }
     trait SMustNotImplDrop {}
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> SMustNotImplDrop for T {}
-    impl<T> SMustNotImplDrop for S<T> where T: Clone {}
+    impl<T> SMustNotImplDrop for S<T>
+    where
+        T: Clone
+    {
+    }
 };

@@ -99,6 +99,7 @@ const _: () = {
             _fastmoor::__private::AlwaysUnpin<'pin, (_fastmoor::__private::PhantomData<T>)>,
         __field0: T,
     }
+    #[diagnostic::do_not_recommend]
     impl<'pin, T> _fastmoor::__private::Unpin for S<T>
     where
         T: Clone,
@@ -116,11 +117,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> SMustNotImplDrop for T {}
     impl<T> SMustNotImplDrop for S<T> where T: Clone {}
-    #[doc(hidden)]
-    impl<T> _fastmoor::__private::PinnedDrop for S<T>
-    where
-        T: Clone,
-    {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

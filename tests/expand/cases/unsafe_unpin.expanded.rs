@@ -1,5 +1,8 @@
 #[pin(__private(UnsafeUnpin))]
-struct Foo<T> where T: Clone, {
+struct Foo<T>
+where
+    T: Clone,
+{
     #[pin]
     a: T,
 }
@@ -22,23 +25,35 @@ const _: () = {
     extern crate fastmoor as _fastmoor;
     #[allow(dead_code)]
     #[allow(clippy::mut_mut)]
-    struct __FooProjection<'pin, T> where T: Clone, Foo<T>: 'pin {
+    struct __FooProjection<'pin, T>
+    where
+        T: Clone,
+        Foo<T>: 'pin
+    {
         a: ::fastmoor::__private::Pin<&'pin mut (T)>,
     }
     #[allow(dead_code)]
     #[allow(clippy::ref_option_ref)]
-    struct __FooProjectionRef<'pin, T> where T: Clone, Foo<T>: 'pin {
-        a: ::fastmoor::__private::Pin<&'pin(T)>,
+    struct __FooProjectionRef<'pin, T>
+    where
+        T: Clone,
+        Foo<T>: 'pin
+    {
+        a: ::fastmoor::__private::Pin<&'pin (T)>,
     }
-    impl<T> Foo<T> where T: Clone, {
+    impl<T> Foo<T>
+    where
+        T: Clone,
+    {
         #[allow(dead_code)]
         #[inline]
-        fn project<'pin>(self: _fastmoor::__private::Pin<&'pin mut Self>,) -> __FooProjection<'pin, T> {
+        fn project<'pin>(
+            self: _fastmoor::__private::Pin<&'pin mut Self>,
+        ) -> __FooProjection<'pin, T> {
             unsafe {
                 let Self {
                     a,
-                }
-                = self.get_unchecked_mut();
+                } = self.get_unchecked_mut();
                 __FooProjection {
                     a: _fastmoor::__private::Pin::new_unchecked(a),
                 }
@@ -47,12 +62,13 @@ const _: () = {
         #[allow(dead_code)]
         #[allow(clippy::missing_const_for_fn)]
         #[inline]
-        fn project_ref<'pin>(self: _fastmoor::__private::Pin<&'pin Self>,) -> __FooProjectionRef<'pin, T> {
+        fn project_ref<'pin>(
+            self: _fastmoor::__private::Pin<&'pin Self>,
+        ) -> __FooProjectionRef<'pin, T> {
             unsafe {
                 let Self {
                     a,
-                }
-                = self.get_ref();
+                } = self.get_ref();
                 __FooProjectionRef {
                     a: _fastmoor::__private::Pin::new_unchecked(a),
                 }
@@ -60,12 +76,24 @@ const _: () = {
         }
     }
     #[forbid(unaligned_references, safe_packed_borrows)]
-    fn __assert_not_repr_packed<T>(this: &Foo<T>) where T: Clone, {
+    fn __assert_not_repr_packed<T>(this: &Foo<T>)
+    where
+        T: Clone,
+    {
         let _ = &this.a;
     }
-    impl<'pin, T> _fastmoor::__private::Unpin for Foo<T> where T: Clone, _fastmoor::__private::Wrapper<'pin, Self>: _fastmoor::UnsafeUnpin {}
+    impl<'pin, T> _fastmoor::__private::Unpin for Foo<T>
+    where
+        T: Clone,
+        _fastmoor::__private::Wrapper<'pin, Self>: _fastmoor::UnsafeUnpin
+    {
+    }
     trait FooMustNotImplDrop {}
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
-    impl<T> FooMustNotImplDrop for Foo<T> where T: Clone, {}
+    impl<T> FooMustNotImplDrop for Foo<T>
+    where
+        T: Clone,
+    {
+    }
 };

@@ -88,11 +88,4 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
     impl<T> FooMustNotImplDrop for Foo<T> where T: Clone {}
-    #[doc(hidden)]
-    impl<T> _fastmoor::__private::PinnedDrop for Foo<T>
-    where
-        T: Clone,
-    {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };

@@ -74,6 +74,7 @@ const _: () = {
     struct __Second<'pin> {
         __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<'pin, ()>,
     }
+    #[diagnostic::do_not_recommend]
     impl<'pin> _fastmoor::__private::Unpin for Second
     where
         __Second<'pin>: _fastmoor::__private::Unpin

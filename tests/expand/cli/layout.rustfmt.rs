@@ -75,6 +75,15 @@ const _: () = {
             }
         }
     }
+    #[doc(hidden)]
+    #[allow(dead_code)]
+    impl<'pin, 'a, T: ?Sized + fmt::Debug> View<'a, T>
+    where
+        Self: _fastmoor::__private::EnumProjectRefNeedsProjectRefArgument<'pin>,
+    {
+        #[allow(clippy::unused_self)]
+        pub(crate) fn project_ref(self: _fastmoor::__private::Pin<&'pin Self>) {}
+    }
     #[allow(missing_debug_implementations)]
     pub(crate) struct __View<'pin, 'a, T: ?Sized + fmt::Debug> {
         __fastmoor_use_generics:
@@ -83,6 +92,7 @@ const _: () = {
         __field0: &'a T,
         __field1: Box<T>,
     }
+    #[diagnostic::do_not_recommend]
     impl<'pin, 'a, T: ?Sized + fmt::Debug> _fastmoor::__private::Unpin for View<'a, T> where
         __View<'pin, 'a, T>: _fastmoor::__private::Unpin
     {
@@ -96,10 +106,6 @@ const _: () = {
     #[allow(clippy::drop_bounds, drop_bounds)]
     impl<T: _fastmoor::__private::Drop> ViewMustNotImplDrop for T {}
     impl<'a, T: ?Sized + fmt::Debug> ViewMustNotImplDrop for View<'a, T> {}
-    #[doc(hidden)]
-    impl<'a, T: ?Sized + fmt::Debug> _fastmoor::__private::PinnedDrop for View<'a, T> {
-        unsafe fn drop(self: _fastmoor::__private::Pin<&mut Self>) {}
-    }
 };
 struct Point(i32, i32);
 struct Config {
