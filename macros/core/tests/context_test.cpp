@@ -165,6 +165,10 @@ TEST(Context, DeriveIsSilentOnItemsThatDoNotParse) {
     EXPECT_FALSE(parse_derive(src.tokens()).ok()) << item;
     EXPECT_TRUE(expand_derive(src.tokens()).empty()) << item;
   }
+  // The parser's own nesting limit is no syntax error of rustc's: reported.
+  Source deep("#[pin(__private())] struct S { a: " + std::string(syntax::kMaxDepth + 1, '[') + "u8" +
+              std::string(syntax::kMaxDepth + 1, ']') + " }");
+  EXPECT_NE(syntax::to_string(expand_derive(deep.tokens())).find("nesting too deep"), std::string::npos);
   Source rejected("#[pin(__private())] struct S {}");
   EXPECT_TRUE(testing::same_tokens_as(
       expand_derive(rejected.tokens()),

@@ -15,9 +15,13 @@ syntax::TokenStream expand_derive(syntax::TokenStream input) {
   // item's tokens even when it recovered from a syntax error in them (a `#[pin]`
   // with no field after it, say). So an item that does not parse here has
   // already been reported by rustc, which keeps its recovered item: a second
-  // message would only repeat the first, in the parser's words.
+  // message would only repeat the first, in the parser's words. The parser's
+  // own nesting limit is not rustc's, though: past it the error stands.
   auto item = syntax::parse_derive_input(input);
-  if (!item.ok()) return {};
+  if (!item.ok()) {
+    if (item.error().message != "nesting too deep: recursion limit reached") return {};
+    return syntax::to_compile_error(item.error());
+  }
   auto result = derive_item(item.value());
   if (!result.ok()) return syntax::to_compile_error(result.error());
   return result.take();
