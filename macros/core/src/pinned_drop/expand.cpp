@@ -62,7 +62,8 @@ Node receiver_to_arg(const Node& receiver) {
     } else if (c.is_ident("mut")) {
       pat.children.push_back(c);
     } else if (c.is_ident("self")) {
-      pat.children.push_back(token_node(make_ident("__self", c.token.span)));
+      // Hygienic: the rewritten `self` in the body names this parameter, never a user local `__self`.
+      pat.children.push_back(token_node(hygienic_ident("__self", c.token.span)));
       arg.children.push_back(std::move(pat));
     } else if (c.is_punct(':')) {
       colon = true;
@@ -72,14 +73,65 @@ Node receiver_to_arg(const Node& receiver) {
   return arg;
 }
 
+// The name an item declares in the value namespace (a function, constant,
+// static, or tuple or unit struct), or null. The name is the first identifier
+// after the item's keyword, `mut` aside.
+const TokenTree* value_item_name(const Node& item) {
+  const Node* tokens = &item;
+  std::string_view keyword;
+  switch (item.kind) {
+    case NodeKind::ItemFn:
+      tokens = item.child(NodeKind::Signature);
+      keyword = "fn";
+      break;
+    case NodeKind::ItemConst:
+      keyword = "const";
+      break;
+    case NodeKind::ItemStatic:
+      keyword = "static";
+      break;
+    case NodeKind::ItemStruct:
+      if (item.child(NodeKind::FieldsNamed)) return nullptr;
+      keyword = "struct";
+      break;
+    default:
+      return nullptr;
+  }
+  if (!tokens) return nullptr;
+  bool after_keyword = false;
+  for (const Node& c : tokens->children) {
+    if (!c.is_token() || !c.token.is_ident()) continue;
+    if (after_keyword && c.token.text != "mut") return &c.token;
+    if (c.token.text == keyword) after_keyword = true;
+  }
+  return nullptr;
+}
+
+// Whether the block's own statements declare `name` in the value namespace.
+bool declares_value(const Node& block, std::string_view name) {
+  for (const Node& stmt : block.children) {
+    if (stmt.kind != NodeKind::StmtItem) continue;
+    for (const Node& item : stmt.children) {
+      const TokenTree* declared = value_item_name(item);
+      if (declared && unraw(declared->text) == name) return true;
+    }
+  }
+  return false;
+}
+
 // Steps on the copy that becomes `__drop_inner`; `impl_parts` are the block's.
 void make_inner(Node& inner, const ImplParts& impl) {
   Node* block = fn_block(inner);
   Node* sig_node = fn_signature(inner);
   if (!block || !sig_node) unreachable();
-  std::vector<Node> empty_fn = statements(quote("fn __drop_inner() {}", kCallSite));
-  block->children.insert(first_stmt(*block), std::make_move_iterator(empty_fn.begin()),
-                         std::make_move_iterator(empty_fn.end()));
+  // The empty `__drop_inner` hides the nested function from the body. A body
+  // that declares its own `__drop_inner` hides it already, and a second
+  // declaration in the same block would be an error.
+  if (!declares_value(*block, "__drop_inner")) {
+    std::vector<Node> empty_fn = statements(quote("fn __drop_inner() {}", kCallSite));
+    block->children.insert(first_stmt(*block), std::make_move_iterator(empty_fn.begin()),
+                           std::make_move_iterator(empty_fn.end()));
+  }
   SigParts sig = sig_parts(*sig_node);
   sig.name->token = make_ident("__drop_inner");
   *sig.generics = *impl.generics;

@@ -28,7 +28,7 @@ TokenStream make_drop_impl(const Context& cx) {
         *cx.pinned_drop_span, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
         {"where_clause", where}, {"unsafe_kw", unsafe_kw});
   }
-  TokenStream trait_ident{format_ident("{}MustNotImplDrop", cx.orig.name.text, cx.orig.name.span)};
+  TokenStream trait_ident{cx.drop_marker_name};
   return FM_QUOTE(
       "trait #trait_ident {}"
       "#[allow(clippy::drop_bounds, drop_bounds)]"
