@@ -213,3 +213,33 @@ TEST(Hygiene, DropBodiesMayDeclareDropInner) {
 
 }  // namespace
 }  // namespace fastmoor
+
+namespace fastmoor {
+namespace {
+
+using namespace syntax;
+using testing::Source;
+
+TEST(Hygiene, UserSelfNamesInDropBodiesAreSetApart) {
+  Source src(
+      "impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {"
+      " let __self = &other; m!(__self, self); self.n + __self.n; } }");
+  auto block = parse_item_impl(src.tokens());
+  ASSERT_TRUE(block.ok());
+  TokenStream out = pinned_drop::attribute({}, block.take());
+  std::vector<TokenTree> names = idents(out, "__self");
+  // The parameter, the user's three, and the two rewritten `self`s, in order.
+  ASSERT_EQ(names.size(), 6u);
+  const bool user_written[] = {false, true, true, false, false, true};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    // Every one still points where it was written.
+    std::string at = src.range(names[i].span, names[i].span);
+    EXPECT_EQ(at, user_written[i] ? "__self" : "self") << i;
+    // Only the user's own resolve at the mixed site: the rewritten `self`
+    // keeps the user's span and hygiene, so errors point as they did.
+    EXPECT_EQ(is_mixed_site(names[i].span), user_written[i]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace fastmoor

@@ -442,15 +442,13 @@ TEST(PinnedDropExpansion, Spans) {
   // The nested function's name and the `__drop_inner` it calls are new.
   EXPECT_EQ(at(nth(out, "__drop_inner", 0)), "·");
   EXPECT_EQ(at(nth(out, "__drop_inner", 2)), "·");
-  // `mut __self` keeps the receiver's `mut` and `self` spans; `__self` resolves
-  // at the mixed site, so no user local of that name can capture it.
+  // `mut __self` keeps the receiver's `mut` and `self` spans.
   EXPECT_EQ(nth(out, "mut", 1).span, params[0].span);
-  EXPECT_EQ(nth(out, "__self", 0).span, mixed_site(params[1].span));
-  // The body's `self` becomes `__self` at its own span, resolved there too.
+  EXPECT_EQ(nth(out, "__self", 0).span, params[1].span);
+  // The body's `self` becomes `__self` at its own span.
   const TokenTree& body_self = nth(out, "__self", 1);
   EXPECT_EQ(at(body_self), "self");
-  EXPECT_TRUE(is_mixed_site(body_self.span));
-  EXPECT_NE(body_self.span, mixed_site(params[1].span));
+  EXPECT_NE(body_self.span, params[1].span);
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ TEST(ReplaceReceiver, Helpers) {
   TokenTree self_ident = make_ident("self", 7);
   EXPECT_TRUE(prepend_underscore_to_self(self_ident));
   EXPECT_EQ(self_ident.text, "__self");
-  EXPECT_EQ(self_ident.span, mixed_site(7u));
+  EXPECT_EQ(self_ident.span, 7u);
   TokenTree other = make_ident("Self", 7);
   EXPECT_FALSE(prepend_underscore_to_self(other));
   EXPECT_EQ(other.text, "Self");

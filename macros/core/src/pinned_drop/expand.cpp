@@ -62,8 +62,7 @@ Node receiver_to_arg(const Node& receiver) {
     } else if (c.is_ident("mut")) {
       pat.children.push_back(c);
     } else if (c.is_ident("self")) {
-      // Hygienic: the rewritten `self` in the body names this parameter, never a user local `__self`.
-      pat.children.push_back(token_node(hygienic_ident("__self", c.token.span)));
+      pat.children.push_back(token_node(make_ident("__self", c.token.span)));
       arg.children.push_back(std::move(pat));
     } else if (c.is_punct(':')) {
       colon = true;
@@ -119,6 +118,38 @@ bool declares_value(const Node& block, std::string_view name) {
   return false;
 }
 
+// Moves the body's own `__self` names to the mixed site. The body's `self`
+// becomes `__self`, the nested function's parameter, at the span of `self`:
+// a local the user named `__self` must not capture it (`let __self = &other;
+// self.n` reads the dropped value), so the user's `__self` tokens resolve
+// among themselves instead. The rewritten `self` keeps the user's own span
+// and hygiene, so errors in the body point exactly where they did.
+void separate_user_self_names(Node& block) {
+  std::vector<Node*> nodes{&block};
+  std::vector<TokenStream*> streams;
+  auto mark = [](TokenTree& t) {
+    if (t.is_ident() && unraw(t.text) == "__self") t.set_span(mixed_site(t.span));
+  };
+  while (!nodes.empty() || !streams.empty()) {
+    if (!streams.empty()) {
+      TokenStream* s = streams.back();
+      streams.pop_back();
+      for (TokenTree& t : *s) {
+        mark(t);
+        if (t.is_group()) streams.push_back(&t.stream);
+      }
+      continue;
+    }
+    Node* n = nodes.back();
+    nodes.pop_back();
+    if (n->is_token()) {
+      mark(n->token);
+      if (n->token.is_group()) streams.push_back(&n->token.stream);
+    }
+    for (Node& c : n->children) nodes.push_back(&c);
+  }
+}
+
 // Steps on the copy that becomes `__drop_inner`; `impl_parts` are the block's.
 void make_inner(Node& inner, const ImplParts& impl) {
   Node* block = fn_block(inner);
@@ -138,6 +169,7 @@ void make_inner(Node& inner, const ImplParts& impl) {
   *sig.where_clause = *impl.where_clause;
   Node& receiver = receiver_of(sig);
   receiver = receiver_to_arg(receiver);
+  separate_user_self_names(*block);
   utils::ReplaceReceiver visitor(*impl.self_ty);
   visitor.visit(*sig_node);
   visitor.visit(*block);

@@ -293,8 +293,6 @@ bool contains_fn(const TokenStream& tokens) {
 bool prepend_underscore_to_self(TokenTree& ident) {
   if (!ident.is_ident("self")) return false;
   ident.text = "__self";
-  // Hygienic, like the parameter it names: a user local `__self` is another variable.
-  ident.set_span(syntax::mixed_site(ident.span));
   return true;
 }
 
