@@ -55,6 +55,10 @@ TEST(Hygiene, TemplatesWriteDollarNamesAtTheMixedSite) {
   EXPECT_EQ(out[3].span, value[0].span);  // the value keeps its own span
   EXPECT_TRUE(out[5].is_ident("x"));
   EXPECT_EQ(out[5].span, mixed_site(5));
+  // `$` leaves no trace: a character before it is not glued to the name.
+  TokenStream deref = FM_QUOTE0("&mut *$p", kCallSite);
+  ASSERT_EQ(deref.size(), 4u);
+  EXPECT_EQ(deref[2].spacing, Spacing::Alone);
   // The same with a template lexed on each call, nested in a group.
   TokenStream once = quote("{ $a b }", 3);
   ASSERT_EQ(once.size(), 1u);

@@ -34,6 +34,8 @@ void mark_hygienic(TokenStream& tmpl) {
   for (std::size_t i = 0; i < tmpl.size(); ++i, ++w) {
     if (tmpl[i].is_group()) mark_hygienic(tmpl[i].stream);
     if (tmpl[i].is_punct('$') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {
+      // The lexer glued a punctuation character before `$` to it (`*$x`).
+      if (w > 0 && tmpl[w - 1].is_punct()) tmpl[w - 1].spacing = Spacing::Alone;
       ++i;
       tmpl[i].set_span(mixed_site(tmpl[i].span));
     }
