@@ -6,7 +6,7 @@
 //! bound to the wrong value or a receiver that reads the wrong local shows in
 //! the log.
 #![deny(warnings)]
-#![allow(non_camel_case_types, non_snake_case, clippy::used_underscore_binding)]
+#![allow(non_camel_case_types, non_snake_case, non_upper_case_globals, clippy::used_underscore_binding)]
 
 use std::cell::RefCell;
 use std::marker::PhantomPinned;
@@ -90,6 +90,17 @@ enum LocalsEnum<'a> {
     Empty,
 }
 
+/// Const parameters are values too: named like the locals, they stay apart.
+#[fastmoor(project_replace)]
+struct ConstLocals<const __guard: usize, const __result: usize, const __self_ptr: usize, const __replacement: usize> {
+    #[pin]
+    a: [u8; __guard],
+    b: [u8; __result],
+    #[pin]
+    c: [u8; __self_ptr],
+    d: [u8; __replacement],
+}
+
 #[test]
 fn replace_with_fields_named_like_its_locals() {
     let log = Log::default();
@@ -131,6 +142,11 @@ fn replace_with_fields_named_like_its_locals() {
     assert_eq!(take(l), ["rep", "res"]);
     let this = all.as_mut().project();
     assert_eq!((this.__self_ptr.name, this.__guard.name, this.__replacement.name), ("S", "G", "REP"));
+
+    let mut c = pin!(ConstLocals { a: [1], b: [2, 2], c: [3, 3, 3], d: [] });
+    let own = c.as_mut().project_replace(ConstLocals { a: [4], b: [5, 5], c: [6, 6, 6], d: [] });
+    assert_eq!(own.b, [2, 2]);
+    assert_eq!(*c.as_mut().project().c, [6, 6, 6]);
 
     let mut e = pin!(LocalsEnum::Named { __guard: Noisy::new("e1", l), __result: Noisy::new("e2", l), __self_ptr: Noisy::new("e3", l) });
     match e.as_mut().project_replace(LocalsEnum::Empty) {

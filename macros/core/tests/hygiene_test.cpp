@@ -120,6 +120,26 @@ TEST(Hygiene, ReplaceLocalsAndReceiverResolveAtTheMixedSite) {
   EXPECT_EQ(selfs[5].span, kMixedSiteBit);
 }
 
+TEST(Hygiene, LocalsStepAsideForConstParameters) {
+  // A pattern binds a const parameter by name whatever the hygiene.
+  Source src(
+      "#[pin(__private(project_replace))] struct S<const __guard: usize, const N: usize> { #[pin] a: [u8; __guard] }");
+  TokenStream out = derive_of(src);
+  for (const TokenTree& t : idents(out, "__guard")) {
+    // The user's parameter and its uses (the packed-layout guard copies the
+    // generics at the call site).
+    EXPECT_FALSE(is_mixed_site(t.span));
+    if (t.span != kCallSite) {
+      EXPECT_EQ(src.range(t.span, t.span), "__guard");
+    }
+  }
+  std::vector<TokenTree> fresh = idents(out, "__guard_");
+  EXPECT_EQ(fresh.size(), 2u);
+  for (const TokenTree& t : fresh) EXPECT_TRUE(is_mixed_site(t.span));
+  // Other locals keep their names.
+  EXPECT_EQ(idents(out, "__result").size(), 2u);
+}
+
 struct NameCase {
   const char* item;
   std::vector<std::string> present;  // generated names the output declares

@@ -66,18 +66,23 @@ TokenTree UserNames::fresh(TokenTree ident) const {
   return ident;
 }
 
-void Context::apply_crate_alias(TokenStream& tokens) const {
-  if (crate_alias == kCrateAlias) return;
+void Context::apply_fresh_names(TokenStream& tokens) const {
+  if (crate_alias == kCrateAlias && local_clashes.empty()) return;
   std::vector<TokenStream*> stack{&tokens};
   while (!stack.empty()) {
     TokenStream* s = stack.back();
     stack.pop_back();
     for (TokenTree& t : *s) {
       if (t.is_group()) stack.push_back(&t.stream);
-      if (!t.is_ident(kCrateAlias)) continue;
-      bool users = false;
-      for (SpanId u : user_names.alias_spans) users = users || u == t.span;
-      if (!users) t.text = crate_alias;
+      if (!t.is_ident()) continue;
+      if (t.text == kCrateAlias) {
+        bool users = false;
+        for (SpanId u : user_names.alias_spans) users = users || u == t.span;
+        if (!users) t.text = crate_alias;
+      } else if (is_mixed_site(t.span)) {
+        for (const std::string& clash : local_clashes)
+          if (t.text == clash) t = user_names.fresh(std::move(t));
+      }
     }
   }
 }
@@ -128,6 +133,13 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
   cx.unpin_struct_name = used.fresh(format_ident("__{}", name, name_span));
   cx.drop_marker_name = used.fresh(format_ident("{}MustNotImplDrop", name, name_span));
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
+  for (const Node& param : cx.orig.generics->children) {
+    if (param.kind != NodeKind::ConstParam) continue;
+    const Node* ident = nullptr;
+    for (const Node& c : param.children)
+      if (!ident && c.is_token() && c.token.is_ident() && !c.token.is_ident("const")) ident = &c;
+    if (ident && unraw(ident->token.text).substr(0, 1) == "_") cx.local_clashes.emplace_back(ident->token.text);
+  }
   cx.projected.lifetime = std::move(lifetime);
   cx.projected.generics = std::move(proj_generics);
   cx.projected.generics_where = *cx.orig.where_clause;

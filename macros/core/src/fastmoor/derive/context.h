@@ -78,11 +78,18 @@ struct Context {
   std::string crate_alias{kCrateAlias};
   UserNames user_names;
 
-  // Renames the `_fastmoor` tokens that templates wrote in `tokens` to
-  // `crate_alias`; the item's own `_fastmoor` tokens (known by their span ids)
-  // keep their name. Applied to every piece that names the runtime library
-  // through the alias: the methods, the `Unpin` and the `Drop` implementations.
-  void apply_crate_alias(TokenStream& tokens) const;
+  // Names of the item's const parameters that generated locals also use
+  // (`const __guard: usize`): a pattern binds a const parameter by name
+  // whatever its hygiene, so those locals take fresh names.
+  std::vector<std::string> local_clashes;
+
+  // Renames, in `tokens`, the `_fastmoor` tokens that templates wrote to
+  // `crate_alias` (the item's own `_fastmoor` tokens, known by their span
+  // ids, keep their name), and the generated locals (the mixed-site
+  // identifiers) named in `local_clashes` to fresh names. Applied to every
+  // piece that names the runtime library through the alias or has locals:
+  // the methods, the `Unpin` and the `Drop` implementations.
+  void apply_fresh_names(TokenStream& tokens) const;
 
   // Parses the arguments, checks and chooses the names, the lifetime, the
   // projection generics and visibility (`Context::new`).

@@ -48,8 +48,8 @@ TokenStream GenerateTokens::into_tokens(const Context& cx) && {
   TokenStream unpin_impl = make_unpin_impl(cx);
   TokenStream drop_impl = make_drop_impl(cx);
   TokenStream lints = global_allowed_lints();
-  cx.apply_crate_alias(unpin_impl);
-  cx.apply_crate_alias(drop_impl);
+  cx.apply_fresh_names(unpin_impl);
+  cx.apply_fresh_names(drop_impl);
   TokenStream alias{make_ident(cx.crate_alias)};
   TokenStream out = std::move(outer_tokens);
   FM_QUOTE_INTO(out,

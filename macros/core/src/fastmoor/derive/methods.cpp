@@ -83,7 +83,7 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
   TokenStream out = FM_QUOTE("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
                              {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
                              {"where_clause", where}, {"methods", std::move(methods)});
-  cx.apply_crate_alias(out);
+  cx.apply_fresh_names(out);
   return out;
 }
 
