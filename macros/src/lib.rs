@@ -4,8 +4,10 @@
 //! The compiler's tokens are flattened once into plain records (spans stay
 //! here, in a table, and travel as ids), handed to the core through the C ABI,
 //! and the records it returns are rebuilt into a token stream with the spans
-//! they reference. The core never throws across the boundary; an internal
-//! error comes back as a message and becomes a panic here.
+//! they reference (an id with the top bit set is that span resolved at the
+//! mixed site: how the core writes hygienic locals). The core never throws
+//! across the boundary; an internal error comes back as a message and becomes
+//! a panic here.
 
 extern crate proc_macro;
 

@@ -83,7 +83,8 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
       continue;
     }
     out.push_back(t);
-    if (!keep_spans) out.back().set_span(is_mixed_site(t.span) ? mixed_site(span) : span);
+    // A lexed template's tokens carry the call-site id, or only the mixed-site bit for a `$name`.
+    if (!keep_spans) out.back().set_span(span | (t.span & kMixedSiteBit));
   }
 }
 
