@@ -4,8 +4,10 @@
 //! The compiler's tokens are flattened once into plain records (spans stay
 //! here, in a table, and travel as ids), handed to the core through the C ABI,
 //! and the records it returns are rebuilt into a token stream with the spans
-//! they reference. The core never throws across the boundary; an internal
-//! error comes back as a message and becomes a panic here.
+//! they reference (an id with the top bit set is that span resolved at the
+//! mixed site: how the core writes hygienic locals). The core never throws
+//! across the boundary; an internal error comes back as a message and becomes
+//! a panic here.
 
 extern crate proc_macro;
 
@@ -89,13 +91,23 @@ struct Flat {
 
 struct Spans(Vec<Span>);
 
+/// A span id with this bit set is the span `id & !MIXED_SITE` resolved at the
+/// mixed site: the core writes generated locals (`__guard`, `__self`) with
+/// it, so they point at the user's code but no user name can capture them.
+const MIXED_SITE: u32 = 1 << 31;
+
 impl Spans {
     fn id(&mut self, span: Span) -> u32 {
         self.0.push(span);
-        u32::try_from(self.0.len() - 1).expect("too many tokens")
+        let id = u32::try_from(self.0.len() - 1).expect("too many tokens");
+        assert!(id & MIXED_SITE == 0, "too many tokens");
+        id
     }
 
     fn get(&self, id: u32) -> Span {
+        if id & MIXED_SITE != 0 {
+            return Span::mixed_site().located_at(self.get(id & !MIXED_SITE));
+        }
         self.0.get(id as usize).copied().unwrap_or_else(Span::call_site)
     }
 }

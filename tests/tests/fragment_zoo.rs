@@ -282,11 +282,8 @@ mod forwarded_drop {
     }
 }
 
-// Not enabled on this branch: with `project_replace` forwarded through
-// `$($x:tt)*`, the generated method's signature and body get different
-// hygiene (E0424 for `self`, E0425 for `__replacement`). Enable once the
-// generated names carry the hygiene of the call site.
-#[cfg(any())]
+// `project_replace` forwarded through `$($x:tt)*`: the generated method's
+// signature and body come from different hygiene contexts.
 mod forwarded_args {
     use fastmoor::fastmoor;
 

@@ -11,6 +11,8 @@
 extern "C" {
 
 // One token tree. Groups are followed by their `children` direct child trees.
+// A span id with bit 31 set (`syntax::kMixedSiteBit`, output only) is the span
+// of the remaining bits resolved at the mixed site.
 struct FmToken {
   std::uint8_t kind;        // 0 ident, 1 punct, 2 literal, 3 group
   std::uint8_t flag;        // punct: 0 alone, 1 joint; group: 0 (), 1 {}, 2 [], 3 none

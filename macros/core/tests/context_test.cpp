@@ -72,7 +72,7 @@ TEST(Context, ProjectionGenericsAndWhereClause) {
       {"struct S<T> { #[pin] a: T }", "<'pin, T>", "", "where S<T>: 'pin"},
       {"struct S { a: u8 }", "<'pin>", "", "where S: 'pin"},
       {"struct S<'a, T: Clone = u8, const N: usize = 3> { a: &'a [T; N] }", "<'pin, 'a, T: Clone = u8, const N: usize = 3>",
-       "", "where S<'a, T, N>: 'pin"},
+       "", "where S<'a, T, { N }>: 'pin"},
       {"struct S<T>(T) where T: Clone,;", "<'pin, T>", "where T: Clone,", "where T: Clone, S<T>: 'pin"},
   };
   for (const Case& c : cases) {

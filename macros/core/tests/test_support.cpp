@@ -5,6 +5,9 @@ namespace fastmoor::testing {
 Source::Source(std::string t) : text(std::move(t)), lexed(syntax::lex(text)) {}
 
 std::string Source::range(syntax::SpanId start, syntax::SpanId end) const {
+  // A mixed-site span points where the span it was made from points.
+  start &= ~syntax::kMixedSiteBit;
+  end &= ~syntax::kMixedSiteBit;
   if (start == syntax::kCallSite || end == syntax::kCallSite) {
     if (start == end) return "<call site>";
   }

@@ -72,20 +72,104 @@ Node receiver_to_arg(const Node& receiver) {
   return arg;
 }
 
+// The name an item declares in the value namespace (a function, constant,
+// static, or tuple or unit struct), or null. The name is the first identifier
+// after the item's keyword, `mut` aside.
+const TokenTree* value_item_name(const Node& item) {
+  const Node* tokens = &item;
+  std::string_view keyword;
+  switch (item.kind) {
+    case NodeKind::ItemFn:
+      tokens = item.child(NodeKind::Signature);
+      keyword = "fn";
+      break;
+    case NodeKind::ItemConst:
+      keyword = "const";
+      break;
+    case NodeKind::ItemStatic:
+      keyword = "static";
+      break;
+    case NodeKind::ItemStruct:
+      if (item.child(NodeKind::FieldsNamed)) return nullptr;
+      keyword = "struct";
+      break;
+    default:
+      return nullptr;
+  }
+  if (!tokens) return nullptr;
+  bool after_keyword = false;
+  for (const Node& c : tokens->children) {
+    if (!c.is_token() || !c.token.is_ident()) continue;
+    if (after_keyword && c.token.text != "mut") return &c.token;
+    if (c.token.text == keyword) after_keyword = true;
+  }
+  return nullptr;
+}
+
+// Whether the block's own statements declare `name` in the value namespace.
+bool declares_value(const Node& block, std::string_view name) {
+  for (const Node& stmt : block.children) {
+    if (stmt.kind != NodeKind::StmtItem) continue;
+    for (const Node& item : stmt.children) {
+      const TokenTree* declared = value_item_name(item);
+      if (declared && unraw(declared->text) == name) return true;
+    }
+  }
+  return false;
+}
+
+// Moves the body's own `__self` names to the mixed site. The body's `self`
+// becomes `__self`, the nested function's parameter, at the span of `self`:
+// a local the user named `__self` must not capture it (`let __self = &other;
+// self.n` reads the dropped value), so the user's `__self` tokens resolve
+// among themselves instead. The rewritten `self` keeps the user's own span
+// and hygiene, so errors in the body point exactly where they did.
+void separate_user_self_names(Node& block) {
+  std::vector<Node*> nodes{&block};
+  std::vector<TokenStream*> streams;
+  auto mark = [](TokenTree& t) {
+    if (t.is_ident() && unraw(t.text) == "__self") t.set_span(mixed_site(t.span));
+  };
+  while (!nodes.empty() || !streams.empty()) {
+    if (!streams.empty()) {
+      TokenStream* s = streams.back();
+      streams.pop_back();
+      for (TokenTree& t : *s) {
+        mark(t);
+        if (t.is_group()) streams.push_back(&t.stream);
+      }
+      continue;
+    }
+    Node* n = nodes.back();
+    nodes.pop_back();
+    if (n->is_token()) {
+      mark(n->token);
+      if (n->token.is_group()) streams.push_back(&n->token.stream);
+    }
+    for (Node& c : n->children) nodes.push_back(&c);
+  }
+}
+
 // Steps on the copy that becomes `__drop_inner`; `impl_parts` are the block's.
 void make_inner(Node& inner, const ImplParts& impl) {
   Node* block = fn_block(inner);
   Node* sig_node = fn_signature(inner);
   if (!block || !sig_node) unreachable();
-  std::vector<Node> empty_fn = statements(quote("fn __drop_inner() {}", kCallSite));
-  block->children.insert(first_stmt(*block), std::make_move_iterator(empty_fn.begin()),
-                         std::make_move_iterator(empty_fn.end()));
+  // The empty `__drop_inner` hides the nested function from the body. A body
+  // that declares its own `__drop_inner` hides it already, and a second
+  // declaration in the same block would be an error.
+  if (!declares_value(*block, "__drop_inner")) {
+    std::vector<Node> empty_fn = statements(quote("fn __drop_inner() {}", kCallSite));
+    block->children.insert(first_stmt(*block), std::make_move_iterator(empty_fn.begin()),
+                           std::make_move_iterator(empty_fn.end()));
+  }
   SigParts sig = sig_parts(*sig_node);
   sig.name->token = make_ident("__drop_inner");
   *sig.generics = *impl.generics;
   *sig.where_clause = *impl.where_clause;
   Node& receiver = receiver_of(sig);
   receiver = receiver_to_arg(receiver);
+  separate_user_self_names(*block);
   utils::ReplaceReceiver visitor(*impl.self_ty);
   visitor.visit(*sig_node);
   visitor.visit(*block);

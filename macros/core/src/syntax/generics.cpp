@@ -69,7 +69,12 @@ TokenStream type_generics(const Node& generics) {
     comma();
     for (const Node& c : n.children) {
       if (c.is_token() && c.token.is_ident() && !c.token.is_ident("const")) {
-        out.push_back(c.token);
+        // A bare `N` would name a type `N` in scope before the parameter, so a
+        // const parameter is passed as the block `{ N }`, which is always a value.
+        if (n.kind == NodeKind::ConstParam)
+          out.push_back(make_group(Delimiter::Brace, TokenStream{c.token}, c.token.span));
+        else
+          out.push_back(c.token);
         break;
       }
     }

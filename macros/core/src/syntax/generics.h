@@ -12,7 +12,8 @@ bool has_params(const Node& generics);
 TokenStream decl_generics(const Node& generics);
 // Impl form: parameters with their bounds, without defaults; nothing when empty.
 TokenStream impl_generics(const Node& generics);
-// Type-argument form: parameter names only, lifetimes first; nothing when empty.
+// Type-argument form: parameter names only, lifetimes first, a const parameter
+// `N` as `{ N }`; nothing when empty.
 TokenStream type_generics(const Node& generics);
 // A where clause with its `where` keyword, or nothing when it has no predicates.
 TokenStream where_tokens(const Node& where_clause);

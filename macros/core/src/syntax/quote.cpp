@@ -27,6 +27,23 @@ void count_slots(const TokenStream& tmpl, std::vector<std::pair<std::string, int
 
 using SlotUses = std::vector<std::pair<std::string, int>>;
 
+// Turns every `$name` of a lexed template into the identifier `name` with the
+// mixed-site version of its span, so that filling it costs nothing extra.
+void mark_hygienic(TokenStream& tmpl) {
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < tmpl.size(); ++i, ++w) {
+    if (tmpl[i].is_group()) mark_hygienic(tmpl[i].stream);
+    if (tmpl[i].is_punct('$') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {
+      // The lexer glued a punctuation character before `$` to it (`*$x`).
+      if (w > 0 && tmpl[w - 1].is_punct()) tmpl[w - 1].spacing = Spacing::Alone;
+      ++i;
+      tmpl[i].set_span(mixed_site(tmpl[i].span));
+    }
+    if (w != i) tmpl[w] = std::move(tmpl[i]);
+  }
+  tmpl.erase(tmpl.begin() + static_cast<std::ptrdiff_t>(w), tmpl.end());
+}
+
 // Whether a slot is filled exactly once, so a temporary value may be moved in.
 bool used_once(const SlotUses* uses, const std::string& name) {
   if (!uses) return false;
@@ -66,7 +83,8 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
       continue;
     }
     out.push_back(t);
-    if (!keep_spans) out.back().set_span(span);
+    // A lexed template's tokens carry the call-site id, or only the mixed-site bit for a `$name`.
+    if (!keep_spans) out.back().set_span(span | (t.span & kMixedSiteBit));
   }
 }
 
@@ -75,6 +93,7 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
 void quote_into(TokenStream& out, std::string_view tmpl, SpanId span, std::initializer_list<QuoteArg> args) {
   std::optional<TokenStream> lexed = lex_with_span(tmpl, span);
   if (!lexed) internal_error("internal error: template does not lex: " + std::string(tmpl));
+  mark_hygienic(*lexed);
   fill(*lexed, out, args, span, true, nullptr);
 }
 
@@ -82,6 +101,7 @@ Template::Template(std::string_view text) {
   std::optional<TokenStream> lexed = lex_with_span(text, kCallSite);
   if (!lexed) internal_error("internal error: template does not lex: " + std::string(text));
   tokens_ = std::move(*lexed);
+  mark_hygienic(tokens_);
   count_slots(tokens_, slot_uses_);
 }
 
@@ -100,6 +120,8 @@ TokenStream quote(std::string_view tmpl, SpanId span, std::initializer_list<Quot
   quote_into(out, tmpl, span, args);
   return out;
 }
+
+TokenTree hygienic_ident(std::string text, SpanId span) { return make_ident(std::move(text), mixed_site(span)); }
 
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span) {
   std::string text;

@@ -1,6 +1,9 @@
 // Quasi-quoting: token streams from templates that read like the Rust they produce.
 // `#name` in a template is a slot filled with a value; every token the template
 // itself writes takes the span passed in, values keep their own spans.
+// `$name` writes the identifier `name` with that span resolved at the mixed
+// site (`mixed_site(span)`): the way to write a generated local (`let $__guard`)
+// that no user name can capture or shadow.
 #pragma once
 
 #include <initializer_list>
@@ -66,6 +69,9 @@ void quote_into(TokenStream& out, std::string_view tmpl, SpanId span, std::initi
     static const ::fastmoor::syntax::Template fm_template(tmpl);           \
     fm_template.expand_into((out), (span), (args));                        \
   }())
+
+// A generated local: `name` with `span` resolved at the mixed site.
+TokenTree hygienic_ident(std::string text, SpanId span = kCallSite);
 
 // An identifier from a pattern: `format_ident("__{}Projection", "S", span)`.
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span);

@@ -13,6 +13,17 @@ namespace fastmoor::syntax {
 using SpanId = std::uint32_t;
 constexpr SpanId kCallSite = 0;
 
+// A span id with this bit set stands for the span `id & ~kMixedSiteBit`
+// resolved at the mixed site (`Span::mixed_site().located_at(..)` on the Rust
+// side): it points where that span points, but locals and labels written with
+// it are hygienic, invisible to the user's code and blind to the user's locals.
+// Generated locals (`__guard`, `__self`, ...) carry it.
+constexpr SpanId kMixedSiteBit = SpanId{1} << 31;
+// The id of `at` resolved at the mixed site.
+constexpr SpanId mixed_site(SpanId at) { return at | kMixedSiteBit; }
+// Whether `s` resolves at the mixed site.
+constexpr bool is_mixed_site(SpanId s) { return (s & kMixedSiteBit) != 0; }
+
 // What a token tree is.
 enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group };
 

@@ -21,6 +21,72 @@ Node item_self_type(const Node& item) {
   return parsed.take();
 }
 
+UserNames UserNames::of(const Node& item) {
+  UserNames out;
+  constexpr std::string_view kMarker = "MustNotImplDrop";
+  auto see = [&](const TokenTree& t) {
+    std::string_view s = unraw(t.text);
+    bool marker = s.size() >= kMarker.size() && s.substr(s.size() - kMarker.size()) == kMarker;
+    if (s.empty() || (s[0] != '_' && !marker)) return;
+    if (s == kCrateAlias) out.alias_spans.push_back(t.span);
+    if (!out.contains(s)) out.names.emplace_back(s);
+  };
+  // Iterative: nodes and unparsed groups may nest deeply.
+  std::vector<const Node*> nodes{&item};
+  std::vector<const TokenStream*> streams;
+  while (!nodes.empty() || !streams.empty()) {
+    if (!streams.empty()) {
+      const TokenStream* s = streams.back();
+      streams.pop_back();
+      for (const TokenTree& t : *s) {
+        if (t.is_ident()) see(t);
+        if (t.is_group()) streams.push_back(&t.stream);
+      }
+      continue;
+    }
+    const Node* n = nodes.back();
+    nodes.pop_back();
+    if (n->is_token()) {
+      if (n->token.is_ident()) see(n->token);
+      if (n->token.is_group()) streams.push_back(&n->token.stream);
+    }
+    for (const Node& c : n->children) nodes.push_back(&c);
+  }
+  return out;
+}
+
+bool UserNames::contains(std::string_view name) const {
+  for (const std::string& n : names)
+    if (n == name) return true;
+  return false;
+}
+
+TokenTree UserNames::fresh(TokenTree ident) const {
+  while (contains(unraw(ident.text))) ident.text += '_';
+  return ident;
+}
+
+void Context::apply_fresh_names(TokenStream& tokens) const {
+  if (crate_alias == kCrateAlias && local_clashes.empty()) return;
+  std::vector<TokenStream*> stack{&tokens};
+  while (!stack.empty()) {
+    TokenStream* s = stack.back();
+    stack.pop_back();
+    for (TokenTree& t : *s) {
+      if (t.is_group()) stack.push_back(&t.stream);
+      if (!t.is_ident()) continue;
+      if (t.text == kCrateAlias) {
+        bool users = false;
+        for (SpanId u : user_names.alias_spans) users = users || u == t.span;
+        if (!users) t.text = crate_alias;
+      } else if (is_mixed_site(t.span)) {
+        for (const std::string& clash : local_clashes)
+          if (t.text == clash) t = user_names.fresh(std::move(t));
+      }
+    }
+  }
+}
+
 Result<Context> Context::create(Node& item, TypeKind kind) {
   Context cx;
   cx.type_kind = kind;
@@ -52,14 +118,28 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
   add_predicate(where, std::move(predicate));
 
   SpanId name_span = cx.orig.name.span;
-  cx.projected.own_name =
-      args.replace_arg.ident() ? *args.replace_arg.ident() : format_ident("__{}ProjectionOwned", name, name_span);
+  // Names the user gave stay as given; generated ones avoid the item's own names.
+  cx.user_names = UserNames::of(item);
+  const UserNames& used = cx.user_names;
+  cx.projected.own_name = args.replace_arg.ident() ? *args.replace_arg.ident()
+                                                   : used.fresh(format_ident("__{}ProjectionOwned", name, name_span));
   cx.named_project = args.project_name.has_value();
   cx.named_project_ref = args.project_ref_name.has_value();
   cx.projected.visibility = utils::determine_visibility(*cx.orig.visibility);
-  cx.projected.mut_name = args.project_name ? *args.project_name : format_ident("__{}Projection", name, name_span);
+  cx.projected.mut_name =
+      args.project_name ? *args.project_name : used.fresh(format_ident("__{}Projection", name, name_span));
   cx.projected.ref_name =
-      args.project_ref_name ? *args.project_ref_name : format_ident("__{}ProjectionRef", name, name_span);
+      args.project_ref_name ? *args.project_ref_name : used.fresh(format_ident("__{}ProjectionRef", name, name_span));
+  cx.unpin_struct_name = used.fresh(format_ident("__{}", name, name_span));
+  cx.drop_marker_name = used.fresh(format_ident("{}MustNotImplDrop", name, name_span));
+  cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
+  for (const Node& param : cx.orig.generics->children) {
+    if (param.kind != NodeKind::ConstParam) continue;
+    const Node* ident = nullptr;
+    for (const Node& c : param.children)
+      if (!ident && c.is_token() && c.token.is_ident() && !c.token.is_ident("const")) ident = &c;
+    if (ident && unraw(ident->token.text).substr(0, 1) == "_") cx.local_clashes.emplace_back(ident->token.text);
+  }
   cx.projected.lifetime = std::move(lifetime);
   cx.projected.generics = std::move(proj_generics);
   cx.projected.generics_where = *cx.orig.where_clause;

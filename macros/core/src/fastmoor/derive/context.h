@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "fastmoor/args.h"
@@ -37,6 +39,25 @@ struct OrigItem {
   Node* where_clause = nullptr;  // always present; empty prints as nothing
 };
 
+// The runtime library's name inside the generated block, as templates write it.
+constexpr std::string_view kCrateAlias = "_fastmoor";
+
+// Names the item spells that generated helpers would collide with. Items and
+// type parameters resolve alike in every hygiene context, so a helper type,
+// trait or the runtime library's alias that the item's own tokens also spell
+// (a parameter `_fastmoor`, a field type `__S`) takes another name instead.
+struct UserNames {
+  std::vector<std::string> names;          // identifiers beginning with `_` or ending in "MustNotImplDrop"
+  std::vector<syntax::SpanId> alias_spans;  // the item's own `_fastmoor` tokens
+
+  // Collects them from the item's tokens, in one walk.
+  static UserNames of(const Node& item);
+  bool contains(std::string_view name) const;
+  // `ident`, or, when the item spells it, `ident` with underscores appended
+  // until it does not.
+  TokenTree fresh(TokenTree ident) const;
+};
+
 struct Context {
   TypeKind type_kind = TypeKind::Struct;
   std::optional<syntax::SpanId> pinned_drop_span;
@@ -48,6 +69,27 @@ struct Context {
   OrigItem orig;
   // Types of the `#[pin]` fields, in visiting order.
   std::vector<const Node*> pinned_field_types;
+  // Names of the helpers the item does not name itself: the hidden struct of
+  // the conditional `Unpin` ("__{}") and the marker trait ("{}MustNotImplDrop").
+  TokenTree unpin_struct_name;
+  TokenTree drop_marker_name;
+  // The runtime library's alias in the generated block: `_fastmoor` unless the
+  // item spells that; then the templates' `_fastmoor` tokens are renamed to it.
+  std::string crate_alias{kCrateAlias};
+  UserNames user_names;
+
+  // Names of the item's const parameters that generated locals also use
+  // (`const __guard: usize`): a pattern binds a const parameter by name
+  // whatever its hygiene, so those locals take fresh names.
+  std::vector<std::string> local_clashes;
+
+  // Renames, in `tokens`, the `_fastmoor` tokens that templates wrote to
+  // `crate_alias` (the item's own `_fastmoor` tokens, known by their span
+  // ids, keep their name), and the generated locals (the mixed-site
+  // identifiers) named in `local_clashes` to fresh names. Applied to every
+  // piece that names the runtime library through the alias or has locals:
+  // the methods, the `Unpin` and the `Drop` implementations.
+  void apply_fresh_names(TokenStream& tokens) const;
 
   // Parses the arguments, checks and chooses the names, the lifetime, the
   // projection generics and visibility (`Context::new`).

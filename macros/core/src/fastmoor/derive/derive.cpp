@@ -52,6 +52,9 @@ TokenStream GenerateTokens::into_tokens(const Context& cx) && {
   TokenStream unpin_impl = make_unpin_impl(cx);
   TokenStream drop_impl = make_drop_impl(cx);
   TokenStream lints = global_allowed_lints();
+  cx.apply_fresh_names(unpin_impl);
+  cx.apply_fresh_names(drop_impl);
+  TokenStream alias{make_ident(cx.crate_alias)};
   TokenStream out = std::move(outer_tokens);
   FM_QUOTE_INTO(out,
                 "#global_allowed_lints"
@@ -61,12 +64,13 @@ TokenStream GenerateTokens::into_tokens(const Context& cx) && {
                 "#[allow(clippy::used_underscore_binding)]"
                 "const _: () = {"
                 "    #[allow(unused_extern_crates)]"
-                "    extern crate fastmoor as _fastmoor;"
+                "    extern crate fastmoor as #alias;"
                 "    #scoped_tokens"
                 "    #unpin_impl"
                 "    #drop_impl"
                 "};",
-                kCallSite, {"global_allowed_lints", std::move(lints)}, {"scoped_tokens", std::move(scoped_tokens)},
+                kCallSite, {"global_allowed_lints", std::move(lints)}, {"alias", alias},
+                {"scoped_tokens", std::move(scoped_tokens)},
                 {"unpin_impl", std::move(unpin_impl)}, {"drop_impl", std::move(drop_impl)});
   return out;
 }

@@ -37,7 +37,7 @@ TokenStream make_drop_impl(const Context& cx) {
   // A `#[pinned_drop]` block for the item is rejected by the runtime's
   // `PinnedDrop` itself, whose supertrait holds only for types that implement
   // `Drop`, with a message that names the missing argument.
-  TokenStream trait_ident{format_ident("{}MustNotImplDrop", cx.orig.name.text, cx.orig.name.span)};
+  TokenStream trait_ident{cx.drop_marker_name};
   TokenStream out = FM_QUOTE(
       "trait #trait_ident {}"
       "#[allow(clippy::drop_bounds, drop_bounds)]"

@@ -92,7 +92,7 @@ Status parse_enum(Context& cx, GenerateTokens& gen) {
   TokenStream proj_ref_body =
       FM_QUOTE("match self.get_ref() { #ref_arms }", kCallSite, {"ref_arms", std::move(vp.ref_arms)});
   TokenStream proj_own_body =
-      FM_QUOTE("match &mut *__self_ptr { #owned_arms }", kCallSite, {"owned_arms", std::move(vp.owned_arms)});
+      FM_QUOTE("match &mut *$__self_ptr { #owned_arms }", kCallSite, {"owned_arms", std::move(vp.owned_arms)});
   gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
   return std::nullopt;
 }

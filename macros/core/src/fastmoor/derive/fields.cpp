@@ -99,11 +99,11 @@ TokenStream proj_own_body(const Context& cx, const TokenTree* variant, const Tok
   TokenStream guards;
   for (auto it = pinned_bindings.rbegin(); it != pinned_bindings.rend(); ++it) {
     TokenStream b = one(*it);
-    FM_QUOTE_INTO(guards, "let __guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
+    FM_QUOTE_INTO(guards, "let $__guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
                   kCallSite, {"pinned_binding", b});
   }
   TokenStream empty;
-  return FM_QUOTE("let __result = #own_path #owned_value; { #guards } __result", kCallSite, {"own_path", own_path},
+  return FM_QUOTE("let $__result = #own_path #owned_value; { #guards } $__result", kCallSite, {"own_path", own_path},
                   {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
 }
 

@@ -90,21 +90,25 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
   if (replace_span && (!is_enum || cx.replace_arg.ident())) {
     // The signature points at the `project_replace` argument, so errors in it
     // (an unsized field, say) are reported there; the body stays call-site.
+    // Its locals, `self` and `__replacement` included, resolve at the mixed
+    // site on both sides: the argument may come from another hygiene context
+    // (a `macro_rules!` forwarding `$($args)*`) than the body, and a user field
+    // named `__guard` must not be shadowed by the guard (or shadow it).
     append(methods, allow_dead_code);
     FM_QUOTE_INTO(methods,
                   "#[inline]"
                   "#vis fn project_replace("
-                  "    self: _fastmoor::__private::Pin<&mut Self>,"
-                  "    __replacement: Self,"
+                  "    $self: _fastmoor::__private::Pin<&mut Self>,"
+                  "    $__replacement: Self,"
                   ") ->",
                   *replace_span, {"vis", vis});
     FM_QUOTE_INTO(methods,
                   "#proj_own_ident #ty_generics {"
                   "    unsafe {"
-                  "        let __self_ptr: *mut Self = self.get_unchecked_mut();"
-                  "        let __guard = _fastmoor::__private::UnsafeOverwriteGuard::new("
-                  "            __self_ptr,"
-                  "            __replacement,"
+                  "        let $__self_ptr: *mut Self = $self.get_unchecked_mut();"
+                  "        let $__guard = _fastmoor::__private::UnsafeOverwriteGuard::new("
+                  "            $__self_ptr,"
+                  "            $__replacement,"
                   "        );"
                   "        #proj_own_body"
                   "    }"
@@ -121,6 +125,7 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
   if (is_enum && !cx.named_project_ref) {
     append(out, unnamed_method_hint(cx, "project_ref", "EnumProjectRefNeedsProjectRefArgument", false));
   }
+  cx.apply_fresh_names(out);
   return out;
 }
 

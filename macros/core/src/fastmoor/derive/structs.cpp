@@ -69,7 +69,7 @@ Status parse_struct(Context& cx, GenerateTokens& gen) {
   TokenStream proj_ref_body =
       FM_QUOTE("let Self #pattern = self.get_ref(); #ref_name #projection_body", kCallSite, {"pattern", pf.pattern},
                {"ref_name", parts.ref_name}, {"projection_body", pf.projection_body});
-  TokenStream proj_own_body = FM_QUOTE("let Self #pattern = &mut *__self_ptr; #replace_body", kCallSite,
+  TokenStream proj_own_body = FM_QUOTE("let Self #pattern = &mut *$__self_ptr; #replace_body", kCallSite,
                                        {"pattern", pf.pattern}, {"replace_body", std::move(pf.replace_body)});
   gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
   gen.extend(false, std::move(packed_check));

@@ -21,7 +21,7 @@ Node parse_predicate(const TokenStream& tokens) {
 
 TokenStream conditional(const Context& cx) {
   Node full_where = *cx.orig.where_clause;
-  TokenTree struct_ident = format_ident("__{}", cx.orig.name.text, cx.orig.name.span);
+  const TokenTree& struct_ident = cx.unpin_struct_name;
   TokenStream struct_name{struct_ident};
 
   TokenStream fields;
