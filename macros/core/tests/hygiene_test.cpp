@@ -110,11 +110,10 @@ TEST(Hygiene, ReplaceLocalsAndReceiverResolveAtTheMixedSite) {
   }
   // `self` in `project_replace`: the parameter points at the argument, the
   // use in the body at the call site, and both resolve at the mixed site;
-  // `project` and `project_ref` keep plain call-site receivers, as does the
-  // placeholder `PinnedDrop::drop` at the end.
+  // `project` and `project_ref` keep plain call-site receivers.
   std::vector<TokenTree> selfs = idents(out, "self");
-  ASSERT_EQ(selfs.size(), 7u);
-  for (int i : {0, 1, 2, 3, 6}) EXPECT_EQ(selfs[i].span, kCallSite) << i;
+  ASSERT_EQ(selfs.size(), 6u);
+  for (int i : {0, 1, 2, 3}) EXPECT_EQ(selfs[i].span, kCallSite) << i;
   EXPECT_TRUE(is_mixed_site(selfs[4].span));
   EXPECT_EQ(src.range(selfs[4].span, selfs[4].span), "project_replace");
   EXPECT_EQ(selfs[5].span, kMixedSiteBit);
