@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#ifndef FASTMOOR_UNITY_BUILD
 template class std::vector<fastmoor::syntax::Node>;
+#endif
 
 namespace fastmoor::syntax {
 

@@ -109,8 +109,11 @@ struct Node {
 
 }  // namespace fastmoor::syntax
 
-// Instantiated once, in node.cpp, instead of in every translation unit.
+// Instantiated once, in node.cpp, instead of in every translation unit. A unity
+// build (build.rs) instantiates only the members it uses, which is cheaper there.
+#ifndef FASTMOOR_UNITY_BUILD
 extern template class std::vector<fastmoor::syntax::Node>;
+#endif
 
 namespace fastmoor::syntax {
 

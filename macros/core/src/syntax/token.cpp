@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#ifndef FASTMOOR_UNITY_BUILD
 template class std::vector<fastmoor::syntax::TokenTree>;
+#endif
 
 namespace fastmoor::syntax {
 

@@ -66,8 +66,11 @@ struct TokenTree {
 
 }  // namespace fastmoor::syntax
 
-// Instantiated once, in token.cpp, instead of in every translation unit.
+// Instantiated once, in token.cpp, instead of in every translation unit. A unity
+// build (build.rs) instantiates only the members it uses, which is cheaper there.
+#ifndef FASTMOOR_UNITY_BUILD
 extern template class std::vector<fastmoor::syntax::TokenTree>;
+#endif
 
 namespace fastmoor::syntax {
 
