@@ -1,0 +1,285 @@
+//! The build logic of `build.rs` (`build/core_build.rs`), run with missing,
+//! fake and real compilers: the messages a user sees when the C++ core cannot
+//! be built, the link lines when it can, and the number of compilers it runs.
+#![cfg(unix)]
+
+#[path = "../build/core_build.rs"]
+mod core_build;
+
+use core_build::{CoreBuild, Env};
+use std::ffi::OsString;
+use std::os::unix::fs::PermissionsExt;
+use std::path::{Path, PathBuf};
+
+const TARGET: &str = "x86_64-unknown-linux-gnu";
+
+/// A scratch directory of its own per test, emptied first.
+fn scratch(name: &str) -> PathBuf {
+    let dir = std::env::temp_dir().join(format!("fastmoor-build-test-{}-{name}", std::process::id()));
+    let _ = std::fs::remove_dir_all(&dir);
+    std::fs::create_dir_all(dir.join("out")).unwrap();
+    std::fs::create_dir_all(dir.join("bin")).unwrap();
+    dir
+}
+
+/// A small core: two sources in two directories, one using C++17.
+fn core(dir: &Path, broken: bool) -> PathBuf {
+    let src = dir.join("src");
+    std::fs::create_dir_all(src.join("sub")).unwrap();
+    std::fs::write(src.join("a.cpp"), "#include <optional>\nextern \"C\" int fm_a() { return std::optional<int>(1).value_or(0); }\n")
+        .unwrap();
+    let b = if broken { "int fm_b( {\n  return undeclared;\n}\n" } else { "extern \"C\" int fm_b() { return 2; }\n" };
+    std::fs::write(src.join("sub/b.cpp"), b).unwrap();
+    src
+}
+
+/// An executable shell script `name` in `dir/bin`.
+fn script(dir: &Path, name: &str, body: &str) -> PathBuf {
+    let path = dir.join("bin").join(name);
+    std::fs::write(&path, format!("#!/bin/sh\n{body}\n")).unwrap();
+    std::fs::set_permissions(&path, std::fs::Permissions::from_mode(0o755)).unwrap();
+    path
+}
+
+/// A compiler that writes an empty object wherever `-o` points.
+const FAKE_CXX: &str = r#"out=""; prev=""
+for a in "$@"; do if [ "$prev" = "-o" ]; then out="$a"; fi; prev="$a"; done
+[ -n "$out" ] && : > "$out""#;
+
+/// An archiver that writes an empty archive (`ar crs LIB OBJS...`).
+const FAKE_AR: &str = r#"printf '!<arch>\n' > "$2""#;
+
+fn env(dir: &Path, jobs: usize, vars: &[(&str, &str)]) -> Env {
+    let mut all: Vec<(String, OsString)> = vec![("CARGO_CFG_TARGET_OS".into(), "linux".into())];
+    for (name, value) in vars {
+        all.retain(|(n, _)| n != name);
+        all.push(((*name).to_string(), OsString::from(value)));
+    }
+    if !all.iter().any(|(n, _)| n == "PATH") {
+        all.push(("PATH".into(), dir.join("bin").into_os_string()));
+    }
+    Env { out_dir: dir.join("out"), target: TARGET.into(), jobs, vars: all }
+}
+
+fn run(src: &Path, env: &Env) -> Result<Vec<String>, String> {
+    CoreBuild::new("fastmoor_core", src).run(env)
+}
+
+/// The real `PATH` with a C++ compiler on it, if this machine has one.
+fn real_path() -> Option<String> {
+    let path = std::env::var("PATH").ok()?;
+    let found = std::env::split_paths(&path).any(|d| ["c++", "g++", "clang++"].iter().any(|c| d.join(c).is_file()));
+    if found {
+        Some(path)
+    } else {
+        eprintln!("no C++ compiler on PATH: skipped");
+        None
+    }
+}
+
+#[test]
+fn no_compiler_names_what_was_tried_and_how_to_fix_it() {
+    let dir = scratch("none");
+    let src = core(&dir, false);
+    let not_set = "error: no C++ compiler found: building fastmoor compiles its C++17 code generator\n\
+                   tried: CXX (not set), then `c++`, `g++`, `clang++` on PATH (none found)\n\
+                   help: install g++ or clang++ (for example `apt install g++`, `dnf install gcc-c++`, \
+                   or `xcode-select --install` on macOS), or set CXX to the path of a C++17 compiler";
+    let help_set = "help: set {} to a C++17 compiler (g++ or clang++), or unset it to use c++, g++ or clang++ from PATH";
+    let cases: &[(&[(&str, &str)], String)] = &[
+        (&[], not_set.to_string()),
+        (&[("CXX", "")], not_set.to_string()),
+        (
+            &[("CXX", "/nonexistent/c++")],
+            format!(
+                "error: no C++ compiler found: CXX is set to `/nonexistent/c++`, and `/nonexistent/c++` does not exist\n{}",
+                help_set.replace("{}", "CXX")
+            ),
+        ),
+        (
+            &[("CXX", "ccache nosuch-g++ -m64")],
+            format!(
+                "error: no C++ compiler found: CXX is set to `ccache nosuch-g++ -m64`, and `ccache` is not on PATH\n{}",
+                help_set.replace("{}", "CXX")
+            ),
+        ),
+        // The per-target variable comes first, and is named.
+        (
+            &[("CXX_x86_64_unknown_linux_gnu", "/nonexistent/g++"), ("CXX", "/also/nonexistent")],
+            format!(
+                "error: no C++ compiler found: CXX_x86_64_unknown_linux_gnu is set to `/nonexistent/g++`, \
+                 and `/nonexistent/g++` does not exist\n{}",
+                help_set.replace("{}", "CXX_x86_64_unknown_linux_gnu")
+            ),
+        ),
+    ];
+    for (vars, expected) in cases {
+        assert_eq!(run(&src, &env(&dir, 4, vars)).unwrap_err(), *expected, "vars: {vars:?}");
+    }
+    // A compiler that is found but cannot be started.
+    let broken = dir.join("bin/c++");
+    std::fs::write(&broken, "not a program").unwrap();
+    std::fs::set_permissions(&broken, std::fs::Permissions::from_mode(0o644)).unwrap();
+    let message = run(&src, &env(&dir, 4, &[])).unwrap_err();
+    assert!(message.starts_with(&format!("error: cannot run `{}`: ", broken.display())), "{message}");
+    assert!(message.ends_with("or set CXX to the path of a C++17 compiler"), "{message}");
+    let _ = std::fs::remove_dir_all(&dir);
+}
+
+#[test]
+fn compiler_without_cxx17_is_named_with_its_version() {
+    let dir = scratch("old");
+    let src = core(&dir, false);
+    script(
+        &dir,
+        "g++",
+        "if [ \"$1\" = --version ]; then echo 'g++ (GCC) 4.8.5'; echo 'Copyright'; exit 0; fi\n\
+         echo \"g++: error: unrecognized command line option '-std=c++17'\" >&2; exit 1",
+    );
+    let message = run(&src, &env(&dir, 2, &[])).unwrap_err();
+    assert_eq!(
+        message,
+        format!(
+            "error: the C++ compiler `{}` (g++ (GCC) 4.8.5) does not support C++17, which fastmoor's code generator is written in\n\
+             its output on a C++17 test file:\n    g++: error: unrecognized command line option '-std=c++17'\n\
+             help: install a newer g++ (8 or later) or clang++ (7 or later), or set CXX to one",
+            dir.join("bin/g++").display()
+        )
+    );
+    // A real compiler held to C++14 (flags from CXXFLAGS come last).
+    if let Some(path) = real_path() {
+        let message = run(&src, &env(&dir, 2, &[("PATH", &path), ("CXXFLAGS", "-std=c++14")])).unwrap_err();
+        assert!(message.starts_with("error: the C++ compiler `"), "{message}");
+        assert!(message.contains(") does not support C++17, which fastmoor's code generator is written in\n"), "{message}");
+        assert!(message.contains("C++17 is not supported"), "the probe's #error is shown: {message}");
+    }
+    let _ = std::fs::remove_dir_all(&dir);
+}
+
+#[test]
+fn compile_error_shows_the_first_errors() {
+    let dir = scratch("error");
+    // A fake compiler that passes the C++17 probe and fails the units with
+    // more output than is shown.
+    let fake = script(
+        &dir,
+        "c++",
+        &format!(
+            "case \"$*\" in *cxx17_probe*) {FAKE_CXX}; exit 0;; esac\n\
+             i=1; while [ $i -le 30 ]; do echo \"core.cpp:$i:1: error: failure $i\" >&2; i=$((i+1)); done; exit 1"
+        ),
+    );
+    let src = core(&dir, false);
+    let message = run(&src, &env(&dir, 2, &[("FASTMOOR_CORE_UNITS", "1")])).unwrap_err();
+    let mut expected =
+        format!("error: compiling fastmoor's C++ code generator failed; the first errors of `{}`:\n", fake.display());
+    for i in 1..=20 {
+        expected.push_str(&format!("    core.cpp:{i}:1: error: failure {i}\n"));
+    }
+    expected.push_str(&format!(
+        "    ... (10 more lines)\nthe compiler's whole output is in {}\n",
+        dir.join("out/cold0.log").display()
+    ));
+    assert_eq!(message, expected);
+    assert_eq!(std::fs::read_to_string(dir.join("out/cold0.log")).unwrap().lines().count(), 30);
+
+    // A real compiler on a broken source: its own first error, naming the file.
+    if let Some(path) = real_path() {
+        let dir = scratch("error-real");
+        let src = core(&dir, true);
+        let message = run(&src, &env(&dir, 2, &[("PATH", &path)])).unwrap_err();
+        assert!(message.starts_with("error: compiling fastmoor's C++ code generator failed; the first errors of `"), "{message}");
+        let first_error = message.lines().skip(1).find(|l| l.contains("error:")).unwrap_or_default();
+        assert!(first_error.contains("sub/b.cpp:"), "the first error points into the broken file: {message}");
+        assert!(message.lines().count() <= 23, "at most 20 lines of the compiler's output: {message}");
+        let _ = std::fs::remove_dir_all(&dir);
+    }
+    let _ = std::fs::remove_dir_all(&dir);
+}
+
+#[test]
+fn no_archiver_says_what_to_install() {
+    let dir = scratch("noar");
+    script(&dir, "c++", FAKE_CXX);
+    let src = core(&dir, false);
+    assert_eq!(
+        run(&src, &env(&dir, 2, &[])).unwrap_err(),
+        "error: no archiver found to collect fastmoor's compiled C++ code generator\n\
+         tried: AR (not set), then `ar`, `llvm-ar` on PATH (none found)\n\
+         help: install binutils (which provides `ar`) or LLVM, or set AR to an archiver"
+    );
+    let _ = std::fs::remove_dir_all(&dir);
+}
+
+#[test]
+fn link_lines_name_the_library_and_the_platforms_cxx_library() {
+    let dir = scratch("link");
+    script(&dir, "c++", FAKE_CXX);
+    script(&dir, "ar", FAKE_AR);
+    let src = core(&dir, false);
+    let out = dir.join("out");
+    let cases: &[(&[(&str, &str)], Option<&str>)] = &[
+        (&[], Some("stdc++")),
+        (&[("CARGO_CFG_TARGET_OS", "macos")], Some("c++")),
+        (&[("CARGO_CFG_TARGET_OS", "freebsd")], Some("c++")),
+        (&[("CXXSTDLIB", "c++")], Some("c++")),
+        (&[("CXXSTDLIB", "")], Some("stdc++")),
+    ];
+    for (vars, stdlib) in cases {
+        let lines = run(&src, &env(&dir, 2, vars)).unwrap();
+        let link: Vec<&String> = lines.iter().filter(|l| l.starts_with("cargo:rustc-link")).collect();
+        let mut expected =
+            vec![format!("cargo:rustc-link-search=native={}", out.display()), "cargo:rustc-link-lib=static=fastmoor_core".into()];
+        expected.extend(stdlib.map(|s| format!("cargo:rustc-link-lib={s}")));
+        assert_eq!(link, expected.iter().collect::<Vec<_>>(), "vars: {vars:?}");
+        assert!(lines.contains(&format!("cargo:rerun-if-changed={}", src.display())));
+        assert!(lines.contains(&"cargo:rerun-if-env-changed=CXX".to_string()));
+        assert!(lines.contains(&format!("cargo:rerun-if-env-changed=CXX_{}", TARGET.replace('-', "_"))));
+    }
+    let _ = std::fs::remove_dir_all(&dir);
+}
+
+#[test]
+fn real_compiler_builds_an_archive() {
+    let Some(path) = real_path() else { return };
+    let dir = scratch("real");
+    let src = core(&dir, false);
+    let lines = run(&src, &env(&dir, 4, &[("PATH", &path), ("FASTMOOR_CORE_UNITS", "2")])).unwrap();
+    assert!(lines.contains(&"cargo:rustc-link-lib=static=fastmoor_core".to_string()));
+    let lib = std::fs::read(dir.join("out/libfastmoor_core.a")).unwrap();
+    assert!(lib.starts_with(b"!<arch>\n"));
+    for symbol in ["fm_a", "fm_b"] {
+        assert!(lib.windows(symbol.len()).any(|w| w == symbol.as_bytes()), "{symbol} is in the archive");
+    }
+    let _ = std::fs::remove_dir_all(&dir);
+}
+
+#[test]
+fn at_most_num_jobs_compilers_at_once() {
+    let dir = scratch("jobs");
+    let log = dir.join("running");
+    std::fs::create_dir_all(&log).unwrap();
+    // Each compile marks itself running for a moment and records how many ran.
+    script(
+        &dir,
+        "c++",
+        &format!(
+            "mkdir {log}/$$; ls {log} | wc -l >> {log}.max; sleep 0.2; rmdir {log}/$$\n{FAKE_CXX}",
+            log = log.display()
+        ),
+    );
+    script(&dir, "ar", FAKE_AR);
+    let src = core(&dir, false);
+    // The small core has two sources and no hot ones: at most two units.
+    for (jobs, units) in [(1, "4"), (2, "4"), (3, "1")] {
+        let _ = std::fs::remove_file(dir.join("running.max"));
+        run(&src, &env(&dir, jobs, &[("FASTMOOR_CORE_UNITS", units)])).unwrap();
+        let counts = std::fs::read_to_string(dir.join("running.max")).unwrap();
+        let max = counts.lines().filter_map(|l| l.trim().parse::<usize>().ok()).max().unwrap();
+        let compiles = counts.lines().count();
+        assert!(max <= jobs, "jobs {jobs}: {max} compilers at once");
+        let expected_units = 2.min(units.parse::<usize>().unwrap()).min(jobs);
+        assert_eq!(compiles, expected_units, "jobs {jobs}, units {units}");
+    }
+    let _ = std::fs::remove_dir_all(&dir);
+}
