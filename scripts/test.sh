@@ -129,3 +129,40 @@ FASTMOOR_EXPAND="$CARGO_TARGET_DIR/install/bin/fastmoor-expand" bash scripts/che
 # `await` and `dyn` go through the macros and the projections reach them.
 echo "== 2015-edition user crate"
 cargo test --quiet --manifest-path tests/edition2015/Cargo.toml --target-dir target/edition2015
+
+# ---------------------------------------------------------------------------
+# Building fastmoor where it cannot work: the build script says what is
+# missing and how to fix it, without a backtrace. The logic is tested with
+# fake and real compilers in macros/tests/build_script.rs (run again here by
+# name); below, through cargo itself, as a user would see it.
+echo "== build script: messages when the C++ core cannot be built"
+cargo test --quiet -p fastmoor-macros --test build_script
+build_errors_target="$REPO/target/build-errors"
+expect_build_failure() {  # description, expected line, env assignments...
+  local what="$1" expected="$2"; shift 2
+  local log="$build_errors_target/${what//[^A-Za-z0-9+]/_}.log"
+  mkdir -p "$build_errors_target"
+  if env "$@" cargo build --quiet -p fastmoor-macros --target-dir "$build_errors_target" >"$log" 2>&1; then
+    echo "$what: the build succeeded" >&2; exit 1
+  fi
+  # cargo indents the build script's stderr.
+  if ! sed 's/^ *//' "$log" | grep -qxF -- "$expected"; then
+    echo "$what: expected the line: $expected" >&2; cat "$log" >&2; exit 1
+  fi
+  if grep -qE "panicked|stack backtrace|RUST_BACKTRACE" "$log"; then
+    echo "$what: the build script panicked" >&2; cat "$log" >&2; exit 1
+  fi
+  echo "$what: ok"
+}
+expect_build_failure "CXX=/nonexistent/c++" \
+  "error: no C++ compiler found: CXX is set to \`/nonexistent/c++\`, and \`/nonexistent/c++\` does not exist" \
+  CXX=/nonexistent/c++
+# The build script is compiled by the first case; this one only runs it.
+empty_path="$build_errors_target/empty-path"
+mkdir -p "$empty_path"
+expect_build_failure "no compiler on PATH" \
+  "tried: CXX (not set), then \`c++\`, \`g++\`, \`clang++\` on PATH (none found)" \
+  -u CXX PATH="$empty_path:$(dirname "$(command -v cargo)"):$(dirname "$(command -v rustc)")"
+expect_build_failure "C++14 compiler" \
+  "help: install a newer g++ (8 or later) or clang++ (7 or later), or set CXX to one" \
+  CXXFLAGS=-std=c++14

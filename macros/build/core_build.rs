@@ -485,8 +485,9 @@ fn diagnose(compiler: &Tool, flags: &[OsString], unit: &Path, output: &Output, e
             .ok()
             .and_then(|o| String::from_utf8_lossy(&o.stdout).lines().next().map(|l| format!(" ({})", l.trim())))
             .unwrap_or_default();
+        let with_flags = env.var("CXXFLAGS").map(|f| format!(" with CXXFLAGS `{}`", f.to_string_lossy())).unwrap_or_default();
         return format!(
-            "error: the C++ compiler `{}`{version} does not support C++17, which fastmoor's code generator is written in\n\
+            "error: the C++ compiler `{}`{version}{with_flags} does not support C++17, which fastmoor's code generator is written in\n\
              its output on a C++17 test file:\n{}\
              help: install a newer g++ (8 or later) or clang++ (7 or later), or set CXX to one",
             compiler.name(),

@@ -150,7 +150,10 @@ fn compiler_without_cxx17_is_named_with_its_version() {
     if let Some(path) = real_path() {
         let message = run(&src, &env(&dir, 2, &[("PATH", &path), ("CXXFLAGS", "-std=c++14")])).unwrap_err();
         assert!(message.starts_with("error: the C++ compiler `"), "{message}");
-        assert!(message.contains(") does not support C++17, which fastmoor's code generator is written in\n"), "{message}");
+        assert!(
+            message.contains(") with CXXFLAGS `-std=c++14` does not support C++17, which fastmoor's code generator is written in\n"),
+            "{message}"
+        );
         assert!(message.contains("C++17 is not supported"), "the probe's #error is shown: {message}");
     }
     let _ = std::fs::remove_dir_all(&dir);
