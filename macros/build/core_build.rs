@@ -55,11 +55,11 @@
 //!   share cargo's job tokens, and with this few units the oversubscription
 //!   is bounded.
 //! - `-w`: warnings are of no use to someone building the crate, and would
-//!   bury the errors if compiling fails. The project's own CMake build
+//!   bury the errors if compiling fails. The project's own `cmake` build
 //!   compiles the core with `-Wall -Wextra -Wpedantic -Werror`.
 //! - No debug information (`-g` doubles the object size and adds 20% to the
 //!   compile time); panics never cross into C++ code, and the core is
-//!   debugged with the CMake build.
+//!   debugged with the `cmake` build.
 #![allow(dead_code)]
 
 use std::ffi::{OsStr, OsString};
@@ -83,9 +83,13 @@ pub const HOT: [&str; 7] = [
     "syntax/parse_core.cpp",
 ];
 
-/// The optimisation level of the hot sources (`FASTMOOR_CORE_OPT` overrides
-/// it for measurements; 0 compiles everything alike).
-pub const HOT_OPT: u32 = 1;
+/// The optimisation level of the hot sources, as in `-O{HOT_OPT}`
+/// (`FASTMOOR_CORE_OPT` overrides it for measurements: `0`, `g`, `s`, `1`,
+/// `2` or `3`; `0` compiles everything alike).
+pub const HOT_OPT: &str = "g";
+
+/// The levels `FASTMOOR_CORE_OPT` may name.
+const OPT_LEVELS: [&str; 6] = ["0", "g", "s", "1", "2", "3"];
 
 /// The number of unity units of the cold sources, when cargo's `-j` allows
 /// (`FASTMOOR_CORE_UNITS` overrides it for measurements).
@@ -284,16 +288,16 @@ impl CoreBuild {
         let mut files = Vec::new();
         sources(&self.src, &mut files)
             .map_err(|e| format!("error: cannot read the C++ sources in {}: {e}", self.src.display()))?;
-        let hot_opt = env.number("FASTMOOR_CORE_OPT").map_or(HOT_OPT, |o| u32::try_from(o).unwrap_or(HOT_OPT));
+        let hot_opt = env.var("FASTMOOR_CORE_OPT").and_then(|o| OPT_LEVELS.iter().copied().find(|l| OsStr::new(l) == o)).unwrap_or(HOT_OPT);
         let units = env.number("FASTMOOR_CORE_UNITS").unwrap_or(UNITS).max(1);
-        let is_hot = |f: &PathBuf| hot_opt > 0 && HOT.iter().any(|h| f.strip_prefix(&self.src).ok() == Some(Path::new(h)));
+        let is_hot = |f: &PathBuf| hot_opt != "0" && HOT.iter().any(|h| f.strip_prefix(&self.src).ok() == Some(Path::new(h)));
         let (hot, mut cold): (Vec<PathBuf>, Vec<PathBuf>) = files.into_iter().partition(is_hot);
         cold.extend(self.extra_sources.iter().cloned());
         // The cold units take the jobs the hot unit leaves, and at least one.
         let cold_units = units.min(env.jobs.saturating_sub(usize::from(!hot.is_empty())).max(1));
         let mut plan = Vec::new();
         write_units(&hot, 1, hot_opt, "hot", &env.out_dir, &mut plan)?;
-        write_units(&cold, cold_units, 0, "cold", &env.out_dir, &mut plan)?;
+        write_units(&cold, cold_units, "0", "cold", &env.out_dir, &mut plan)?;
         Ok(plan)
     }
 }
@@ -301,7 +305,7 @@ impl CoreBuild {
 /// One unity unit: a file that includes sources, and its optimisation level.
 struct Unit {
     path: PathBuf,
-    opt: u32,
+    opt: &'static str,
 }
 
 /// Every `.cpp` file under `dir`, sorted.
@@ -320,7 +324,7 @@ fn sources(dir: &Path, out: &mut Vec<PathBuf>) -> std::io::Result<()> {
 
 /// Splits `files` into at most `count` units balanced by size, written to
 /// `out_dir` as `{name}{i}.cpp`.
-fn write_units(files: &[PathBuf], count: usize, opt: u32, name: &str, out_dir: &Path, plan: &mut Vec<Unit>) -> Result<(), String> {
+fn write_units(files: &[PathBuf], count: usize, opt: &'static str, name: &str, out_dir: &Path, plan: &mut Vec<Unit>) -> Result<(), String> {
     let mut sized: Vec<(u64, &PathBuf)> = files.iter().map(|f| (std::fs::metadata(f).map_or(0, |m| m.len()), f)).collect();
     sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
     let mut chunks: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count.clamp(1, files.len().max(1))];
@@ -451,10 +455,10 @@ fn object(unit: &Path) -> PathBuf {
     unit.with_extension(if cfg!(windows) { "obj" } else { "o" })
 }
 
-fn compile_command(compiler: &Tool, flags: &[OsString], source: &Path, object: &Path, opt: u32) -> Command {
+fn compile_command(compiler: &Tool, flags: &[OsString], source: &Path, object: &Path, opt: &str) -> Command {
     let mut cmd = compiler.command();
     if compiler.msvc {
-        cmd.arg(if opt == 0 { "/Od" } else { "/O2" }).args(flags).arg("/c").arg(source);
+        cmd.arg(if opt == "0" { "/Od" } else { "/O2" }).args(flags).arg("/c").arg(source);
         cmd.arg(format!("/Fo{}", object.display()));
     } else {
         cmd.arg(format!("-O{opt}")).args(flags).arg("-c").arg(source).arg("-o").arg(object);
@@ -476,7 +480,7 @@ fn diagnose(compiler: &Tool, flags: &[OsString], unit: &Path, output: &Output, e
                       std::optional<std::string_view> fastmoor_probe() { return std::string_view(\"17\"); }\n";
     let probe_output = std::fs::write(&probe, probe_text)
         .ok()
-        .and_then(|()| compile_command(compiler, flags, &probe, &object(&probe), 0).output().ok());
+        .and_then(|()| compile_command(compiler, flags, &probe, &object(&probe), "0").output().ok());
     if let Some(probe_output) = probe_output.filter(|o| !o.status.success()) {
         let version = compiler
             .command()
