@@ -239,8 +239,8 @@ impl CoreBuild {
     /// No compiler or archiver, a compiler without C++17, or a compile error.
     pub fn run(&self, env: &Env) -> Result<Vec<String>, String> {
         let mut lines = vec![format!("cargo:rerun-if-changed={}", self.src.display())];
-        for file in &self.extra_sources {
-            lines.push(format!("cargo:rerun-if-changed={}", file.display()));
+        for path in self.extra_sources.iter().chain(&self.include) {
+            lines.push(format!("cargo:rerun-if-changed={}", path.display()));
         }
         // Cargo sets `CARGO_CFG_*` itself, and `PATH` changes too often to matter.
         let mut names: Vec<String> =
@@ -361,6 +361,10 @@ fn find_compiler(env: &Env) -> Result<Tool, String> {
     names.push("CXX".to_string());
     for name in &names {
         let Some(value) = env.var(name) else { continue };
+        // A path with spaces (`C:\Program Files\...`) is one program.
+        if Path::new(value).is_file() {
+            return Ok(tool(PathBuf::from(value), Vec::new()));
+        }
         let text = value.to_string_lossy();
         let mut words = text.split_whitespace();
         let program = words.next().unwrap_or_default();
