@@ -13,6 +13,9 @@ use std::path::{Path, PathBuf};
 
 const TARGET: &str = "x86_64-unknown-linux-gnu";
 
+/// Environment variables of one case.
+type Vars<'a> = &'a [(&'a str, &'a str)];
+
 /// A scratch directory of its own per test, emptied first.
 fn scratch(name: &str) -> PathBuf {
     let dir = std::env::temp_dir().join(format!("fastmoor-build-test-{}-{name}", std::process::id()));
@@ -49,7 +52,7 @@ for a in "$@"; do if [ "$prev" = "-o" ]; then out="$a"; fi; prev="$a"; done
 /// An archiver that writes an empty archive (`ar crs LIB OBJS...`).
 const FAKE_AR: &str = r#"printf '!<arch>\n' > "$2""#;
 
-fn env(dir: &Path, jobs: usize, vars: &[(&str, &str)]) -> Env {
+fn env(dir: &Path, jobs: usize, vars: Vars) -> Env {
     let mut all: Vec<(String, OsString)> = vec![("CARGO_CFG_TARGET_OS".into(), "linux".into())];
     for (name, value) in vars {
         all.retain(|(n, _)| n != name);
@@ -86,7 +89,7 @@ fn no_compiler_names_what_was_tried_and_how_to_fix_it() {
                    help: install g++ or clang++ (for example `apt install g++`, `dnf install gcc-c++`, \
                    or `xcode-select --install` on macOS), or set CXX to the path of a C++17 compiler";
     let help_set = "help: set {} to a C++17 compiler (g++ or clang++), or unset it to use c++, g++ or clang++ from PATH";
-    let cases: &[(&[(&str, &str)], String)] = &[
+    let cases: &[(Vars, String)] = &[
         (&[], not_set.to_string()),
         (&[("CXX", "")], not_set.to_string()),
         (
@@ -221,7 +224,7 @@ fn link_lines_name_the_library_and_the_platforms_cxx_library() {
     script(&dir, "ar", FAKE_AR);
     let src = core(&dir, false);
     let out = dir.join("out");
-    let cases: &[(&[(&str, &str)], Option<&str>)] = &[
+    let cases: &[(Vars, Option<&str>)] = &[
         (&[], Some("stdc++")),
         (&[("CARGO_CFG_TARGET_OS", "macos")], Some("c++")),
         (&[("CARGO_CFG_TARGET_OS", "freebsd")], Some("c++")),
