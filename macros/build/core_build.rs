@@ -41,11 +41,17 @@
 //!   containers again, so each unit beyond the first costs about 0.3 s of CPU.
 //!   The whole core in one g++ -O0 unit is about 3 s of CPU (2.2 s with
 //!   clang++). Compiled one file at a time (43 files) it is 15.8 s. The
-//!   default splits the core in `UNITS` units: see `UNITS`.
-//! - `-O0` for most of the code: g++ takes 2.7x longer at -O1 and 4x at -O2
-//!   on this code (clang++ 5x and 6x), and the parser's productions and the
-//!   generators run once per item. The few files every token passes through
-//!   are optimised: see `HOT` and `HOT_OPT`.
+//!   default is two units compiled side by side: the hot sources optimised,
+//!   the rest at -O0 (`UNITS`), balanced so they end together (`balance`).
+//! - Optimisation where it pays: the hot sources (`HOT`: bridge, tokens,
+//!   templates, the parser's cursor) at -O1 halve the expansion time of
+//!   1,000 items (rustc's `expand_crate` 1.95 s -> 1.12 s against all at
+//!   -O0), but g++ takes 2.7x longer at -O1 and 4x at -O2 on this code
+//!   (clang++ 5x and 6x). `-Og` gives the same run time as -O1 (the expander
+//!   on 3,000 items: 2.8 s either way, 4.9 s at -O0) and compiles the hot
+//!   unit in the time -O0 takes (1.41 s against 1.38 s; -O1 2.04 s), so the
+//!   hot unit uses `-Og` (`HOT_OPT`). The generators run once per item and
+//!   stay at -O0.
 //! - In unity units the token containers are instantiated implicitly, only
 //!   the members used (`FASTMOOR_UNITY_BUILD`): the explicit instantiation of
 //!   every member, which saves time when each file is its own unit, cost 0.3 s
@@ -92,8 +98,11 @@ pub const HOT_OPT: &str = "g";
 const OPT_LEVELS: [&str; 6] = ["0", "g", "s", "1", "2", "3"];
 
 /// The number of unity units of the cold sources, when cargo's `-j` allows
-/// (`FASTMOOR_CORE_UNITS` overrides it for measurements).
-pub const UNITS: usize = 2;
+/// (`FASTMOOR_CORE_UNITS` overrides it for measurements). One: with the hot
+/// unit beside it, two compilers, the fewest that still keep the hot code
+/// optimised; each further unit costs about 0.4 s of CPU (headers and
+/// container instantiations again) to save about 0.5 s of wall time.
+pub const UNITS: usize = 1;
 
 /// What to compile: a static library from every `.cpp` file under `src`
 /// (included with `src` on the include path), plus extra sources.
@@ -291,14 +300,48 @@ impl CoreBuild {
         let hot_opt = env.var("FASTMOOR_CORE_OPT").and_then(|o| OPT_LEVELS.iter().copied().find(|l| OsStr::new(l) == o)).unwrap_or(HOT_OPT);
         let units = env.number("FASTMOOR_CORE_UNITS").unwrap_or(UNITS).max(1);
         let is_hot = |f: &PathBuf| hot_opt != "0" && HOT.iter().any(|h| f.strip_prefix(&self.src).ok() == Some(Path::new(h)));
-        let (hot, mut cold): (Vec<PathBuf>, Vec<PathBuf>) = files.into_iter().partition(is_hot);
-        cold.extend(self.extra_sources.iter().cloned());
+        let (mut hot, mut cold): (Vec<PathBuf>, Vec<PathBuf>) = files.into_iter().partition(is_hot);
         // The cold units take the jobs the hot unit leaves, and at least one.
         let cold_units = units.min(env.jobs.saturating_sub(usize::from(!hot.is_empty())).max(1));
+        if !hot.is_empty() && env.jobs > 1 {
+            balance(&mut hot, &mut cold, cold_units);
+        }
+        cold.extend(self.extra_sources.iter().cloned());
         let mut plan = Vec::new();
         write_units(&hot, 1, hot_opt, "hot", &env.out_dir, &mut plan)?;
         write_units(&cold, cold_units, "0", "cold", &env.out_dir, &mut plan)?;
         Ok(plan)
+    }
+}
+
+/// Compile cost per byte of source, in percent of a cold source's at -O0: a hot
+/// source at `HOT_OPT` (they instantiate the token containers), and a cold
+/// one moved into the hot unit (measured with g++ 12: -Og costs 25% more than
+/// -O0 on the parser and the generators).
+const HOT_COST: u64 = 200;
+const MOVED_COST: u64 = 125;
+
+/// When the hot unit compiles beside the cold ones, moves cold sources into it
+/// until it takes as long as a cold unit: the parser's productions first (they
+/// run on every item, so they gain most from the optimisation), then the
+/// largest others. This shortens the build by a third for a few percent more
+/// CPU than compiling them at -O0.
+fn balance(hot: &mut Vec<PathBuf>, cold: &mut Vec<PathBuf>, cold_units: usize) {
+    let size = |f: &PathBuf| std::fs::metadata(f).map_or(0, |m| m.len());
+    let mut hot_cost: u64 = hot.iter().map(|f| size(f) * HOT_COST).sum();
+    let mut cold_cost: u64 = cold.iter().map(|f| size(f) * 100).sum();
+    let is_parser = |f: &PathBuf| f.file_name().map_or(false, |n| n.to_string_lossy().starts_with("parse_"));
+    let mut candidates = cold.clone();
+    candidates.sort_by_key(|f| (!is_parser(f), std::cmp::Reverse(size(f))));
+    for file in candidates {
+        let s = size(&file);
+        if hot_cost + s * MOVED_COST > (cold_cost - s * 100) / cold_units as u64 {
+            continue;
+        }
+        hot_cost += s * MOVED_COST;
+        cold_cost -= s * 100;
+        cold.retain(|f| *f != file);
+        hot.push(file);
     }
 }
 
