@@ -94,6 +94,12 @@ pub const HOT: [&str; 7] = [
 /// `2` or `3`; `0` compiles everything alike).
 pub const HOT_OPT: &str = "g";
 
+/// The same for clang++, whose `-Og` is its -O1: only the hot sources are
+/// optimised there, not the parser's productions `balance` would add. The
+/// hot sources at -O1 take clang++ 2.2 s (0.95 s at -O0), about as long as
+/// the rest at -O0, so the two units still end together.
+pub const HOT_OPT_CLANG: &str = "1";
+
 /// The levels `FASTMOOR_CORE_OPT` may name.
 const OPT_LEVELS: [&str; 6] = ["0", "g", "s", "1", "2", "3"];
 
@@ -261,7 +267,7 @@ impl CoreBuild {
         }
 
         let compiler = find_compiler(env)?;
-        let units = self.plan(env)?;
+        let units = self.plan(env, !compiler.msvc && is_clang(&compiler))?;
         let objects = compile(&compiler, &self.flags(&compiler, env), &units, env)?;
         let archiver = find_archiver(env)?;
         archive(&archiver, &env.out_dir, &self.name, &objects)?;
@@ -293,17 +299,20 @@ impl CoreBuild {
 
     /// Groups the sources into unity units, written to `OUT_DIR`, each with
     /// its optimisation level.
-    fn plan(&self, env: &Env) -> Result<Vec<Unit>, String> {
+    fn plan(&self, env: &Env, clang: bool) -> Result<Vec<Unit>, String> {
         let mut files = Vec::new();
         sources(&self.src, &mut files)
             .map_err(|e| format!("error: cannot read the C++ sources in {}: {e}", self.src.display()))?;
-        let hot_opt = env.var("FASTMOOR_CORE_OPT").and_then(|o| OPT_LEVELS.iter().copied().find(|l| OsStr::new(l) == o)).unwrap_or(HOT_OPT);
+        let default_opt = if clang { HOT_OPT_CLANG } else { HOT_OPT };
+        let hot_opt = env.var("FASTMOOR_CORE_OPT").and_then(|o| OPT_LEVELS.iter().copied().find(|l| OsStr::new(l) == o)).unwrap_or(default_opt);
         let units = env.number("FASTMOOR_CORE_UNITS").unwrap_or(UNITS).max(1);
         let is_hot = |f: &PathBuf| hot_opt != "0" && HOT.iter().any(|h| f.strip_prefix(&self.src).ok() == Some(Path::new(h)));
         let (mut hot, mut cold): (Vec<PathBuf>, Vec<PathBuf>) = files.into_iter().partition(is_hot);
         // The cold units take the jobs the hot unit leaves, and at least one.
         let cold_units = units.min(env.jobs.saturating_sub(usize::from(!hot.is_empty())).max(1));
-        if !hot.is_empty() && env.jobs > 1 {
+        // clang's -Og is its -O1, five times the cost of -O0 on this code:
+        // nothing more is optimised than the hot sources themselves.
+        if !hot.is_empty() && env.jobs > 1 && !clang {
             balance(&mut hot, &mut cold, cold_units);
         }
         cold.extend(self.extra_sources.iter().cloned());
@@ -439,6 +448,11 @@ fn find_compiler(env: &Env) -> Result<Tool, String> {
             HELP_INSTALL
         }
     ))
+}
+
+/// Whether the compiler is clang (Apple's `c++` is): its `--version`.
+fn is_clang(compiler: &Tool) -> bool {
+    compiler.command().arg("--version").output().map_or(false, |o| String::from_utf8_lossy(&o.stdout).contains("clang"))
 }
 
 fn tool(program: PathBuf, args: Vec<OsString>) -> Tool {

@@ -270,7 +270,7 @@ fn at_most_num_jobs_compilers_at_once() {
         &dir,
         "c++",
         &format!(
-            "mkdir {log}/$$; ls {log} | wc -l >> {log}.max; sleep 0.2; rmdir {log}/$$\n{FAKE_CXX}",
+            "[ \"$1\" = --version ] && exit 0\nmkdir {log}/$$; ls {log} | wc -l >> {log}.max; sleep 0.2; rmdir {log}/$$\n{FAKE_CXX}",
             log = log.display()
         ),
     );
@@ -286,6 +286,43 @@ fn at_most_num_jobs_compilers_at_once() {
         assert!(max <= jobs, "jobs {jobs}: {max} compilers at once");
         let expected_units = 2.min(units.parse::<usize>().unwrap()).min(jobs);
         assert_eq!(compiles, expected_units, "jobs {jobs}, units {units}");
+    }
+    let _ = std::fs::remove_dir_all(&dir);
+}
+
+#[test]
+fn hot_sources_optimised_per_compiler() {
+    let dir = scratch("hot");
+    let src = dir.join("src");
+    std::fs::create_dir_all(src.join("syntax")).unwrap();
+    // Two hot sources, a parser production and a generator, sized so that
+    // moving the parser into the hot unit balances the two units.
+    let files = [("bridge.cpp", 1000), ("syntax/token.cpp", 1000), ("syntax/parse_type.cpp", 2000), ("derive.cpp", 8000)];
+    for (file, size) in files {
+        std::fs::write(src.join(file), format!("// {}\n", "x".repeat(size))).unwrap();
+    }
+    let log = dir.join("args.log");
+    let fake_ar = script(&dir, "ar", FAKE_AR);
+    for (version, hot_flag, parser_in_hot) in [("g++ (GCC) 12.2.0", "-Og", true), ("Debian clang version 14.0.6", "-O1", false)] {
+        let _ = std::fs::remove_file(&log);
+        script(
+            &dir,
+            "c++",
+            &format!(
+                "if [ \"$1\" = --version ]; then echo '{version}'; exit 0; fi\necho \"$@\" >> {}\n{FAKE_CXX}",
+                log.display()
+            ),
+        );
+        run(&src, &env(&dir, 4, &[("AR", &fake_ar.display().to_string())])).unwrap();
+        let args = std::fs::read_to_string(&log).unwrap();
+        let hot_line = args.lines().find(|l| l.contains("hot0.cpp")).expect("a hot unit");
+        assert!(hot_line.starts_with(&format!("{hot_flag} ")), "{version}: {hot_line}");
+        let cold_line = args.lines().find(|l| l.contains("cold0.cpp")).expect("a cold unit");
+        assert!(cold_line.starts_with("-O0 "), "{version}: {cold_line}");
+        let hot_unit = std::fs::read_to_string(dir.join("out/hot0.cpp")).unwrap();
+        assert!(hot_unit.contains("/bridge.cpp\"") && hot_unit.contains("/syntax/token.cpp\""), "{hot_unit}");
+        assert_eq!(hot_unit.contains("parse_type.cpp"), parser_in_hot, "{version}: {hot_unit}");
+        assert!(!hot_unit.contains("derive.cpp"), "{version}: {hot_unit}");
     }
     let _ = std::fs::remove_dir_all(&dir);
 }
