@@ -339,7 +339,7 @@ fn balance(hot: &mut Vec<PathBuf>, cold: &mut Vec<PathBuf>, cold_units: usize) {
     let size = |f: &PathBuf| std::fs::metadata(f).map_or(0, |m| m.len());
     let mut hot_cost: u64 = hot.iter().map(|f| size(f) * HOT_COST).sum();
     let mut cold_cost: u64 = cold.iter().map(|f| size(f) * 100).sum();
-    let is_parser = |f: &PathBuf| f.file_name().map_or(false, |n| n.to_string_lossy().starts_with("parse_"));
+    let is_parser = |f: &PathBuf| f.file_name().is_some_and(|n| n.to_string_lossy().starts_with("parse_"));
     let mut candidates = cold.clone();
     candidates.sort_by_key(|f| (!is_parser(f), std::cmp::Reverse(size(f))));
     for file in candidates {
@@ -367,7 +367,7 @@ fn sources(dir: &Path, out: &mut Vec<PathBuf>) -> std::io::Result<()> {
     for path in entries {
         if path.is_dir() {
             sources(&path, out)?;
-        } else if path.extension().map_or(false, |e| e == "cpp") {
+        } else if path.extension().is_some_and(|e| e == "cpp") {
             out.push(path);
         }
     }
@@ -452,7 +452,7 @@ fn find_compiler(env: &Env) -> Result<Tool, String> {
 
 /// Whether the compiler is clang (Apple's `c++` is): its `--version`.
 fn is_clang(compiler: &Tool) -> bool {
-    compiler.command().arg("--version").output().map_or(false, |o| String::from_utf8_lossy(&o.stdout).contains("clang"))
+    compiler.command().arg("--version").output().is_ok_and(|o| String::from_utf8_lossy(&o.stdout).contains("clang"))
 }
 
 fn tool(program: PathBuf, args: Vec<OsString>) -> Tool {

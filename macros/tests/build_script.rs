@@ -8,6 +8,7 @@ mod core_build;
 
 use core_build::{CoreBuild, Env};
 use std::ffi::OsString;
+use std::fmt::Write as _;
 use std::os::unix::fs::PermissionsExt;
 use std::path::{Path, PathBuf};
 
@@ -180,12 +181,10 @@ fn compile_error_shows_the_first_errors() {
     let mut expected =
         format!("error: compiling fastmoor's C++ code generator failed; the first errors of `{}`:\n", fake.display());
     for i in 1..=20 {
-        expected.push_str(&format!("    core.cpp:{i}:1: error: failure {i}\n"));
+        writeln!(expected, "    core.cpp:{i}:1: error: failure {i}").unwrap();
     }
-    expected.push_str(&format!(
-        "    ... (10 more lines)\nthe compiler's whole output is in {}\n",
-        dir.join("out/cold0.log").display()
-    ));
+    writeln!(expected, "    ... (10 more lines)\nthe compiler's whole output is in {}", dir.join("out/cold0.log").display())
+        .unwrap();
     assert_eq!(message, expected);
     assert_eq!(std::fs::read_to_string(dir.join("out/cold0.log")).unwrap().lines().count(), 30);
 
