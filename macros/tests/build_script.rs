@@ -17,6 +17,15 @@ const TARGET: &str = "x86_64-unknown-linux-gnu";
 /// Environment variables of one case.
 type Vars<'a> = &'a [(&'a str, &'a str)];
 
+/// Serialises the tests: a script being written while another test starts a
+/// process cannot be run ("text file busy": the child holds it open until it
+/// executes).
+static SERIAL: std::sync::Mutex<()> = std::sync::Mutex::new(());
+
+fn serial() -> std::sync::MutexGuard<'static, ()> {
+    SERIAL.lock().unwrap_or_else(std::sync::PoisonError::into_inner)
+}
+
 /// A scratch directory of its own per test, emptied first.
 fn scratch(name: &str) -> PathBuf {
     let dir = std::env::temp_dir().join(format!("fastmoor-build-test-{}-{name}", std::process::id()));
@@ -83,6 +92,7 @@ fn real_path() -> Option<String> {
 
 #[test]
 fn no_compiler_names_what_was_tried_and_how_to_fix_it() {
+    let _serial = serial();
     let dir = scratch("none");
     let src = core(&dir, false);
     let not_set = "error: no C++ compiler found: building fastmoor compiles its C++17 code generator\n\
@@ -132,6 +142,7 @@ fn no_compiler_names_what_was_tried_and_how_to_fix_it() {
 
 #[test]
 fn compiler_without_cxx17_is_named_with_its_version() {
+    let _serial = serial();
     let dir = scratch("old");
     let src = core(&dir, false);
     script(
@@ -165,6 +176,7 @@ fn compiler_without_cxx17_is_named_with_its_version() {
 
 #[test]
 fn compile_error_shows_the_first_errors() {
+    let _serial = serial();
     let dir = scratch("error");
     // A fake compiler that passes the C++17 probe and fails the units with
     // more output than is shown.
@@ -204,6 +216,7 @@ fn compile_error_shows_the_first_errors() {
 
 #[test]
 fn no_archiver_says_what_to_install() {
+    let _serial = serial();
     let dir = scratch("noar");
     script(&dir, "c++", FAKE_CXX);
     let src = core(&dir, false);
@@ -218,6 +231,7 @@ fn no_archiver_says_what_to_install() {
 
 #[test]
 fn link_lines_name_the_library_and_the_platforms_cxx_library() {
+    let _serial = serial();
     let dir = scratch("link");
     script(&dir, "c++", FAKE_CXX);
     script(&dir, "ar", FAKE_AR);
@@ -246,6 +260,7 @@ fn link_lines_name_the_library_and_the_platforms_cxx_library() {
 
 #[test]
 fn real_compiler_builds_an_archive() {
+    let _serial = serial();
     let Some(path) = real_path() else { return };
     let dir = scratch("real");
     let src = core(&dir, false);
@@ -261,6 +276,7 @@ fn real_compiler_builds_an_archive() {
 
 #[test]
 fn at_most_num_jobs_compilers_at_once() {
+    let _serial = serial();
     let dir = scratch("jobs");
     let log = dir.join("running");
     std::fs::create_dir_all(&log).unwrap();
@@ -291,6 +307,7 @@ fn at_most_num_jobs_compilers_at_once() {
 
 #[test]
 fn hot_sources_optimised_per_compiler() {
+    let _serial = serial();
     let dir = scratch("hot");
     let src = dir.join("src");
     std::fs::create_dir_all(src.join("syntax")).unwrap();
