@@ -32,7 +32,9 @@ class Recorder : public VisitorMut {
     record(n);                          \
     VisitorMut::visit_##name(n);        \
   }
-  FASTMOOR_NODE_KINDS(FASTMOOR_RECORD)
+#define FASTMOOR_KIND(name, category, slots) FASTMOOR_RECORD(name)
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
 #undef FASTMOOR_RECORD
 
  private:

@@ -10,20 +10,14 @@ namespace fastmoor::syntax {
 
 std::string_view node_kind_name(NodeKind kind) {
   switch (kind) {
-#define FASTMOOR_NODE_NAME(name) \
-  case NodeKind::name:           \
+#define FASTMOOR_KIND(name, category, slots) \
+  case NodeKind::name:                       \
     return #name;
-    FASTMOOR_NODE_KINDS(FASTMOOR_NODE_NAME)
-#undef FASTMOOR_NODE_NAME
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
   }
   return "?";
 }
-
-// Each category is one contiguous section of the kind list; its parts follow it.
-bool is_type_kind(NodeKind k) { return k >= NodeKind::TypePath && k <= NodeKind::TypeGroup; }
-bool is_expr_kind(NodeKind k) { return k >= NodeKind::ExprArray && k <= NodeKind::ExprVerbatim; }
-bool is_pat_kind(NodeKind k) { return k >= NodeKind::PatIdent && k <= NodeKind::PatGroup; }
-bool is_item_kind(NodeKind k) { return k >= NodeKind::ItemStruct && k <= NodeKind::ItemGroup; }
 
 Node* Node::child(NodeKind k) {
   for (Node& c : children)

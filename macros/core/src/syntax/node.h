@@ -2,6 +2,7 @@
 // unchanged node prints back exactly its input; edits replace children.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,70 +11,34 @@
 
 namespace fastmoor::syntax {
 
-// Every node kind, grouped by grammar area. The visitor has one operation per entry.
-#define FASTMOOR_NODE_KINDS(X)                                                          \
-  /* leaves and shared pieces */                                                        \
-  X(Token) X(Verbatim) X(Attribute) X(AttrContent) X(Visibility) X(VisRestriction)      \
-  X(Lifetime) X(Macro) X(Abi) X(Label)                                                  \
-  /* paths */                                                                           \
-  X(Path) X(PathSegment) X(AngleArgs) X(ParenArgs) X(ParenInputs) X(ReturnType)         \
-  X(AssocType) X(AssocConst) X(Constraint) X(ConstArg) X(QSelf)                          \
-  /* types (is_type_kind: TypePath..TypeGroup) */                                       \
-  X(TypePath) X(TypeRef) X(TypePtr) X(TypeSlice) X(TypeArray) X(TypeTuple) X(TypeParen) \
-  X(TypeFn) X(TypeTraitObject) X(TypeImplTrait) X(TypeNever) X(TypeInfer) X(TypeMacro)  \
-  X(TypeGroup)                                                                          \
-  /* parts of types */                                                                  \
-  X(FnTypeArgs) X(BareFnArg)                                                            \
-  /* bounds and generics */                                                             \
-  X(TraitBound) X(ParenBound) X(BoundLifetimes) X(Generics) X(LifetimeParam) X(TypeParam) \
-  X(ConstParam) X(WhereClause) X(PredicateType) X(PredicateLifetime)                     \
-  /* items (is_item_kind: ItemStruct..ItemGroup) */                                     \
-  X(ItemStruct) X(ItemEnum) X(ItemUnion) X(ItemImpl) X(ItemFn) X(ItemConst) X(ItemStatic) \
-  X(ItemType) X(ItemMod) X(ItemTrait) X(ItemTraitAlias) X(ItemUse) X(ItemExternCrate)    \
-  X(ItemForeignMod) X(ItemMacro) X(ItemVerbatim) X(ItemGroup)                            \
-  /* parts of items */                                                                  \
-  X(ModBody) X(TraitBody) X(ForeignBody)                                                \
-  X(UseTree) X(UseGroup) X(FieldsNamed) X(FieldsUnnamed) X(Field) X(EnumBody) X(Variant) \
-  X(Discriminant) X(ImplBody) X(ImplItemConst) X(ImplItemType) X(ImplItemFn)            \
-  X(ImplItemMacro) X(ImplItemVerbatim) X(TraitItemConst) X(TraitItemType) X(TraitItemFn) \
-  X(TraitItemMacro) X(ForeignItemFn) X(ForeignItemStatic) X(ForeignItemType)            \
-  X(ForeignItemMacro) X(Signature) X(FnParams) X(Receiver) X(FnArg) X(Variadic)         \
-  /* statements */                                                                      \
-  X(Block) X(StmtLocal) X(LocalElse) X(StmtItem) X(StmtExpr) X(StmtMacro) X(StmtEmpty)   \
-  X(StmtGroup)                                                                          \
-  /* expressions (is_expr_kind: ExprArray..ExprVerbatim) */                             \
-  X(ExprArray) X(ExprAssign) X(ExprAsync) X(ExprAwait) X(ExprBinary) X(ExprBlock)       \
-  X(ExprBreak) X(ExprCall) X(ExprCast) X(ExprClosure) X(ExprConst) X(ExprContinue)       \
-  X(ExprField) X(ExprForLoop) X(ExprGroup) X(ExprIf) X(ExprIndex) X(ExprInfer) X(ExprLet) \
-  X(ExprLit) X(ExprLoop) X(ExprMacro) X(ExprMatch) X(ExprMethodCall) X(ExprParen)        \
-  X(ExprPath) X(ExprRange) X(ExprReference) X(ExprRawAddr) X(ExprRepeat) X(ExprReturn)   \
-  X(ExprStruct) X(ExprTry) X(ExprTryBlock) X(ExprTuple) X(ExprUnary) X(ExprUnsafe)       \
-  X(ExprWhile) X(ExprYield) X(ExprVerbatim)                                              \
-  /* parts of expressions */                                                            \
-  X(CallArgs) X(IndexArg) X(ClosureParams) X(ElseBranch) X(MatchBody) X(Arm)            \
-  X(StructBody) X(FieldValue)                                                           \
-  /* patterns (is_pat_kind: PatIdent..PatGroup) */                                      \
-  X(PatIdent) X(PatLit) X(PatMacro) X(PatOr) X(PatParen) X(PatPath) X(PatRange)         \
-  X(PatReference) X(PatRest) X(PatSlice) X(PatStruct) X(PatTuple) X(PatTupleStruct)     \
-  X(PatType) X(PatWild) X(PatConst) X(PatBox) X(PatGroup)                               \
-  /* parts of patterns */                                                               \
-  X(PatStructBody) X(PatTupleStructBody) X(FieldPat)
-
-// The kind of a syntax node.
+// Every node kind, with its grammar category and named child slots: one entry
+// per kind in node_kinds.def, whose comments give each kind's layout.
 enum class NodeKind : std::uint16_t {
-#define FASTMOOR_NODE_ENUM(name) name,
-  FASTMOOR_NODE_KINDS(FASTMOOR_NODE_ENUM)
-#undef FASTMOOR_NODE_ENUM
+#define FASTMOOR_KIND(name, category, slots) name,
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
 };
+
+// The grammar categories; the visitor routes Type, Expr, Pat and Item through
+// an operation of their own. ImplItem covers the items of impl and trait bodies.
+enum class NodeCategory : std::uint8_t { Other, Type, Expr, Pat, Item, ImplItem };
+
+inline constexpr NodeCategory kNodeCategories[] = {
+#define FASTMOOR_KIND(name, category, slots) NodeCategory::category,
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
+};
+
+inline NodeCategory node_category(NodeKind k) { return kNodeCategories[static_cast<std::size_t>(k)]; }
 
 // The kind's name, for diagnostics and tests.
 std::string_view node_kind_name(NodeKind kind);
 
-// Grammar categories, which the visitor offers as operations of their own.
-bool is_type_kind(NodeKind k);
-bool is_expr_kind(NodeKind k);
-bool is_pat_kind(NodeKind k);
-bool is_item_kind(NodeKind k);  // free items, also nested in blocks
+// Membership in the grammar categories.
+inline bool is_type_kind(NodeKind k) { return node_category(k) == NodeCategory::Type; }
+inline bool is_expr_kind(NodeKind k) { return node_category(k) == NodeCategory::Expr; }
+inline bool is_pat_kind(NodeKind k) { return node_category(k) == NodeCategory::Pat; }
+inline bool is_item_kind(NodeKind k) { return node_category(k) == NodeCategory::Item; }  // free items, also nested in blocks
 
 // One node of the tree. A `Token` node is a leaf holding one token tree (an
 // unparsed group stays a single leaf). Any other node owns children; when

@@ -2,28 +2,39 @@
 
 namespace fastmoor::syntax {
 
-void VisitorMut::visit(Node& n) {
-  if (n.kind == NodeKind::Token) return;
-  if (is_type_kind(n.kind)) return visit_type(n);
-  if (is_expr_kind(n.kind)) return visit_expr(n);
-  if (is_pat_kind(n.kind)) return visit_pat(n);
-  if (is_item_kind(n.kind)) return visit_item(n);
-  dispatch(n);
+template <class N>
+void BasicVisitor<N>::visit(N& n) {
+  switch (node_category(n.kind)) {
+    case NodeCategory::Type: return visit_type(n);
+    case NodeCategory::Expr: return visit_expr(n);
+    case NodeCategory::Pat: return visit_pat(n);
+    case NodeCategory::Item: return visit_item(n);
+    case NodeCategory::Other:
+    case NodeCategory::ImplItem: break;
+  }
+  if (n.kind != NodeKind::Token) dispatch(n);
 }
 
-void VisitorMut::dispatch(Node& n) {
+template <class N>
+void BasicVisitor<N>::dispatch(N& n) {
   switch (n.kind) {
-#define FASTMOOR_VISIT_CASE(name) \
-  case NodeKind::name:            \
+#define FASTMOOR_KIND(name, category, slots) \
+  case NodeKind::name:                       \
     return visit_##name(n);
-    FASTMOOR_NODE_KINDS(FASTMOOR_VISIT_CASE)
-#undef FASTMOOR_VISIT_CASE
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
   }
 }
 
-#define FASTMOOR_VISIT_DEF(name) \
-  void VisitorMut::visit_##name(Node& n) { walk(n); }
-FASTMOOR_NODE_KINDS(FASTMOOR_VISIT_DEF)
-#undef FASTMOOR_VISIT_DEF
+#define FASTMOOR_KIND(name, category, slots) \
+  template <class N>                         \
+  void BasicVisitor<N>::visit_##name(N& n) { \
+    walk(n);                                 \
+  }
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
+
+template class BasicVisitor<const Node>;
+template class BasicVisitor<Node>;
 
 }  // namespace fastmoor::syntax

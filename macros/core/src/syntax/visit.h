@@ -1,37 +1,46 @@
-// Mutable visitor over the syntax tree: one overridable operation per node kind,
-// plus one per grammar category (type, expression, pattern, item), with a default
-// traversal of every child in source order. Tokens are leaves.
+// Visitors over the syntax tree: one overridable operation per node kind (from
+// node_kinds.def), plus one per grammar category (type, expression, pattern,
+// item), with a default traversal of every child in source order. Tokens are
+// leaves. `Visitor` reads a const tree, `VisitorMut` may edit the nodes it visits.
 #pragma once
 
 #include "syntax/node.h"
 
 namespace fastmoor::syntax {
 
-class VisitorMut {
+// `N` is `const Node` or `Node`.
+template <class N>
+class BasicVisitor {
  public:
-  virtual ~VisitorMut() = default;
+  virtual ~BasicVisitor() = default;
 
   // Entry: routes a node to its category operation, or straight to its kind's.
-  void visit(Node& n);
+  void visit(N& n);
   // Visits every child in order.
-  void walk(Node& n) {
-    for (Node& c : n.children) visit(c);
+  void walk(N& n) {
+    for (N& c : n.children) visit(c);
   }
   // Calls the operation of the node's own kind.
-  void dispatch(Node& n);
+  void dispatch(N& n);
 
   // Category operations; the defaults dispatch on the kind.
-  virtual void visit_type(Node& n) { dispatch(n); }
-  virtual void visit_expr(Node& n) { dispatch(n); }
-  virtual void visit_pat(Node& n) { dispatch(n); }
-  virtual void visit_item(Node& n) { dispatch(n); }
+  virtual void visit_type(N& n) { dispatch(n); }
+  virtual void visit_expr(N& n) { dispatch(n); }
+  virtual void visit_pat(N& n) { dispatch(n); }
+  virtual void visit_item(N& n) { dispatch(n); }
 
   // One operation per node kind; the defaults walk the children. They are
-  // defined out of line so that a subclass does not compile them all again.
-#define FASTMOOR_VISIT_DECL(name) \
-  virtual void visit_##name(Node& n);
-  FASTMOOR_NODE_KINDS(FASTMOOR_VISIT_DECL)
-#undef FASTMOOR_VISIT_DECL
+  // defined out of line, instantiated once in visit.cpp, so that a subclass
+  // does not compile them all again.
+#define FASTMOOR_KIND(name, category, slots) virtual void visit_##name(N& n);
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
 };
+
+extern template class BasicVisitor<const Node>;
+extern template class BasicVisitor<Node>;
+
+using Visitor = BasicVisitor<const Node>;
+using VisitorMut = BasicVisitor<Node>;
 
 }  // namespace fastmoor::syntax

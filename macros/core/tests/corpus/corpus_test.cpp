@@ -152,7 +152,9 @@ class CountingVisitor : public VisitorMut {
     count(n);                            \
     VisitorMut::visit_##name(n);         \
   }
-  FASTMOOR_NODE_KINDS(FASTMOOR_COUNTING_VISIT)
+#define FASTMOOR_KIND(name, category, slots) FASTMOOR_COUNTING_VISIT(name)
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
 #undef FASTMOOR_COUNTING_VISIT
 
  private:
