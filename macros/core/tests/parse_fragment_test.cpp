@@ -7,6 +7,7 @@
 
 #include "syntax/parser.h"
 #include "syntax_test_util.h"
+#include "syntax/views.h"
 #include "utils/attrs.h"
 
 namespace fastmoor::syntax {
@@ -146,11 +147,11 @@ TEST(ParseFragment, MetaInAttributes) {
   const Node& item = file.children[0];
   utils::AttrList attrs = utils::attributes_of(item);
   ASSERT_EQ(attrs.size(), 4u);
-  // The attribute helpers look through the group: a forwarded `#[pin]` is `#[pin]`.
+  // The attribute view looks through the group: a forwarded `#[pin]` is `#[pin]`.
   EXPECT_TRUE(utils::path_is_ident(utils::attr_path(*attrs[0]), "pin"));
-  EXPECT_NE(utils::attr_eq(*attrs[1]), nullptr);
-  ASSERT_NE(utils::attr_list(*attrs[2]), nullptr);
-  EXPECT_EQ(utils::attr_list(*attrs[2])->token.delimiter, Delimiter::Parenthesis);
+  EXPECT_TRUE(view::Attribute(*attrs[1]).meta().eq());
+  ASSERT_TRUE(view::Attribute(*attrs[2]).meta().args());
+  EXPECT_EQ(view::Attribute(*attrs[2]).meta().args()->token.delimiter, Delimiter::Parenthesis);
   EXPECT_FALSE(utils::path_is_single_ident(utils::attr_path(*attrs[3])));
   EXPECT_EQ(utils::SliceExt::find(attrs, "repr"), attrs[2]);
   const Node* field = item.child(NodeKind::FieldsNamed)->child(NodeKind::Field);

@@ -22,6 +22,7 @@
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "tools/format.h"
+#include "syntax/views.h"
 #include "utils/attrs.h"
 
 using namespace fastmoor;
@@ -56,7 +57,7 @@ void split_attribute(const Node& item, std::size_t attr_index, TokenStream& args
   std::size_t seen = 0;
   for (const Node& c : item.children) {
     if (c.kind == NodeKind::Attribute && seen++ == attr_index) {
-      if (const Node* list = utils::attr_list(c)) args = list->token.stream;
+      if (syntax::view::Any list = syntax::view::Attribute(c).meta().args()) args = list->token.stream;
       continue;
     }
     print(c, input);

@@ -6,6 +6,7 @@
 
 #include "syntax/parser.h"
 #include "syntax/print.h"
+#include "syntax/views.h"
 #include "utils/parse_buffer_ext.h"
 
 namespace fastmoor {
@@ -18,8 +19,9 @@ namespace {
 
 // The attribute's list group; the parser's errors for `#[pin]` and `#[pin = ..]`.
 Result<const TokenTree*> require_list(const Node& attr) {
-  if (const Node* list = utils::attr_list(attr)) return &list->token;
-  if (const Node* eq = utils::attr_eq(attr)) return error_at(eq->token.span, "expected `(`");
+  syntax::view::AttrContent meta = syntax::view::Attribute(attr).meta();
+  if (syntax::view::Any list = meta.args()) return &list->token;
+  if (syntax::view::Any eq = meta.eq()) return error_at(eq->token.span, "expected `(`");
   const Node& path = utils::attr_path(attr);
   return error_spanning(path.first_span(), path.last_span(),
                         "expected attribute arguments in parentheses: `" + to_string(to_tokens(path)) + "(...)`");

@@ -159,6 +159,8 @@ class Children {
     for (iterator it = begin(); it != end(); ++it) ++count;
     return count;
   }
+  // The first match; the range must not be empty.
+  V front() const { return *begin(); }
   std::vector<V> to_vector() const {
     std::vector<V> out;
     for (V v : *this) out.push_back(v);

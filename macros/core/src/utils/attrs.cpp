@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "syntax/views.h"
+
 namespace fastmoor::utils {
 
 using syntax::NodeKind;
+namespace view = syntax::view;
 
 AttrList attributes_of(const Node& n) {
   AttrList out;
@@ -13,55 +16,31 @@ AttrList attributes_of(const Node& n) {
   return out;
 }
 
-// The path and arguments of an attribute. `#[$m]` with a `$m:meta` fragment holds
-// them in an AttrContent node of the invisible group, inside the brackets' one:
-// looked through, so that a forwarded `#[pin]` is `#[pin]`.
-static const Node& content_of(const Node& attr) {
-  const Node* c = attr.child(NodeKind::AttrContent);
-  if (!c) syntax::unreachable();
-  while (c->children.size() == 1 && c->children[0].kind == NodeKind::AttrContent) c = &c->children[0];
-  return *c;
-}
-
-const Node& attr_path(const Node& attr) {
-  const Node* p = content_of(attr).child(NodeKind::Path);
-  if (!p) syntax::unreachable();
-  return *p;
-}
-
-const Node* attr_list(const Node& attr) {
-  const Node& c = content_of(attr);
-  if (c.children.size() >= 2 && c.children[1].is_token() && c.children[1].token.is_group()) return &c.children[1];
-  return nullptr;
-}
-
-const Node* attr_eq(const Node& attr) {
-  const Node& c = content_of(attr);
-  if (c.children.size() >= 2 && c.children[1].is_punct('=')) return &c.children[1];
-  return nullptr;
-}
+const Node& attr_path(const Node& attr) { return *view::Attribute(attr).meta().path(); }
 
 bool path_is_single_ident(const Node& path) {
-  if (path.children.size() != 1) return false;  // a leading `::` or more segments
-  const Node& seg = path.children[0];
-  return seg.kind == NodeKind::PathSegment && seg.children.size() == 1 && seg.children[0].is_token() &&
-         seg.children[0].token.is_ident();
+  view::Path p(path);
+  // Nothing but one segment (no leading `::`), and that one a bare identifier.
+  if (path.children.size() != 1 || p.segments().empty()) return false;
+  view::PathSegment seg = p.segments().front();
+  return seg->children.size() == 1 && seg.name()->token.is_ident();
 }
 
 bool path_is_ident(const Node& path, std::string_view name) {
-  return path_is_single_ident(path) && path.children[0].children[0].token.text == name;
+  return path_is_single_ident(path) && view::Path(path).segments().front().name()->token.text == name;
 }
 
 syntax::Result<std::optional<std::size_t>> SliceExt::position_exact(const AttrList& attrs, std::string_view name) {
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < attrs.size(); ++i) {
     const Node& attr = *attrs[i];
-    if (!path_is_ident(attr_path(attr), name)) continue;
+    view::AttrContent meta = view::Attribute(attr).meta();
+    if (!path_is_ident(*meta.path(), name)) continue;
     if (found)
       return syntax::error_spanning(attr.first_span(), attr.last_span(), "duplicate #[" + std::string(name) + "] attribute");
     found = i;
-    if (const Node* list = attr_list(attr)) return syntax::error_at(list->token.open_span, "unexpected token in attribute");
-    if (const Node* eq = attr_eq(attr)) return syntax::error_at(eq->token.span, "unexpected token in attribute");
+    if (view::Any list = meta.args()) return syntax::error_at(list->token.open_span, "unexpected token in attribute");
+    if (view::Any eq = meta.eq()) return syntax::error_at(eq->token.span, "unexpected token in attribute");
   }
   return found;
 }

@@ -1,5 +1,5 @@
-// Attribute lists: access to an attribute's parts, and the search by exact name
-// that the generators share (`SliceExt`).
+// Attribute lists and the search by exact name that the generators share
+// (`SliceExt`). An attribute's parts are read through `view::Attribute`.
 #pragma once
 
 #include <cstddef>
@@ -14,16 +14,13 @@ namespace fastmoor::utils {
 
 using syntax::Node;
 
-// The outer attributes among a node's direct children, in source order.
+// The outer attributes among a node's direct children, in source order; any
+// node that holds attributes, the parser's scratch lists included.
 using AttrList = std::vector<const Node*>;
 AttrList attributes_of(const Node& n);
 
-// The path of an attribute (`pin` in `#[pin(...)]`).
+// The path of an attribute (`pin` in `#[pin(...)]`), fragments looked through.
 const Node& attr_path(const Node& attr);
-// The delimited argument group as a leaf node, or null.
-const Node* attr_list(const Node& attr);
-// The `=` of a name-value attribute, or null.
-const Node* attr_eq(const Node& attr);
 // Whether a path is exactly the single identifier `name`.
 bool path_is_ident(const Node& path, std::string_view name);
 // Whether a path is exactly one identifier, whatever it is.

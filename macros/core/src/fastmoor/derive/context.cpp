@@ -1,7 +1,6 @@
 // The generation context, built once per derive, and the item validations.
 #include "fastmoor/derive/context.h"
 
-#include "fastmoor/derive/item.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
@@ -11,11 +10,14 @@
 namespace fastmoor::derive {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 Node item_self_type(const Node& item) {
   TokenStream tokens;
-  tokens.push_back(item_name(item).token);
-  append(tokens, type_generics(*item.child(NodeKind::Generics)));
+  with_adt(item, [&](auto adt) {
+    tokens.push_back(adt.name()->token);
+    append(tokens, type_generics(*adt.generics()));
+  });
   auto parsed = parse_type(tokens);
   if (!parsed.ok()) internal_error("internal error: the item's own type does not parse");
   return parsed.take();
@@ -92,10 +94,12 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
   cx.type_kind = kind;
   cx.orig.item = &item;
   cx.orig.attributes = utils::attributes_of(item);
-  cx.orig.visibility = item.child(NodeKind::Visibility);
-  cx.orig.name = item_name(item).token;
-  cx.orig.generics = &item_generics(item);
-  cx.orig.where_clause = &item_where(item);
+  with_adt(item, [&](auto adt) {
+    cx.orig.visibility = adt.vis().node();
+    cx.orig.name = adt.name()->token;
+    cx.orig.generics = adt.generics().node();
+    cx.orig.where_clause = adt.where_clause().node();
+  });
 
   FM_TRY(Args args, parse_args(cx.orig.attributes));
 
@@ -133,12 +137,9 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
   cx.unpin_struct_name = used.fresh(format_ident("__{}", name, name_span));
   cx.drop_marker_name = used.fresh(format_ident("{}MustNotImplDrop", name, name_span));
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
-  for (const Node& param : cx.orig.generics->children) {
-    if (param.kind != NodeKind::ConstParam) continue;
-    const Node* ident = nullptr;
-    for (const Node& c : param.children)
-      if (!ident && c.is_token() && c.token.is_ident() && !c.token.is_ident("const")) ident = &c;
-    if (ident && unraw(ident->token.text).substr(0, 1) == "_") cx.local_clashes.emplace_back(ident->token.text);
+  for (view::ConstParam param : view::Generics(*cx.orig.generics).const_params()) {
+    const std::string& ident = param.name()->token.text;
+    if (unraw(ident).substr(0, 1) == "_") cx.local_clashes.emplace_back(ident);
   }
   cx.projected.lifetime = std::move(lifetime);
   cx.projected.generics = std::move(proj_generics);
@@ -158,24 +159,24 @@ Status validate_struct(const Node& name, const Node* fields) {
   return error_spanning(fields->token.open_span, fields->token.close_span, kMessage);
 }
 
-Status validate_enum(const Node& body_const) {
-  Node& body = const_cast<Node&>(body_const);
-  std::vector<Node*> variants = variants_of(body);
-  if (variants.empty())
-    return error_spanning(body.token.open_span, body.token.close_span,
+Status validate_enum(const Node& body_node) {
+  view::EnumBody body(body_node);
+  if (body.variants().empty())
+    return error_spanning(body->token.open_span, body->token.close_span,
                           "#[fastmoor] attribute may not be used on enums without variants");
   bool has_field = false;
-  for (Node* v : variants) {
-    if (const Node* d = variant_discriminant(*v)) {
-      const Node& expr = d->children.back();
+  for (view::Variant v : body.variants()) {
+    if (view::Discriminant d = v.discriminant()) {
+      const Node& expr = *d.value();
       return error_spanning(expr.first_span(), expr.last_span(),
                             "#[fastmoor] attribute may not be used on enums with discriminants");
     }
     if (const Node* pin = utils::SliceExt::find(utils::attributes_of(*v), "pin"))
       return error_spanning(pin->first_span(), pin->last_span(),
                             "#[pin] attribute may only be used on fields of structs or variants");
-    if (const Node* f = variant_fields(*v); f && !fields_of(*f).empty()) has_field = true;
+    if (view::Any f = v.fields(); f && !fields_of(*f).empty()) has_field = true;
   }
+  std::vector<view::Variant> variants = body.variants().to_vector();
   if (!has_field)
     return error_spanning(variants.front()->first_span(), variants.back()->last_span(),
                           "#[fastmoor] attribute may not be used on enums with zero fields");

@@ -10,6 +10,7 @@
 #include "fastmoor/derive/derive.h"
 #include "syntax/error.h"
 #include "syntax/node.h"
+#include "syntax/views.h"
 
 namespace fastmoor::derive {
 
@@ -103,5 +104,25 @@ syntax::Status validate_enum(const Node& body);
 
 // The item's own type: its name and its generics in type-argument form.
 Node item_self_type(const Node& item);
+
+// Calls `f` with the view of the derive input, a struct, enum or union: the
+// three share the slots `attrs`, `vis`, `name`, `generics` and `where_clause`.
+template <class N, class F>
+decltype(auto) with_adt(N& item, F&& f) {
+  using syntax::NodeKind;
+  switch (item.kind) {
+    case NodeKind::ItemStruct: return f(syntax::view::ItemStructT<N>(item));
+    case NodeKind::ItemEnum: return f(syntax::view::ItemEnumT<N>(item));
+    case NodeKind::ItemUnion: return f(syntax::view::ItemUnionT<N>(item));
+    default: syntax::unreachable();
+  }
+}
+
+// The fields of a FieldsNamed or FieldsUnnamed list.
+inline auto fields_of(const Node& list) {
+  using syntax::NodeKind;
+  return list.kind == NodeKind::FieldsNamed ? syntax::view::FieldsNamed(list).fields()
+                                            : syntax::view::FieldsUnnamed(list).fields();
+}
 
 }  // namespace fastmoor::derive

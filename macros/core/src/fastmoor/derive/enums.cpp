@@ -2,7 +2,6 @@
 // method bodies.
 #include "fastmoor/derive/fields.h"
 #include "fastmoor/derive/generate.h"
-#include "fastmoor/derive/item.h"
 #include "fastmoor/derive/methods.h"
 #include "fastmoor/derive/packed.h"
 #include "fastmoor/derive/type_parts.h"
@@ -12,6 +11,7 @@
 namespace fastmoor::derive {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 namespace {
 
@@ -20,14 +20,14 @@ struct VariantProjections {
   TokenStream mut_arms, ref_arms, owned_arms;
 };
 
-Result<VariantProjections> visit_variants(Context& cx, Node& body) {
+Result<VariantProjections> visit_variants(Context& cx, view::EnumBody body) {
   VariantProjections out;
   TokenStream mut_name{cx.projected.mut_name};
   TokenStream ref_name{cx.projected.ref_name};
-  for (Node* v : variants_of(body)) {
-    const TokenTree& name = variant_name(*v).token;
+  for (view::Variant v : body.variants()) {
+    const TokenTree& name = v.name()->token;
     ProjectedFields pf;
-    if (Node* fields = variant_fields(*v)) {
+    if (view::Any fields = v.fields()) {
       bool named = fields->kind == NodeKind::FieldsNamed;
       FM_TRY(pf, visit_fields(cx, &name, *fields, named ? Delimiter::Brace : Delimiter::Parenthesis));
     } else {
@@ -62,8 +62,8 @@ Status parse_enum(Context& cx, GenerateTokens& gen) {
     return error_at(*cx.replace_arg.span(), "`project_replace` argument requires a value when used on enums");
   auto packed = ensure_not_packed(cx.orig, nullptr, true);
   if (!packed.ok()) return std::move(packed.error());
-  Node& body = item_enum_body(*cx.orig.item);
-  FM_CHECK(validate_enum(body));
+  view::EnumBody body = view::ItemEnum(*cx.orig.item).body();
+  FM_CHECK(validate_enum(*body));
   auto variants = visit_variants(cx, body);
   if (!variants.ok()) return std::move(variants.error());
   VariantProjections& vp = variants.value();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "fastmoor/derive/item.h"
 #include "syntax/quote.h"
 #include "utils/attrs.h"
 #include "utils/object_lifetime.h"
@@ -11,6 +10,7 @@
 namespace fastmoor::derive {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 namespace {
 
@@ -27,23 +27,23 @@ TokenStream one(const TokenTree& t) { return TokenStream{t}; }
 Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Delimiter delimiter) {
   TokenStream pattern, body, mut_fields, ref_fields, owned_fields, owned_value;
   std::vector<TokenTree> pinned_bindings;
-  std::vector<const Node*> list = fields_of(fields);
-  pinned_bindings.reserve(list.size());
+  pinned_bindings.reserve(fields_of(fields).size());
   TokenStream lifetime = to_tokens(cx.projected.lifetime);
 
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Node& field = *list[i];
-    const Node* name_node = field_name(field);
+  std::size_t index = 0;
+  for (view::Field field : fields_of(fields)) {
+    std::size_t i = index++;
+    view::Any name_node = field.name();
     TokenTree binding = name_node ? name_node->token : make_ident("_" + std::to_string(i));
     TokenStream b = one(binding);
     FM_QUOTE_INTO(pattern, "#binding,", kCallSite, {"binding", b});
 
-    FM_TRY(std::optional<std::size_t> pin, utils::SliceExt::position_exact(utils::attributes_of(field), "pin"));
+    FM_TRY(std::optional<std::size_t> pin, utils::SliceExt::position_exact(utils::attributes_of(*field), "pin"));
 
-    TokenStream vis = to_tokens(field_visibility(field));
+    TokenStream vis = to_tokens(*field.vis());
     TokenStream name = name_node ? one(name_node->token) : TokenStream{};
-    TokenStream colon = name_node ? one(field_colon(field)->token) : TokenStream{};
-    const Node& type = field_type(field);
+    TokenStream colon = name_node ? one(field.colon()->token) : TokenStream{};
+    const Node& type = *field.ty();
     TokenStream ty = to_tokens(type);
     // Behind `&'pin (..)` an elided trait-object lifetime would default to
     // `'pin`: the referent type writes the field's own default out.

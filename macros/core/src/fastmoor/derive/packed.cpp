@@ -2,23 +2,24 @@
 
 #include <string>
 
-#include "fastmoor/derive/item.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
+#include "syntax/views.h"
 #include "utils/attrs.h"
 #include "utils/helpers.h"
 
 namespace fastmoor::derive {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 namespace {
 
 // Whether a path is the single identifier `name`, written plain or raw: rustc
 // reads `#[r#repr(r#packed)]` as `#[repr(packed)]`.
 bool is_ident_unraw(const Node& path, std::string_view name) {
-  return utils::path_is_single_ident(path) && unraw(path.children[0].children[0].token.text) == name;
+  return utils::path_is_single_ident(path) && unraw(view::Path(path).segments().front().name()->token.text) == name;
 }
 
 // One comma-separated element of `#[repr(...)]`.
@@ -65,8 +66,9 @@ Result<std::vector<ReprItem>> parse_repr_list(const TokenTree& list) {
 
 Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, bool is_enum) {
   for (const Node* attr : orig.attributes) {
-    const Node* list = utils::attr_list(*attr);
-    if (!list || !is_ident_unraw(utils::attr_path(*attr), "repr")) continue;
+    view::AttrContent meta = view::Attribute(*attr).meta();
+    view::Any list = meta.args();
+    if (!list || !is_ident_unraw(*meta.path(), "repr")) continue;
     FM_TRY(std::vector<ReprItem> items, parse_repr_list(list->token));
     for (const ReprItem& r : items) {
       if (!r.is_packed) continue;
@@ -81,13 +83,14 @@ Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, 
 
   TokenStream refs;
   if (fields) {
-    std::vector<const Node*> list = fields_of(*fields);
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    std::size_t i = 0;
+    for (view::Field field : fields_of(*fields)) {
       TokenStream member;
-      if (const Node* name = field_name(*list[i]))
+      if (view::Any name = field.name())
         member.push_back(name->token);
       else
         member.push_back(make_literal(std::to_string(i)));
+      ++i;
       FM_QUOTE_INTO(refs, "let _ = &this.#member;", kCallSite, {"member", member});
     }
   }

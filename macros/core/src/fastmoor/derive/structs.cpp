@@ -1,7 +1,6 @@
 // Struct projection: the projection structs and the method bodies of a struct.
 #include "fastmoor/derive/fields.h"
 #include "fastmoor/derive/generate.h"
-#include "fastmoor/derive/item.h"
 #include "fastmoor/derive/methods.h"
 #include "fastmoor/derive/packed.h"
 #include "fastmoor/derive/type_parts.h"
@@ -11,13 +10,15 @@
 namespace fastmoor::derive {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 Status parse_struct(Context& cx, GenerateTokens& gen) {
-  Node* fields = item_fields(*cx.orig.item);
+  view::ItemStructMut item(*cx.orig.item);
+  Node* fields = item.fields().node();
   auto packed = ensure_not_packed(cx.orig, fields, false);
   if (!packed.ok()) return std::move(packed.error());
   TokenStream packed_check = packed.take();
-  FM_CHECK(validate_struct(item_name(*cx.orig.item), fields));
+  FM_CHECK(validate_struct(*item.name(), fields));
   if (!fields) unreachable();
 
   bool named = fields->kind == NodeKind::FieldsNamed;

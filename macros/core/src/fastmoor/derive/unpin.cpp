@@ -6,10 +6,12 @@
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
+#include "syntax/views.h"
 
 namespace fastmoor::derive {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 namespace {
 
@@ -33,17 +35,17 @@ TokenStream conditional(const Context& cx) {
   TokenStream lifetime_fields;
   TokenStream type_params;
   std::size_t lifetimes = 0;
-  for (const Node& param : cx.orig.generics->children) {
-    if (param.kind == NodeKind::LifetimeParam) {
-      TokenStream name{make_ident("__lifetime" + std::to_string(lifetimes++))};
-      TokenStream lt = to_tokens(*param.child(NodeKind::Lifetime));
-      FM_QUOTE_INTO(lifetime_fields, "#field_ident: &#param_lifetime (),", kCallSite, {"field_ident", name},
-                    {"param_lifetime", lt});
-    } else if (param.kind == NodeKind::TypeParam) {
-      if (!type_params.empty()) type_params.push_back(make_punct(',', Spacing::Alone));
-      TokenStream ident{param.first_ident()->token};
-      FM_QUOTE_INTO(type_params, "_fastmoor::__private::PhantomData<#ident>", kCallSite, {"ident", ident});
-    }
+  view::Generics generics(*cx.orig.generics);
+  for (view::LifetimeParam param : generics.lifetime_params()) {
+    TokenStream name{make_ident("__lifetime" + std::to_string(lifetimes++))};
+    TokenStream lt = to_tokens(*param.lifetime());
+    FM_QUOTE_INTO(lifetime_fields, "#field_ident: &#param_lifetime (),", kCallSite, {"field_ident", name},
+                  {"param_lifetime", lt});
+  }
+  for (view::TypeParam param : generics.type_params()) {
+    if (!type_params.empty()) type_params.push_back(make_punct(',', Spacing::Alone));
+    TokenStream ident{param.name()->token};
+    FM_QUOTE_INTO(type_params, "_fastmoor::__private::PhantomData<#ident>", kCallSite, {"ident", ident});
   }
 
   TokenStream proj_ty_gen = type_generics(cx.projected.generics);
