@@ -2,15 +2,16 @@
 
 #include <utility>
 
-#include "pinned_drop/impl_parts.h"
 #include "syntax/error.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
+#include "syntax/views.h"
 #include "utils/replace_receiver.h"
 
 namespace fastmoor::pinned_drop {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 namespace {
 
@@ -40,13 +41,22 @@ std::vector<Node>::iterator first_stmt(Node& block) {
 }
 
 // The method's receiver, the first entry of its parameter list.
-Node& receiver_of(SigParts& sig) {
-  for (Node& c : sig.params->children)
-    if (!c.is_token()) {
-      if (c.kind != NodeKind::Receiver) internal_error("drop() should have a receiver");
-      return c;
-    }
+Node& receiver_of(view::SignatureMut sig) {
+  if (view::ReceiverMut receiver = sig.params().receiver()) return *receiver;
   internal_error("drop() should have a receiver");
+}
+
+// Puts the block of a `$b:block` fragment in place of the invisible group
+// around it, so that statements go into the block itself.
+void unwrap_fn_block(view::ImplItemFnMut method) {
+  // The parser keeps a fragment as a Block node with the invisible delimiter
+  // whose only child is the braced block.
+  view::BlockMut block = method.block();
+  while (block && block->group && block->token.delimiter == Delimiter::None && block->children.size() == 1 &&
+         block.inner()) {
+    Node inner = std::move(*block.inner());
+    *block = std::move(inner);
+  }
 }
 
 // `self: T` (possibly `mut self`) as the ordinary parameter `__self: T`.
@@ -76,44 +86,28 @@ Node receiver_to_arg(const Node& receiver) {
 // static, or tuple or unit struct), or null. The name is the first identifier
 // after the item's keyword, `mut` aside.
 const TokenTree* value_item_name(const Node& item) {
-  const Node* tokens = &item;
-  std::string_view keyword;
   switch (item.kind) {
     case NodeKind::ItemFn:
-      tokens = item.child(NodeKind::Signature);
-      keyword = "fn";
-      break;
+      return &view::ItemFn(item).sig().name()->token;
     case NodeKind::ItemConst:
-      keyword = "const";
-      break;
+      return &view::ItemConst(item).name()->token;
     case NodeKind::ItemStatic:
-      keyword = "static";
-      break;
-    case NodeKind::ItemStruct:
-      if (item.child(NodeKind::FieldsNamed)) return nullptr;
-      keyword = "struct";
-      break;
+      return &view::ItemStatic(item).name()->token;
+    case NodeKind::ItemStruct: {
+      view::ItemStruct s(item);
+      return s.named_fields() ? nullptr : &s.name()->token;
+    }
     default:
       return nullptr;
   }
-  if (!tokens) return nullptr;
-  bool after_keyword = false;
-  for (const Node& c : tokens->children) {
-    if (!c.is_token() || !c.token.is_ident()) continue;
-    if (after_keyword && c.token.text != "mut") return &c.token;
-    if (c.token.text == keyword) after_keyword = true;
-  }
-  return nullptr;
 }
 
 // Whether the block's own statements declare `name` in the value namespace.
 bool declares_value(const Node& block, std::string_view name) {
   for (const Node& stmt : block.children) {
     if (stmt.kind != NodeKind::StmtItem) continue;
-    for (const Node& item : stmt.children) {
-      const TokenTree* declared = value_item_name(item);
-      if (declared && unraw(declared->text) == name) return true;
-    }
+    const TokenTree* declared = value_item_name(*view::StmtItem(stmt).item());
+    if (declared && unraw(declared->text) == name) return true;
   }
   return false;
 }
@@ -150,11 +144,11 @@ void separate_user_self_names(Node& block) {
   }
 }
 
-// Steps on the copy that becomes `__drop_inner`; `impl_parts` are the block's.
-void make_inner(Node& inner, const ImplParts& impl) {
-  Node* block = fn_block(inner);
-  Node* sig_node = fn_signature(inner);
-  if (!block || !sig_node) unreachable();
+// Steps on the copy that becomes `__drop_inner`; `impl` is the block's.
+void make_inner(view::ImplItemFnMut inner, view::ItemImplMut impl) {
+  view::BlockMut block = inner.block();
+  view::SignatureMut sig = inner.sig();
+  if (!block || !sig) unreachable();
   // The empty `__drop_inner` hides the nested function from the body. A body
   // that declares its own `__drop_inner` hides it already, and a second
   // declaration in the same block would be an error.
@@ -163,15 +157,14 @@ void make_inner(Node& inner, const ImplParts& impl) {
     block->children.insert(first_stmt(*block), std::make_move_iterator(empty_fn.begin()),
                            std::make_move_iterator(empty_fn.end()));
   }
-  SigParts sig = sig_parts(*sig_node);
-  sig.name->token = make_ident("__drop_inner");
-  *sig.generics = *impl.generics;
-  *sig.where_clause = *impl.where_clause;
+  sig.name()->token = make_ident("__drop_inner");
+  *sig.generics() = *impl.generics();
+  *sig.where_clause() = *impl.where_clause();
   Node& receiver = receiver_of(sig);
   receiver = receiver_to_arg(receiver);
   separate_user_self_names(*block);
-  utils::ReplaceReceiver visitor(*impl.self_ty);
-  visitor.visit(*sig_node);
+  utils::ReplaceReceiver visitor(*impl.self_ty());
+  visitor.visit(*sig);
   visitor.visit(*block);
 }
 
@@ -183,7 +176,7 @@ void mark_unsafe(Node& sig) {
 }
 
 // Drops `mut` from the receiver and returns its `self` token.
-TokenTree take_receiver_self(SigParts& sig) {
+TokenTree take_receiver_self(view::SignatureMut sig) {
   Node& receiver = receiver_of(sig);
   std::vector<Node>& c = receiver.children;
   for (auto it = c.begin(); it != c.end(); ++it) {
@@ -204,27 +197,26 @@ void expand_impl(Node& item) {
   while (attrs_end != item.children.end() && attrs_end->kind == NodeKind::Attribute) ++attrs_end;
   item.children.insert(attrs_end, attribute_node("#[doc(hidden)]"));
 
-  ImplParts impl = impl_parts(item);
-  if (!impl.trait_path) internal_error("unexpected inherent impl");
-  if (utils::without_type_groups(*impl.self_ty).kind != NodeKind::TypePath) unreachable();
-  auto trait_ty = parse_type(quote("::fastmoor::__private::PinnedDrop", impl.trait_path->first_span()));
+  view::ItemImplMut impl(item);
+  if (!impl.trait_path()) internal_error("unexpected inherent impl");
+  if (utils::without_type_groups(*impl.self_ty()).kind != NodeKind::TypePath) unreachable();
+  auto trait_ty = parse_type(quote("::fastmoor::__private::PinnedDrop", impl.trait_path()->first_span()));
   if (!trait_ty.ok()) internal_error("internal error: trait path does not parse");
-  *impl.trait_path = std::move(*trait_ty.value().child(NodeKind::Path));
+  *impl.trait_path() = std::move(*view::TypePathMut(trait_ty.value()).path());
 
-  std::vector<Node*> items = impl_items(*impl.body);
-  if (items.empty() || items[0]->kind != NodeKind::ImplItemFn) unreachable();
-  Node& method = *items[0];
+  auto items = impl.body().items();
+  if (items.empty() || items.front()->kind != NodeKind::ImplItemFn) unreachable();
+  view::ImplItemFnMut method(*items.front());
   unwrap_fn_block(method);
 
-  Node inner = method;
-  make_inner(inner, impl);
+  Node inner = *method;
+  make_inner(view::ImplItemFnMut(inner), impl);
   inner.children.insert(inner.children.begin(), attribute_node("#[allow(clippy::needless_pass_by_value)]"));
 
-  Node* sig_node = fn_signature(method);
-  Node* block = fn_block(method);
-  if (!sig_node || !block) unreachable();
-  mark_unsafe(*sig_node);
-  SigParts sig = sig_parts(*sig_node);
+  view::SignatureMut sig = method.sig();
+  view::BlockMut block = method.block();
+  if (!sig || !block) unreachable();
+  mark_unsafe(*sig);
   TokenStream self_token{take_receiver_self(sig)};
   std::vector<Node> call = statements(quote("__drop_inner(#self_token);", kCallSite, {{"self_token", self_token}}));
   block->children.erase(first_stmt(*block), block->children.end());

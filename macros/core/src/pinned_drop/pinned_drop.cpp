@@ -3,26 +3,27 @@
 #include <string>
 
 #include "pinned_drop/expand.h"
-#include "pinned_drop/impl_parts.h"
 #include "pinned_drop/validate.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
+#include "syntax/views.h"
 #include "utils/replace_receiver.h"
 
 namespace fastmoor::pinned_drop {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 namespace {
 
 // An empty implementation of the runtime trait for the block's type, so that
 // the generated `Drop` still finds one after the block was rejected.
-TokenStream stand_by_impl(const ConstImplParts& p) {
-  TokenStream impl_gen = impl_generics(*p.generics);
-  TokenStream self_ty = to_tokens(*p.self_ty);
-  TokenStream where = where_tokens(*p.where_clause);
+TokenStream stand_by_impl(view::ItemImpl p) {
+  TokenStream impl_gen = impl_generics(*p.generics());
+  TokenStream self_ty = to_tokens(*p.self_ty());
+  TokenStream where = where_tokens(*p.where_clause());
   return FM_QUOTE(
       "impl #impl_generics ::fastmoor::__private::PinnedDrop for #self_ty #where_clause {"
       "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
@@ -45,8 +46,8 @@ TokenStream unparsed(const TokenStream& item, const SyntaxError& error) {
   }
   auto parsed = parse_item_impl(header);
   if (!parsed.ok()) return out;
-  ConstImplParts p = impl_parts(static_cast<const Node&>(parsed.value()));
-  if (p.self_ty->kind == NodeKind::TypePath) append(out, stand_by_impl(p));
+  view::ItemImpl p(parsed.value());
+  if (p.self_ty()->kind == NodeKind::TypePath) append(out, stand_by_impl(p));
   return out;
 }
 
@@ -62,8 +63,8 @@ TokenStream attribute(const TokenStream& args, Node block) {
     return to_tokens(block);
   }
   TokenStream out = to_compile_error(*error);
-  ConstImplParts p = impl_parts(static_cast<const Node&>(block));
-  if (utils::without_type_groups(*p.self_ty).kind == NodeKind::TypePath) append(out, stand_by_impl(p));
+  view::ItemImpl p(block);
+  if (utils::without_type_groups(*p.self_ty()).kind == NodeKind::TypePath) append(out, stand_by_impl(p));
   return out;
 }
 

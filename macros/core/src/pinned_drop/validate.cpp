@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "pinned_drop/impl_parts.h"
+#include "syntax/views.h"
 #include "utils/attrs.h"
 #include "utils/replace_receiver.h"
 
 namespace fastmoor::pinned_drop {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 namespace {
 
@@ -25,15 +26,18 @@ SyntaxError spanning(const Node& n, std::string message) {
 // A `$t:ty` fragment's invisible group around the type is looked through.
 const Node* get_ty_path(const Node& type) {
   const Node& ty = utils::without_type_groups(type);
-  if (ty.kind != NodeKind::TypePath || ty.child(NodeKind::QSelf)) return nullptr;
-  return ty.child(NodeKind::Path);
+  if (ty.kind != NodeKind::TypePath) return nullptr;
+  view::TypePath path_ty(ty);
+  if (path_ty.qself()) return nullptr;
+  return path_ty.path().node();
 }
 
 // The only generic argument of an angle-bracketed list, or null for none or several.
-const Node* single_angle_arg(const Node& seg) {
-  if (seg.children.size() != 2 || seg.children[1].kind != NodeKind::AngleArgs) return nullptr;
+const Node* single_angle_arg(view::PathSegment seg) {
+  view::AngleArgs args = seg.angle_args();
+  if (!args) return nullptr;
   const Node* arg = nullptr;
-  for (const Node& c : seg.children[1].children) {
+  for (const Node& c : args->children) {
     if (c.is_token()) continue;
     if (arg) return nullptr;
     arg = &c;
@@ -44,42 +48,43 @@ const Node* single_angle_arg(const Node& seg) {
 // Whether a receiver is `self: ...Pin<&mut Self>` (possibly `mut self`).
 bool is_pinned_self(const Node& param) {
   if (param.kind != NodeKind::Receiver) return false;
-  const Node* ty = receiver_type(param);
+  view::Any ty = view::Receiver(param).ty();
   const Node* path = ty ? get_ty_path(*ty) : nullptr;
   if (!path) return false;
-  const Node& last = path->children.back();
-  if (last.kind != NodeKind::PathSegment || !last.children[0].is_ident("Pin")) return false;
+  view::PathSegment last = view::Path(*path).segments().back();
+  if (!last.name()->is_ident("Pin")) return false;
   const Node* arg = single_angle_arg(last);
   if (arg) arg = &utils::without_type_groups(*arg);
   if (!arg || arg->kind != NodeKind::TypeRef) return false;
-  bool is_mut = false;
-  for (const Node& c : arg->children)
-    if (c.is_ident("mut")) is_mut = true;
-  const Node* referent = is_mut ? get_ty_path(arg->children.back()) : nullptr;
+  view::TypeRef ref(*arg);
+  const Node* referent = ref.mut_kw() ? get_ty_path(*ref.referent()) : nullptr;
   return referent && utils::path_is_ident(*referent, "Self");
 }
 
-// The name token of a const or type item, the one after its keyword.
-const Node& item_name_after(const Node& item, std::string_view keyword) {
-  for (std::size_t i = 0; i + 1 < item.children.size(); ++i)
-    if (item.children[i].is_ident(keyword)) return item.children[i + 1];
-  unreachable();
+// The parameters of a FnParams group, receiver included, the variadic part
+// (`args: ...`) left out.
+std::vector<const Node*> fn_inputs(view::FnParams params) {
+  std::vector<const Node*> out;
+  if (view::Receiver receiver = params.receiver()) out.push_back(receiver.node());
+  for (view::FnArg arg : params.args())
+    if (!arg.variadic()) out.push_back(arg.node());
+  return out;
 }
 
 // The item check for the item at `position` of the block.
 Status validate_item(const Node& item, std::size_t position) {
   switch (item.kind) {
     case NodeKind::ImplItemConst:
-      return spanning(item, "const `" + item_name_after(item, "const").token.text +
+      return spanning(item, "const `" + view::ImplItemConst(item).name()->token.text +
                                 "` is not a member of trait `PinnedDrop`");
     case NodeKind::ImplItemType:
-      return spanning(item, "type `" + item_name_after(item, "type").token.text +
+      return spanning(item, "type `" + view::ImplItemType(item).name()->token.text +
                                 "` is not a member of trait `PinnedDrop`");
     case NodeKind::ImplItemFn: {
-      const Node* sig = fn_signature(item);
+      view::ImplItemFn method(item);
       // `fn drop(..);` has nothing to move into the generated function.
-      if (!sig || !fn_block(item)) return spanning(item, "associated function in `impl` without body");
-      FM_CHECK(validate_sig(*sig));
+      if (!method.sig() || !method.block()) return spanning(item, "associated function in `impl` without body");
+      FM_CHECK(validate_sig(*method.sig()));
       if (position != 0) return spanning(item, "duplicate definitions with name `drop`");
       return std::nullopt;
     }
@@ -92,34 +97,37 @@ Status validate_item(const Node& item, std::size_t position) {
 }  // namespace
 
 Status validate_impl(const Node& item) {
-  ConstImplParts p = impl_parts(item);
+  view::ItemImpl p(item);
   if (const Node* dup = utils::SliceExt::find(utils::attributes_of(item), "pinned_drop"))
     return spanning(*dup, "duplicate #[pinned_drop] attribute");
-  if (!p.trait_path) return spanning(*p.self_ty, kOnlyOnPinnedDrop);
-  if (!utils::path_is_ident(*p.trait_path, "PinnedDrop")) return spanning(*p.trait_path, kOnlyOnPinnedDrop);
-  if (p.unsafe_kw) return error_at(p.unsafe_kw->token.span, "implementing the trait `PinnedDrop` is not unsafe");
-  std::vector<const Node*> items = impl_items(*p.body);
+  if (!p.trait_path()) return spanning(*p.self_ty(), kOnlyOnPinnedDrop);
+  if (!utils::path_is_ident(*p.trait_path(), "PinnedDrop")) return spanning(*p.trait_path(), kOnlyOnPinnedDrop);
+  if (p.unsafe_kw()) return error_at(p.unsafe_kw()->token.span, "implementing the trait `PinnedDrop` is not unsafe");
+  auto items = p.body().items();
   if (items.empty()) return spanning(item, "not all trait items implemented, missing: `drop`");
-  if (utils::without_type_groups(*p.self_ty).kind != NodeKind::TypePath)
-    return spanning(*p.self_ty, "implementing the trait `PinnedDrop` on this type is unsupported");
-  for (std::size_t i = 0; i < items.size(); ++i) FM_CHECK(validate_item(*items[i], i));
+  if (utils::without_type_groups(*p.self_ty()).kind != NodeKind::TypePath)
+    return spanning(*p.self_ty(), "implementing the trait `PinnedDrop` on this type is unsupported");
+  std::size_t position = 0;
+  for (view::Any impl_item : items) FM_CHECK(validate_item(*impl_item, position++));
   return std::nullopt;
 }
 
 Status validate_sig(const Node& sig) {
-  ConstSigParts p = sig_parts(sig);
-  if (p.name->token.text != "drop")
-    return error_at(p.name->token.span, "method `" + p.name->token.text + "` is not a member of trait `PinnedDrop`");
-  if (!p.output->empty()) {
-    const Node& ty = p.output->children.back();
+  view::Signature p(sig);
+  const TokenTree& name = p.name()->token;
+  if (name.text != "drop")
+    return error_at(name.span, "method `" + name.text + "` is not a member of trait `PinnedDrop`");
+  if (view::Any output = p.output().ty()) {
+    const Node& ty = *output;
     if (ty.kind != NodeKind::TypeTuple || !ty.children.empty())
       return spanning(ty, "method `drop` must return the unit type");
   }
-  std::vector<const Node*> inputs = fn_inputs(*p.params);
-  if (inputs.empty()) return error_spanning(p.params->token.open_span, p.params->token.close_span, kTakeSelfPin);
+  view::FnParams params = p.params();
+  std::vector<const Node*> inputs = fn_inputs(params);
+  if (inputs.empty()) return error_spanning(params->token.open_span, params->token.close_span, kTakeSelfPin);
   if (inputs.size() > 1) return error_spanning(inputs.front()->first_span(), inputs.back()->last_span(), kTakeSelfPin);
   if (!is_pinned_self(*inputs[0])) return spanning(*inputs[0], kTakeSelfPin);
-  if (p.unsafe_kw) return error_at(p.unsafe_kw->token.span, "implementing the method `drop` is not unsafe");
+  if (p.unsafe_kw()) return error_at(p.unsafe_kw()->token.span, "implementing the method `drop` is not unsafe");
   return std::nullopt;
 }
 

@@ -38,10 +38,19 @@ AnyT<N> VariantT<N>::fields() const {
   return unnamed_fields();
 }
 
+template <class N>
+AnyT<N> ItemStaticT<N>::name() const {
+  AnyT<N> after(detail::find_after(**this, "static"), detail::unchecked);
+  if (after && after->is_ident("mut")) after = AnyT<N>(detail::find_after(**this, "mut"), detail::unchecked);
+  if (!after) detail::missing_slot(NodeKind::ItemStatic, "name");
+  return after;
+}
+
 #define FASTMOOR_VIEW_INSTANTIATE(N)                    \
   template AttrContentT<N> AttributeT<N>::meta() const; \
   template AnyT<N> ItemStructT<N>::fields() const;      \
-  template AnyT<N> VariantT<N>::fields() const;
+  template AnyT<N> VariantT<N>::fields() const;        \
+  template AnyT<N> ItemStaticT<N>::name() const;
 FASTMOOR_VIEW_INSTANTIATE(const Node)
 FASTMOOR_VIEW_INSTANTIATE(Node)
 #undef FASTMOOR_VIEW_INSTANTIATE

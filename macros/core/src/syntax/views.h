@@ -161,6 +161,12 @@ class Children {
   }
   // The first match; the range must not be empty.
   V front() const { return *begin(); }
+  // The last match; the range must not be empty.
+  V back() const {
+    iterator last = begin();
+    for (iterator it = begin(); it != end(); ++it) last = it;
+    return *last;
+  }
   std::vector<V> to_vector() const {
     std::vector<V> out;
     for (V v : *this) out.push_back(v);

@@ -3,22 +3,23 @@
 #include "syntax/error.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
+#include "syntax/views.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
+namespace view = syntax::view;
 
-void CollectLifetimes::visit_LifetimeParam(Node& n) {
-  const Node* lt = n.child(NodeKind::Lifetime);
-  if (lt && lt->children.size() == 2) lifetimes.push_back("'" + lt->children[1].token.text);
+void CollectLifetimes::visit_LifetimeParam(const Node& n) {
+  // A `$lt:lifetime` fragment's invisible group has no name of its own.
+  if (view::Any name = view::LifetimeParam(n).lifetime().name()) lifetimes.push_back("'" + name->token.text);
 }
 
 void determine_lifetime_name(std::string& name, const Node& generics, const Node& where_clause) {
   if (name.empty() || name[0] != '\'') internal_error("assertion failed: lifetime_name.starts_with('\\'')");
   CollectLifetimes collect;
-  // The visitor is mutable by design; it only reads here.
-  collect.visit(const_cast<Node&>(generics));
-  collect.visit(const_cast<Node&>(where_clause));
+  collect.visit(generics);
+  collect.visit(where_clause);
   auto taken = [&] {
     for (const std::string& lt : collect.lifetimes)
       if (lt.compare(0, name.size(), name) == 0) return true;

@@ -10,10 +10,10 @@
 namespace fastmoor::utils {
 
 // Collects the lifetimes declared in parameter lists and `for<...>` binders.
-class CollectLifetimes : public syntax::VisitorMut {
+class CollectLifetimes : public syntax::Visitor {
  public:
   std::vector<std::string> lifetimes;
-  void visit_LifetimeParam(syntax::Node& n) override;
+  void visit_LifetimeParam(const syntax::Node& n) override;
 };
 
 // Lengthens `name` (which starts with `'`) with `_` until no lifetime declared in
