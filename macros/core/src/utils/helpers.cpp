@@ -2,17 +2,19 @@
 
 #include "syntax/error.h"
 #include "syntax/parser.h"
+#include "syntax/views.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 Node determine_visibility(const Node& vis) {
   // A `$vis` fragment wraps the visibility in an invisible group.
-  const Node* inner = &vis;
-  if (vis.children.size() == 1 && vis.children[0].kind == NodeKind::Visibility) inner = &vis.children[0];
-  if (inner->children.size() == 1 && inner->children[0].is_ident("pub")) {
-    SpanId s = inner->children[0].token.span;
+  view::Visibility inner(vis);
+  if (view::Visibility group = inner.inner()) inner = group;
+  if (view::Any pub = inner.pub_kw(); pub && !inner.restriction()) {
+    SpanId s = pub->token.span;
     Node out(NodeKind::Visibility);
     out.children.push_back(token_node(make_ident("pub", s)));
     Node restriction(NodeKind::VisRestriction);

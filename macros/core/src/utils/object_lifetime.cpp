@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "syntax/views.h"
+
 namespace fastmoor::utils {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 namespace {
 
@@ -34,24 +37,21 @@ void for_each_inheriting(N& ty, bool group_plus_ok, F&& f) {
       return;
     case NodeKind::TypeArray:
       // The element type; the length is an expression.
-      if (!ty.children.empty() && is_type_kind(ty.children[0].kind)) f(ty.children[0], true);
+      f(*view::TypeArrayT<N>(ty).elem(), true);
       return;
     case NodeKind::TypePtr:
       // `*const dyn A + B` is ambiguous.
-      if (!ty.children.empty() && is_type_kind(ty.children.back().kind)) f(ty.children.back(), false);
+      f(*view::TypePtrT<N>(ty).pointee(), false);
       return;
-    case NodeKind::TypeFn:
-      for (N& c : ty.children) {
-        if (c.kind == NodeKind::FnTypeArgs) {
-          for (N& arg : c.children)
-            if (arg.kind == NodeKind::BareFnArg && !arg.children.empty() && is_type_kind(arg.children.back().kind))
-              f(arg.children.back(), true);
-        } else if (c.kind == NodeKind::ReturnType && !c.children.empty() && is_type_kind(c.children.back().kind)) {
-          // `fn() -> dyn A + B` is ambiguous.
-          f(c.children.back(), false);
-        }
-      }
+    case NodeKind::TypeFn: {
+      view::TypeFnT<N> fn(ty);
+      if (auto args = fn.args())
+        for (view::BareFnArgT<N> arg : args.args()) f(*arg.ty(), true);
+      // `fn() -> dyn A + B` is ambiguous.
+      if (auto output = fn.output())
+        if (auto ret = output.ty()) f(*ret, false);
       return;
+    }
     default:
       // References and paths set the default of everything inside them; other
       // types hold no types.
