@@ -3,12 +3,14 @@
 #include <utility>
 
 #include "syntax/error.h"
+#include "syntax/views.h"
 #include "utils/attrs.h"
 #include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
+namespace view = syntax::view;
 
 namespace {
 
@@ -40,25 +42,21 @@ void drop_lifetime_args(Node& args) {
 }
 
 // The number of segments of a path, leading `::` not counted.
-std::size_t segment_count(const Node& path) {
-  std::size_t n = 0;
-  for (const Node& c : path.children)
-    if (c.kind == NodeKind::PathSegment) ++n;
-  return n;
-}
+std::size_t segment_count(const Node& path) { return view::Path(path).segments().size(); }
 
 // The `Self` head test: no leading `::`, a first segment `Self` without
 // generic arguments (an empty `<>` counts as none, `(..)` as arguments).
 bool has_self_head(const Node& path) {
+  // A leading `::` is the first child, before the first segment.
   if (path.children.empty() || path.children[0].kind != NodeKind::PathSegment) return false;
-  const Node& seg = path.children[0];
-  if (seg.children.empty() || !seg.children[0].is_ident("Self")) return false;
-  if (seg.children.size() == 1) return true;
-  return seg.children[1].kind == NodeKind::AngleArgs && args_empty(seg.children[1]);
+  view::PathSegment seg = view::Path(path).segments().front();
+  if (!seg.name()->is_ident("Self") || seg.paren_args()) return false;
+  view::AngleArgs args = seg.angle_args();
+  return !args || args_empty(*args);
 }
 
 // The span of the `Self` identifier that heads a path.
-SpanId head_span(const Node& path) { return path.children[0].children[0].token.span; }
+SpanId head_span(const Node& path) { return view::Path(path).segments().front().name()->token.span; }
 
 // Whether `tokens[i]` and `tokens[i + 1]` are the two characters of a `::`.
 bool colons_at(const TokenStream& tokens, std::size_t i) {
@@ -108,10 +106,12 @@ Node ReplaceReceiver::self_ty(SpanId span) const { return respan_type(*receiver_
 Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
   Node ty = self_ty(span);
   Node path = std::move(path_of(ty));
-  for (Node& seg : path.children) {
-    if (seg.kind != NodeKind::PathSegment || seg.children.size() < 2) continue;
-    Node& args = seg.children[1];
-    if (args.kind != NodeKind::AngleArgs) continue;
+  for (view::PathSegmentMut seg_view : view::PathMut(path).segments()) {
+    view::AngleArgsMut args_view = seg_view.angle_args();
+    if (!args_view) continue;
+    // The arguments follow the segment's name.
+    Node& seg = *seg_view;
+    Node& args = *args_view;
     if (keep != ReceiverArgs::All && has_lifetime_arg(args)) {
       if (keep == ReceiverArgs::NoneIfLifetime) {
         seg.children.erase(seg.children.begin() + 1);
@@ -251,10 +251,7 @@ void ReplaceReceiver::visit_PatTupleStruct(Node& n) {
 
 void ReplaceReceiver::visit_Path(Node& n) {
   if (segment_count(n) == 1) {
-    for (Node& c : n.children) {
-      if (c.kind != NodeKind::PathSegment) continue;
-      if (!c.children.empty() && c.children[0].is_token()) prepend_underscore_to_self(c.children[0].token);
-    }
+    for (view::PathSegmentMut seg : view::PathMut(n).segments()) prepend_underscore_to_self(seg.name()->token);
   }
   // The segments' identifiers are tokens, so this visits their generic arguments only.
   walk(n);
@@ -262,14 +259,15 @@ void ReplaceReceiver::visit_Path(Node& n) {
 
 void ReplaceReceiver::visit_item(Node& n) {
   if (n.kind != NodeKind::ItemMacro) return;
-  Node* mac = n.child(NodeKind::Macro);
-  if (!mac || mac->children.empty() || !path_is_ident(mac->children[0], "macro_rules")) return;
+  view::MacroMut mac = view::ItemMacroMut(n).mac();
+  if (!mac || !path_is_ident(*mac.path(), "macro_rules")) return;
   visit_Macro(*mac);
 }
 
 void ReplaceReceiver::visit_Macro(Node& n) {
-  if (n.children.empty() || !n.children.back().is_token() || !n.children.back().token.is_group()) return;
-  TokenStream& body = n.children.back().token.stream;
+  view::AnyMut group = view::MacroMut(n).body();
+  if (!group) return;
+  TokenStream& body = group->token.stream;
   if (contains_fn(body)) return;
   visit_token_stream(body);
 }
@@ -278,7 +276,7 @@ void ReplaceReceiver::visit_VisRestriction(Node&) {}
 
 const Node& without_type_groups(const Node& ty) {
   const Node* t = &ty;
-  while (t->kind == NodeKind::TypeGroup && t->children.size() == 1) t = &t->children[0];
+  while (t->kind == NodeKind::TypeGroup && t->children.size() == 1) t = view::TypeGroup(*t).inner().node();
   return *t;
 }
 
