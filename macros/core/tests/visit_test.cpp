@@ -104,6 +104,46 @@ TEST(Visit, CategoryOperationsCanReplaceTheTraversal) {
   EXPECT_EQ(v.idents, want);
 }
 
+// Records every operation called, in order, for the const and the mutable visitor alike.
+template <class N>
+class Tracer : public BasicVisitor<N> {
+ public:
+  std::vector<std::string> trace;
+  void visit_type(N& n) override { trace.emplace_back("type"); BasicVisitor<N>::visit_type(n); }
+  void visit_expr(N& n) override { trace.emplace_back("expr"); BasicVisitor<N>::visit_expr(n); }
+  void visit_pat(N& n) override { trace.emplace_back("pat"); BasicVisitor<N>::visit_pat(n); }
+  void visit_item(N& n) override { trace.emplace_back("item"); BasicVisitor<N>::visit_item(n); }
+#define FASTMOOR_TRACE(name)                 \
+  void visit_##name(N& n) override {         \
+    trace.emplace_back(#name);               \
+    BasicVisitor<N>::visit_##name(n);        \
+  }
+#define FASTMOOR_KIND(name, category, slots) FASTMOOR_TRACE(name)
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
+#undef FASTMOOR_TRACE
+};
+
+TEST(Visit, ConstVisitorWalksLikeTheMutableOne) {
+  auto r = parse_item(testing::tokens(
+      "impl<T: Tr> S<T> { fn f(&self, x: [u8; 2]) -> u8 { let (a, _) = (x[0], 1); match a { 0 | 1 => a, _ => { "
+      "struct I; 2 } } } }"));
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  const Node& tree = r.value();
+  Tracer<const Node> reading;
+  reading.visit(tree);
+  Tracer<Node> editing;
+  editing.visit(r.value());
+  EXPECT_EQ(reading.trace, editing.trace);
+  // The trace starts at the item and reaches the nested one through the category operation.
+  ASSERT_GE(reading.trace.size(), 2u);
+  EXPECT_EQ(reading.trace[0], "item");
+  EXPECT_EQ(reading.trace[1], "ItemImpl");
+  EXPECT_EQ(std::count(reading.trace.begin(), reading.trace.end(), "ItemStruct"), 1);
+  EXPECT_EQ(std::count(reading.trace.begin(), reading.trace.end(), "item"), 2);
+  EXPECT_GT(std::count(reading.trace.begin(), reading.trace.end(), "pat"), 3);
+}
+
 TEST(Visit, CategoryPredicatesCoverTheirSections) {
   EXPECT_TRUE(is_type_kind(NodeKind::TypePath));
   EXPECT_TRUE(is_type_kind(NodeKind::TypeGroup));

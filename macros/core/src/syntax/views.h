@@ -9,7 +9,8 @@
 // generics()` is a `Generics` view) or `Any`, a view of a node of any kind
 // (`Field::ty()`, any type). A view dereferences to its node (`*v`, `v->`);
 // an `Opt` slot's view is null when the part is absent, and tests false. A
-// `One` slot that is missing is an internal error. `Many` slots are ranges.
+// `One` or `First` slot that is missing is an internal error. `Many` slots
+// are ranges.
 #pragma once
 
 #include <cstddef>
@@ -207,6 +208,7 @@ class Children {
     return FASTMOOR_VIEW_TYPE_##find(arg)(detail::need(FASTMOOR_VIEW_FIND_##find(arg), this->kKind, #slot), \
                                           detail::unchecked);                                      \
   }
+#define FASTMOOR_VIEW_SLOT_First(slot, find, arg) FASTMOOR_VIEW_SLOT_One(slot, find, arg)
 #define FASTMOOR_VIEW_SLOT_Opt(slot, find, arg) \
   FASTMOOR_VIEW_TYPE_##find(arg) slot() const { \
     return FASTMOOR_VIEW_TYPE_##find(arg)(FASTMOOR_VIEW_FIND_##find(arg), detail::unchecked); \
