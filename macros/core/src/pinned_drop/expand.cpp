@@ -83,8 +83,7 @@ Node receiver_to_arg(const Node& receiver) {
 }
 
 // The name an item declares in the value namespace (a function, constant,
-// static, or tuple or unit struct), or null. The name is the first identifier
-// after the item's keyword, `mut` aside.
+// static, or tuple or unit struct), or null.
 const TokenTree* value_item_name(const Node& item) {
   switch (item.kind) {
     case NodeKind::ItemFn:
