@@ -20,6 +20,14 @@
 
 #include "syntax/node.h"
 
+// The accessors are one pointer step or a short scan: always inlined, so that
+// even an unoptimised build emits no function per view and slot.
+#if defined(__GNUC__)
+#define FASTMOOR_VIEW_INLINE [[gnu::always_inline]] inline
+#else
+#define FASTMOOR_VIEW_INLINE inline
+#endif
+
 namespace fastmoor::syntax::view {
 
 namespace detail {
@@ -83,11 +91,11 @@ N* need(N* p, NodeKind kind, const char* slot) {
 
 struct KindIs {
   NodeKind kind;
-  bool operator()(const Node& n) const { return n.kind == kind; }
+  FASTMOOR_VIEW_INLINE bool operator()(const Node& n) const { return n.kind == kind; }
 };
 struct CategoryIs {
   NodeCategory category;
-  bool operator()(const Node& n) const { return node_category(n.kind) == category; }
+  FASTMOOR_VIEW_INLINE bool operator()(const Node& n) const { return node_category(n.kind) == category; }
 };
 
 }  // namespace detail
@@ -97,33 +105,19 @@ template <class N>
 class AnyT {
  public:
   AnyT() = default;
-  AnyT(N& n) : n_(&n) {}  // NOLINT: any node is a node of any kind
-  AnyT(N* n, detail::Unchecked) : n_(n) {}
+  FASTMOOR_VIEW_INLINE AnyT(N& n) : n_(&n) {}  // NOLINT: any node is a node of any kind
+  FASTMOOR_VIEW_INLINE AnyT(N* n, detail::Unchecked) : n_(n) {}
   // A mutable view reads as a const one.
   template <class M, class = std::enable_if_t<std::is_same_v<N, const M>>>
-  AnyT(const AnyT<M>& other) : n_(other.node()) {}
+  FASTMOOR_VIEW_INLINE AnyT(const AnyT<M>& other) : n_(other.node()) {}
 
-  explicit operator bool() const { return n_ != nullptr; }
-  N& operator*() const { return *n_; }
-  N* operator->() const { return n_; }
-  N* node() const { return n_; }
+  FASTMOOR_VIEW_INLINE explicit operator bool() const { return n_ != nullptr; }
+  FASTMOOR_VIEW_INLINE N& operator*() const { return *n_; }
+  FASTMOOR_VIEW_INLINE N* operator->() const { return n_; }
+  FASTMOOR_VIEW_INLINE N* node() const { return n_; }
 
  protected:
   N* n_ = nullptr;
-};
-
-// The base of the view of kind `K`: made from a node of that kind only.
-template <class N, NodeKind K>
-class ViewOf : public AnyT<N> {
- public:
-  static constexpr NodeKind kKind = K;
-  ViewOf() = default;
-  explicit ViewOf(N& n) : AnyT<N>(&n, detail::unchecked) {
-    if (n.kind != K) detail::wrong_kind(K, n.kind);
-  }
-  ViewOf(N* n, detail::Unchecked) : AnyT<N>(n, detail::unchecked) {}
-  template <class M, class = std::enable_if_t<std::is_same_v<N, const M>>>
-  ViewOf(const ViewOf<M, K>& other) : AnyT<N>(other.node(), detail::unchecked) {}
 };
 
 // The children of a node that match a slot, in source order, as views `V`.
@@ -132,18 +126,18 @@ class Children {
  public:
   class iterator {
    public:
-    iterator(N* at, N* end, Match match) : at_(at), end_(end), match_(match) { skip(); }
-    V operator*() const { return V(at_, detail::unchecked); }
-    iterator& operator++() {
+    FASTMOOR_VIEW_INLINE iterator(N* at, N* end, Match match) : at_(at), end_(end), match_(match) { skip(); }
+    FASTMOOR_VIEW_INLINE V operator*() const { return V(at_, detail::unchecked); }
+    FASTMOOR_VIEW_INLINE iterator& operator++() {
       ++at_;
       skip();
       return *this;
     }
-    bool operator==(const iterator& o) const { return at_ == o.at_; }
-    bool operator!=(const iterator& o) const { return at_ != o.at_; }
+    FASTMOOR_VIEW_INLINE bool operator==(const iterator& o) const { return at_ == o.at_; }
+    FASTMOOR_VIEW_INLINE bool operator!=(const iterator& o) const { return at_ != o.at_; }
 
    private:
-    void skip() {
+    FASTMOOR_VIEW_INLINE void skip() {
       while (at_ != end_ && !match_(*at_)) ++at_;
     }
     N* at_;
@@ -151,17 +145,17 @@ class Children {
     Match match_;
   };
 
-  Children(N& n, Match match) : begin_(n.children.data()), end_(begin_ + n.children.size()), match_(match) {}
-  iterator begin() const { return iterator(begin_, end_, match_); }
-  iterator end() const { return iterator(end_, end_, match_); }
-  bool empty() const { return begin() == end(); }
+  FASTMOOR_VIEW_INLINE Children(N& n, Match match) : begin_(n.children.data()), end_(begin_ + n.children.size()), match_(match) {}
+  FASTMOOR_VIEW_INLINE iterator begin() const { return iterator(begin_, end_, match_); }
+  FASTMOOR_VIEW_INLINE iterator end() const { return iterator(end_, end_, match_); }
+  FASTMOOR_VIEW_INLINE bool empty() const { return begin() == end(); }
   std::size_t size() const {
     std::size_t count = 0;
     for (iterator it = begin(); it != end(); ++it) ++count;
     return count;
   }
   // The first match; the range must not be empty.
-  V front() const { return *begin(); }
+  FASTMOOR_VIEW_INLINE V front() const { return *begin(); }
   // The last match; the range must not be empty.
   V back() const {
     iterator last = begin();
@@ -204,17 +198,17 @@ class Children {
 #define FASTMOOR_VIEW_MATCH_Kind(arg) detail::KindIs{NodeKind::arg}
 #define FASTMOOR_VIEW_MATCH_Cat(arg) detail::CategoryIs{NodeCategory::arg}
 #define FASTMOOR_VIEW_SLOT_One(slot, find, arg)                                                    \
-  FASTMOOR_VIEW_TYPE_##find(arg) slot() const {                                                    \
+  FASTMOOR_VIEW_INLINE FASTMOOR_VIEW_TYPE_##find(arg) slot() const {                               \
     return FASTMOOR_VIEW_TYPE_##find(arg)(detail::need(FASTMOOR_VIEW_FIND_##find(arg), this->kKind, #slot), \
                                           detail::unchecked);                                      \
   }
 #define FASTMOOR_VIEW_SLOT_First(slot, find, arg) FASTMOOR_VIEW_SLOT_One(slot, find, arg)
 #define FASTMOOR_VIEW_SLOT_Opt(slot, find, arg) \
-  FASTMOOR_VIEW_TYPE_##find(arg) slot() const { \
+  FASTMOOR_VIEW_INLINE FASTMOOR_VIEW_TYPE_##find(arg) slot() const { \
     return FASTMOOR_VIEW_TYPE_##find(arg)(FASTMOOR_VIEW_FIND_##find(arg), detail::unchecked); \
   }
 #define FASTMOOR_VIEW_SLOT_Many(slot, find, arg)                                                   \
-  Children<N, FASTMOOR_VIEW_TYPE_##find(arg), decltype(FASTMOOR_VIEW_MATCH_##find(arg))> slot() const { \
+  FASTMOOR_VIEW_INLINE Children<N, FASTMOOR_VIEW_TYPE_##find(arg), decltype(FASTMOOR_VIEW_MATCH_##find(arg))> slot() const { \
     return {**this, FASTMOOR_VIEW_MATCH_##find(arg)};                                              \
   }
 // Hand-written lookups: declared here, defined in views.cpp.
@@ -230,14 +224,23 @@ class Children {
 #define FASTMOOR_VIEW_SLOT_CUSTOM_Group(count, slot, arg) FASTMOOR_VIEW_SLOT_##count(slot, Group, arg)
 
 #define FASTMOOR_SLOT(slot, count, find, arg) FASTMOOR_VIEW_SLOT_CUSTOM_##find(count, slot, arg)
-#define FASTMOOR_KIND(name, category, slots)                \
-  template <class N>                                        \
-  class name##T : public ViewOf<N, NodeKind::name> {        \
-   public:                                                  \
-    using ViewOf<N, NodeKind::name>::ViewOf;                \
-    slots                                                   \
-  };                                                        \
-  using name = name##T<const Node>;                         \
+// The view of one kind: made from a node of that kind only (checked), or
+// from a slot's lookup, which found one or null.
+#define FASTMOOR_KIND(name, category, slots)                                                        \
+  template <class N>                                                                                \
+  class name##T : public AnyT<N> {                                                                  \
+   public:                                                                                          \
+    static constexpr NodeKind kKind = NodeKind::name;                                               \
+    name##T() = default;                                                                            \
+    FASTMOOR_VIEW_INLINE explicit name##T(N& n) : AnyT<N>(&n, detail::unchecked) {                  \
+      if (n.kind != kKind) detail::wrong_kind(kKind, n.kind);                                       \
+    }                                                                                               \
+    FASTMOOR_VIEW_INLINE name##T(N* n, detail::Unchecked) : AnyT<N>(n, detail::unchecked) {}        \
+    template <class M, class = std::enable_if_t<std::is_same_v<N, const M>>>                        \
+    FASTMOOR_VIEW_INLINE name##T(const name##T<M>& other) : AnyT<N>(other.node(), detail::unchecked) {} \
+    slots                                                                                           \
+  };                                                                                                \
+  using name = name##T<const Node>;                                                                 \
   using name##Mut = name##T<Node>;
 #include "syntax/node_kinds.def"
 #undef FASTMOOR_KIND
