@@ -158,7 +158,7 @@ void ReplaceReceiver::self_to_qself(std::optional<Node>& qself, Node& path) cons
 TokenStream ReplaceReceiver::self_tokens(const TokenStream& tokens, std::size_t i) const {
   SpanId span = tokens[i].span;
   // A qualified R (`<S as Tr>::X`) has no path to put `::<..>` into: it stays as written.
-  bool plain = receiver_->kind == NodeKind::TypePath && !receiver_->child(NodeKind::QSelf);
+  bool plain = receiver_->kind == NodeKind::TypePath && !view::TypePath(*receiver_).qself();
   if (!colons_at(tokens, i + 1))
     return plain ? to_tokens(receiver_path(span, ReceiverArgs::All)) : to_tokens(self_ty(span));
   // `Self::f`: the `::` and the rest follow unchanged.
@@ -211,10 +211,10 @@ bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
 }
 
 void ReplaceReceiver::visit_type(Node& n) {
-  if (n.kind == NodeKind::TypePath && !n.child(NodeKind::QSelf)) {
-    const Node* path = n.child(NodeKind::Path);
-    if (path && path_is_ident(*path, "Self")) {
-      n = self_ty(head_span(*path));
+  if (n.kind == NodeKind::TypePath) {
+    view::TypePath ty(n);
+    if (!ty.qself() && path_is_ident(*ty.path(), "Self")) {
+      n = self_ty(head_span(*ty.path()));
       return;
     }
   }
