@@ -22,9 +22,9 @@
 
 // The accessors are one pointer step or a short scan: always inlined, so that
 // even an unoptimised build emits no function per view and slot.
-#if defined(__GNUC__)
+#if !defined(FASTMOOR_VIEW_INLINE) && defined(__GNUC__)
 #define FASTMOOR_VIEW_INLINE [[gnu::always_inline]] inline
-#else
+#elif !defined(FASTMOOR_VIEW_INLINE)
 #define FASTMOOR_VIEW_INLINE inline
 #endif
 

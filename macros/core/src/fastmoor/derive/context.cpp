@@ -176,9 +176,8 @@ Status validate_enum(const Node& body_node) {
                             "#[pin] attribute may only be used on fields of structs or variants");
     if (view::Any f = v.fields(); f && !fields_of(*f).empty()) has_field = true;
   }
-  std::vector<view::Variant> variants = body.variants().to_vector();
   if (!has_field)
-    return error_spanning(variants.front()->first_span(), variants.back()->last_span(),
+    return error_spanning(body.variants().front()->first_span(), body.variants().back()->last_span(),
                           "#[fastmoor] attribute may not be used on enums with zero fields");
   return std::nullopt;
 }
