@@ -1,0 +1,10 @@
+#[fastmoor(project = EProj, project_replace = EOwn)]
+enum E<T> {
+    A {
+        #[pin]
+        x: T,
+        y: u8,
+    },
+    B(#[pin] T, u8),
+    C,
+}

@@ -1,0 +1,5 @@
+#[fastmoor]
+struct r#Foo<'pin, T> {
+    #[pin]
+    r#type: &'pin T,
+}

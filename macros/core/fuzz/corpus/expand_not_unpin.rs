@@ -1,0 +1,5 @@
+#[fastmoor(!Unpin)]
+struct Foo<T> {
+    #[pin]
+    a: T,
+}

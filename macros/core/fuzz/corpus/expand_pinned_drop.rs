@@ -1,0 +1,9 @@
+#[fastmoor(PinnedDrop)]
+struct Foo<'a, T: Clone>
+where
+    T: Default,
+{
+    #[pin]
+    a: &'a T,
+    b: u8,
+}

@@ -1,0 +1,6 @@
+#[fastmoor]
+struct S<T, U> {
+    #[pin]
+    a: T,
+    b: U,
+}

@@ -1,0 +1,6 @@
+#[fastmoor(project_replace)]
+struct S<T, U> {
+    #[pin]
+    a: T,
+    b: U,
+}

@@ -1,0 +1,2 @@
+#[fastmoor(project_replace)]
+struct S<T>(#[pin] T, T) where T: Clone;

@@ -1,0 +1,8 @@
+#[fastmoor(UnsafeUnpin)]
+struct Foo<T>
+where
+    T: Clone,
+{
+    #[pin]
+    a: T,
+}

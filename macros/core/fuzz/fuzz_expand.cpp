@@ -1,0 +1,13 @@
+// libFuzzer target: every call a fuzz input stands for, through the C ABI
+// entry, with the checks of fuzz_support.h. Built with
+// `-fsanitize=fuzzer,address,undefined` (scripts/fuzz.sh), and with a plain
+// main (replay_main.cpp) that replays the checked-in inputs in ctest.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  for (const fastmoor::fuzz::Call& call : fastmoor::fuzz::calls_from_input(data, size)) fastmoor::fuzz::run_call(call);
+  return 0;
+}
