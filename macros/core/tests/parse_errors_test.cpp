@@ -38,6 +38,8 @@ TEST(ParseErrors, MessagesAndSpans) {
       {As::File, "fn 1() {}", "expected identifier", "1"},
       {As::Block, "let fn = 1;", "expected identifier, found keyword `fn`", "fn"},
       {As::File, "struct match;", "expected identifier, found keyword `match`", "match"},
+      {As::File, "struct S { a: u8, _: u8 }", "expected identifier, found keyword `_`", "_"},
+      {As::File, "union U { _: u8 }", "expected identifier, found keyword `_`", "_"},
       {As::Expr, "x.match", "expected identifier, found keyword `match`", "match"},
       {As::Expr, "if let Some(x) y {}", "expected `=`", "y"},
       {As::Expr, "f(a b)", "expected `,`", "b"},

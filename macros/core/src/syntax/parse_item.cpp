@@ -115,9 +115,8 @@ Node Parser::parse_field(bool named) {
   parse_outer_attrs(field);
   field.children.push_back(parse_visibility());
   if (named) {
-    // `_: T` is an unnamed field inside a named list, kept as written.
-    if (peek_ident("_")) take_into(field);
-    else expect_ident(field);
+    // rustc refuses `_` as a field name (unnamed fields were never stabilised).
+    expect_ident(field);
     expect_punct(field, ":");
   }
   field.children.push_back(parse_type());
