@@ -11,6 +11,29 @@ cmake -S macros/core -B build/core -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/core -j "$jobs"
 ctest --test-dir build/core --output-on-failure -j "$jobs"
 
+# ---------------------------------------------------------------------------
+# The same unit and corpus tests (the corpora in full, and the replay of the
+# fuzz seeds and fixed findings) under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build of their own. Every report is fatal:
+# the code is built with -fno-sanitize-recover=all and the runtimes halt on
+# the first error, leaks included. clang builds it where installed (faster
+# than g++ here); either compiler has both sanitizers.
+echo "== C++ core under ASan and UBSan: unit and corpus tests"
+asan_cxx=()
+if command -v clang++ >/dev/null 2>&1; then asan_cxx=(-DCMAKE_CXX_COMPILER=clang++); fi
+cmake -S macros/core -B build/asan "${asan_cxx[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFASTMOOR_SANITIZE=ON >/dev/null
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1" \
+  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+# ---------------------------------------------------------------------------
+# A short fuzz run (libFuzzer, ASan, UBSan, through the C ABI entry: see
+# scripts/fuzz.sh): fails on any crash, sanitizer report, leak, input slower
+# than 1 s, internal error or expansion that does not parse back.
+echo "== fuzz smoke run"
+bash scripts/fuzz.sh 45 4
+
 echo "== Rust: workspace tests"
 cargo test --workspace --quiet -- --test-threads="$jobs"
 
