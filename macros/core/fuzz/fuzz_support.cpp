@@ -124,14 +124,15 @@ struct Flattener {
 
 std::string describe(const Call& call) {
   static const char* const names[] = {"#[fastmoor]", "#[pinned_drop]", "derive"};
-  std::string s = names[call.entry];
+  std::string s = call.entry <= FM_ENTRY_DERIVE ? names[call.entry] : "entry " + std::to_string(call.entry);
   s += "\n  args: " + syntax::to_string(call.args);
   s += "\n  item: " + syntax::to_string(call.item).substr(0, 2000);
   return s;
 }
 
-// Rebuilds the output's token trees, checking every record on the way.
-TokenStream rebuild(const FmOutput& out, SpanId span_limit, const Call& call) {
+}  // namespace
+
+TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& call) {
   std::string_view text(out.text ? out.text : "", out.text_len);
   if (!valid_utf8(text)) finding("output text is not UTF-8", describe(call));
   struct Frame {
@@ -183,6 +184,8 @@ TokenStream rebuild(const FmOutput& out, SpanId span_limit, const Call& call) {
   if (!stack.empty()) finding("output records end inside a group", describe(call));
   return top;
 }
+
+namespace {
 
 bool is_compile_error(const TokenStream& out) {
   return out.size() >= 6 && out[2].is_ident("core") && out[5].is_ident("compile_error");
@@ -435,7 +438,7 @@ void run_call(const Call& call) {
     fastmoor_free(out);
     finding(("internal error: " + message).c_str(), describe(call));
   }
-  TokenStream tokens = rebuild(*out, spans.next, call);
+  TokenStream tokens = checked_output(*out, spans.next, call);
   fastmoor_free(out);
   // The compiler hands both attributes and the derive an item that parses;
   // the output of any other input need not parse (it may be the item again).
