@@ -187,8 +187,12 @@ TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& c
 
 namespace {
 
+// Whether the output starts with a rendered error: `compile_error! { .. }`,
+// with or without a path before the name.
 bool is_compile_error(const TokenStream& out) {
-  return out.size() >= 6 && out[2].is_ident("core") && out[5].is_ident("compile_error");
+  for (std::size_t i = 0; i + 1 < out.size() && i <= 5; ++i)
+    if (out[i].is_ident("compile_error")) return out[i + 1].is_punct('!');
+  return false;
 }
 
 // The item `#[fastmoor]` emitted without its derive attribute, the way the
