@@ -42,18 +42,20 @@ const std::vector<Shape>& shapes() {
       {"struct fields (derive)", FM_ENTRY_DERIVE,
        [](std::size_t n) {
          return "#[pin(__private(project_replace))] pub struct S<'a, T: Clone, U> where T: Default { " +
-                repeat(n, [](std::size_t i) {
-                  return (i % 2 ? "#[pin] f" : "pub f") + std::to_string(i) + ": Option<&'a (T, U)>, ";
-                }) +
+                repeat(n,
+                       [](std::size_t i) {
+                         return (i % 2 ? "#[pin] f" : "pub f") + std::to_string(i) + ": Option<&'a (T, U)>, ";
+                       }) +
                 "}";
        }},
       // The attribute's rewrite of the same struct.
       {"struct fields (#[fastmoor])", FM_ENTRY_FASTMOOR,
        [](std::size_t n) {
          return "pub struct S<'a, T: Clone, U> where T: Default { " +
-                repeat(n, [](std::size_t i) {
-                  return (i % 2 ? "#[pin] f" : "pub f") + std::to_string(i) + ": Option<&'a (T, U)>, ";
-                }) +
+                repeat(n,
+                       [](std::size_t i) {
+                         return (i % 2 ? "#[pin] f" : "pub f") + std::to_string(i) + ": Option<&'a (T, U)>, ";
+                       }) +
                 "}";
        }},
       // A tuple struct with n fields.
@@ -66,9 +68,10 @@ const std::vector<Shape>& shapes() {
       {"enum variants (derive)", FM_ENTRY_DERIVE,
        [](std::size_t n) {
          return "#[pin(__private(project = P, project_ref = R, project_replace = O))] enum E<T> { " +
-                repeat(n, [](std::size_t i) {
-                  return "V" + std::to_string(i) + (i % 2 ? " { #[pin] a: T, b: u8 }, " : "(#[pin] T, Self), ");
-                }) +
+                repeat(n,
+                       [](std::size_t i) {
+                         return "V" + std::to_string(i) + (i % 2 ? " { #[pin] a: T, b: u8 }, " : "(#[pin] T, Self), ");
+                       }) +
                 "}";
        }},
       // Generic parameters and where predicates: n of each.
@@ -76,8 +79,8 @@ const std::vector<Shape>& shapes() {
        [](std::size_t n) {
          return "#[pin(__private())] struct S<" +
                 repeat(n, [](std::size_t i) { return "T" + std::to_string(i) + ": Clone, "; }) + "> where " +
-                repeat(n, [](std::size_t i) { return "T" + std::to_string(i) + ": Default, "; }) +
-                "{ #[pin] f: (" + repeat(n, [](std::size_t i) { return "T" + std::to_string(i) + ", "; }) + ") }";
+                repeat(n, [](std::size_t i) { return "T" + std::to_string(i) + ": Default, "; }) + "{ #[pin] f: (" +
+                repeat(n, [](std::size_t i) { return "T" + std::to_string(i) + ", "; }) + ") }";
        }},
       // A `#[pinned_drop]` body of one very long expression: an array of n elements using `self`.
       {"pinned_drop long expression", FM_ENTRY_PINNED_DROP,
@@ -90,8 +93,9 @@ const std::vector<Shape>& shapes() {
        [](std::size_t n) {
          std::string body;
          for (std::size_t i = 0; i < n; i += 100)
-           body += "let _x = " + repeat(std::min<std::size_t>(100, n - i), [](std::size_t) { return "self.a * 2 + "; }) +
-                   "0; match self.b { Some(ref x) if *x > 0 => {} _ => { self.c(); } }\n";
+           body +=
+               "let _x = " + repeat(std::min<std::size_t>(100, n - i), [](std::size_t) { return "self.a * 2 + "; }) +
+               "0; match self.b { Some(ref x) if *x > 0 => {} _ => { self.c(); } }\n";
          return "impl<T> PinnedDrop for S<T> { fn drop(self: Pin<&mut Self>) { " + body + "} }";
        }},
   };
@@ -107,9 +111,7 @@ std::size_t count_records(const TokenStream& s) {
 
 // Repetitions of the shape's part for about `tokens` input tokens.
 std::size_t reps_for(const Shape& shape, std::size_t tokens) {
-  auto measure = [&](std::size_t n) {
-    return count_records(fastmoor::syntax::lex(shape.source(n)).tokens);
-  };
+  auto measure = [&](std::size_t n) { return count_records(fastmoor::syntax::lex(shape.source(n)).tokens); };
   std::size_t base = measure(100), per100 = measure(200) - base;
   std::size_t fixed = base - per100;
   return tokens > fixed ? (tokens - fixed) * 100 / per100 : 1;
@@ -146,7 +148,8 @@ Timing time_shape(const Shape& shape, std::size_t reps, int runs) {
     // An error instead of an expansion would measure the wrong thing.
     std::string head(out->text, std::min<std::size_t>(out->text_len, 64));
     if (head.find("compile_error") != std::string::npos) {
-      std::fprintf(stderr, "%s: the item is refused: %.*s\n", shape.name, static_cast<int>(std::min<std::size_t>(out->text_len, 300)), out->text);
+      std::fprintf(stderr, "%s: the item is refused: %.*s\n", shape.name,
+                   static_cast<int>(std::min<std::size_t>(out->text_len, 300)), out->text);
       std::exit(1);
     }
     t.tokens_out = out->len;
@@ -164,13 +167,20 @@ int main(int argc, char** argv) {
   std::size_t min_tokens = 10000, max_tokens = 1000000, factor = 10;
   const char* only = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--min") && i + 1 < argc) min_tokens = std::strtoull(argv[++i], nullptr, 10);
-    else if (!std::strcmp(argv[i], "--max") && i + 1 < argc) max_tokens = std::strtoull(argv[++i], nullptr, 10);
-    else if (!std::strcmp(argv[i], "--factor") && i + 1 < argc) factor = std::max<std::size_t>(2, std::strtoull(argv[++i], nullptr, 10));
-    else if (!std::strcmp(argv[i], "--shape") && i + 1 < argc) only = argv[++i];
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+      runs = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--min") && i + 1 < argc)
+      min_tokens = std::strtoull(argv[++i], nullptr, 10);
+    else if (!std::strcmp(argv[i], "--max") && i + 1 < argc)
+      max_tokens = std::strtoull(argv[++i], nullptr, 10);
+    else if (!std::strcmp(argv[i], "--factor") && i + 1 < argc)
+      factor = std::max<std::size_t>(2, std::strtoull(argv[++i], nullptr, 10));
+    else if (!std::strcmp(argv[i], "--shape") && i + 1 < argc)
+      only = argv[++i];
     else {
-      std::fprintf(stderr, "usage: fastmoor_bench_linear [--runs N] [--min TOKENS] [--max TOKENS] [--factor F] [--shape NAME]\n");
+      std::fprintf(
+          stderr,
+          "usage: fastmoor_bench_linear [--runs N] [--min TOKENS] [--max TOKENS] [--factor F] [--shape NAME]\n");
       return 2;
     }
   }

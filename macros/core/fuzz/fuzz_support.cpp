@@ -25,22 +25,120 @@ constexpr std::size_t kPunctCount = sizeof(kPunctChars) - 1;
 
 // Words a tape names by number: keywords, the macros' own vocabulary and a few names.
 constexpr const char* kWords[] = {
-    "struct", "enum", "union", "impl", "fn", "pub", "crate", "self", "Self", "super", "where", "for", "mut",
-    "const", "unsafe", "dyn", "let", "if", "else", "match", "return", "loop", "while", "in", "as", "ref", "move",
-    "static", "type", "trait", "use", "mod", "async", "await", "box", "_", "T", "U", "a", "b", "x", "S", "E", "Foo",
-    "pin", "fastmoor", "pinned_drop", "PinnedDrop", "UnsafeUnpin", "Unpin", "project", "project_ref",
-    "project_replace", "__private", "derive", "drop", "Pin", "Drop", "Sized", "Copy", "i32", "u8", "str", "Box",
-    "Option", "core", "std", "r#type", "r#struct", "r#a", "repr", "packed", "C", "transparent", "align", "doc", "cfg",
-    "cfg_attr", "__FastmoorInternalDerive", "allow", "static", "extern", "macro_rules", "default", "auto", "yield",
-    "try", "union", "raw", "safe", "gen", "Output", "Target", "Item", "new", "into", "PhantomData", "PhantomPinned",
-    "__pinned_self", "__self", "__drop_inner", "__field0", "__lifetime0", "_fastmoor", "_0", "_1", "r#fn",
+    "struct",
+    "enum",
+    "union",
+    "impl",
+    "fn",
+    "pub",
+    "crate",
+    "self",
+    "Self",
+    "super",
+    "where",
+    "for",
+    "mut",
+    "const",
+    "unsafe",
+    "dyn",
+    "let",
+    "if",
+    "else",
+    "match",
+    "return",
+    "loop",
+    "while",
+    "in",
+    "as",
+    "ref",
+    "move",
+    "static",
+    "type",
+    "trait",
+    "use",
+    "mod",
+    "async",
+    "await",
+    "box",
+    "_",
+    "T",
+    "U",
+    "a",
+    "b",
+    "x",
+    "S",
+    "E",
+    "Foo",
+    "pin",
+    "fastmoor",
+    "pinned_drop",
+    "PinnedDrop",
+    "UnsafeUnpin",
+    "Unpin",
+    "project",
+    "project_ref",
+    "project_replace",
+    "__private",
+    "derive",
+    "drop",
+    "Pin",
+    "Drop",
+    "Sized",
+    "Copy",
+    "i32",
+    "u8",
+    "str",
+    "Box",
+    "Option",
+    "core",
+    "std",
+    "r#type",
+    "r#struct",
+    "r#a",
+    "repr",
+    "packed",
+    "C",
+    "transparent",
+    "align",
+    "doc",
+    "cfg",
+    "cfg_attr",
+    "__FastmoorInternalDerive",
+    "allow",
+    "static",
+    "extern",
+    "macro_rules",
+    "default",
+    "auto",
+    "yield",
+    "try",
+    "union",
+    "raw",
+    "safe",
+    "gen",
+    "Output",
+    "Target",
+    "Item",
+    "new",
+    "into",
+    "PhantomData",
+    "PhantomPinned",
+    "__pinned_self",
+    "__self",
+    "__drop_inner",
+    "__field0",
+    "__lifetime0",
+    "_fastmoor",
+    "_0",
+    "_1",
+    "r#fn",
 };
 constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 // Literals a tape names by number.
 constexpr const char* kLiterals[] = {
-    "0",   "1",      "1u8",   "\"s\"",  "'c'",   "b'x'", "1.0",   "r\"raw\"", "b\"b\"", "1e3",
-    "0x1f", "r#\"x\"#", "\"\"", "2usize", "1_000", "'\\n'", "1f32", "\"\\u{1F600}\"", "0b101", "0o7",
+    "0",    "1",        "1u8",  "\"s\"",  "'c'",   "b'x'",  "1.0",  "r\"raw\"",       "b\"b\"", "1e3",
+    "0x1f", "r#\"x\"#", "\"\"", "2usize", "1_000", "'\\n'", "1f32", "\"\\u{1F600}\"", "0b101",  "0o7",
 };
 constexpr std::size_t kLiteralCount = sizeof(kLiterals) / sizeof(kLiterals[0]);
 
@@ -171,13 +269,16 @@ TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& c
     if (static_cast<std::size_t>(r.text_offset) + r.text_len > text.size())
       finding("output token text out of range", where());
     t.text.assign(text.substr(r.text_offset, r.text_len));
-    if (r.kind == 0 && !is_ident_text(t.text)) finding("output identifier the compiler refuses", t.text + "\n" + where());
+    if (r.kind == 0 && !is_ident_text(t.text))
+      finding("output identifier the compiler refuses", t.text + "\n" + where());
     if (r.kind == 1) {
-      if (!is_punct_text(t.text)) finding("output punctuation that is not one punctuation character", t.text + "\n" + where());
+      if (!is_punct_text(t.text))
+        finding("output punctuation that is not one punctuation character", t.text + "\n" + where());
       if (r.flag > 1) finding("output punctuation with an unknown spacing", where());
       t.spacing = r.flag ? Spacing::Joint : Spacing::Alone;
     }
-    if (r.kind == 2 && !is_literal_text(t.text)) finding("output literal the compiler refuses", t.text + "\n" + where());
+    if (r.kind == 2 && !is_literal_text(t.text))
+      finding("output literal the compiler refuses", t.text + "\n" + where());
     (stack.empty() ? top : stack.back().group.stream).push_back(std::move(t));
     close_complete();
   }
@@ -227,7 +328,13 @@ bool strip_derive(TokenStream& tokens) {
 // Groups still open at the end are closed.
 
 enum TapeOp : std::uint8_t {
-  kIdent = 0, kPunctAlone = 1, kPunctJoint = 2, kLiteral = 3, kOpenParen = 4, kOpenBrace = 5, kOpenBracket = 6,
+  kIdent = 0,
+  kPunctAlone = 1,
+  kPunctJoint = 2,
+  kLiteral = 3,
+  kOpenParen = 4,
+  kOpenBrace = 5,
+  kOpenBracket = 6,
   kOther = 7,
 };
 constexpr std::uint8_t kClose = kOther;
@@ -297,14 +404,13 @@ Call call_from_tape(const std::uint8_t* data, std::size_t size) {
   return call;
 }
 
-void put_text(std::string& tape, const std::string& text, bool literal) {
+void put_text(std::string& tape, const std::string& text) {
   if (text.size() < kTableRef) {
     tape += static_cast<char>(text.size());
     tape += text;
     return;
   }
   // Too long for a length byte: the table's first entry stands in.
-  (void)literal;
   tape += static_cast<char>(kTableRef);
 }
 
@@ -313,19 +419,19 @@ void put_stream(std::string& tape, const TokenStream& stream) {
     switch (t.kind) {
       case TokenKind::Ident:
         tape += static_cast<char>(kIdent);
-        put_text(tape, t.text, false);
+        put_text(tape, t.text);
         break;
       case TokenKind::Literal:
         tape += static_cast<char>(kLiteral);
-        put_text(tape, t.text, true);
+        put_text(tape, t.text);
         break;
       case TokenKind::Punct:
         tape += static_cast<char>(t.spacing == Spacing::Joint ? kPunctJoint : kPunctAlone);
         tape += t.punct_char();
         break;
       case TokenKind::Group:
-        tape += static_cast<char>(t.delimiter == Delimiter::None ? kOpenNone
-                                                                 : kOpenParen + static_cast<int>(t.delimiter));
+        tape +=
+            static_cast<char>(t.delimiter == Delimiter::None ? kOpenNone : kOpenParen + static_cast<int>(t.delimiter));
         put_stream(tape, t.stream);
         tape += static_cast<char>(kClose);
         break;
@@ -361,7 +467,8 @@ Call call_for_item(TokenStream item) {
   // the compiler removes it from the item it hands over.
   for (std::size_t i = 0; i + 1 < item.size() && item[i].is_punct('#') && item[i + 1].is_group(Delimiter::Bracket);
        i += 2) {
-    for (auto [name, entry] : {std::pair{"fastmoor", FM_ENTRY_FASTMOOR}, std::pair{"pinned_drop", FM_ENTRY_PINNED_DROP}}) {
+    for (auto [name, entry] :
+         {std::pair{"fastmoor", FM_ENTRY_FASTMOOR}, std::pair{"pinned_drop", FM_ENTRY_PINNED_DROP}}) {
       if (macro_attribute(item, i, name, call.args)) {
         call.entry = entry;
         item.erase(item.begin() + static_cast<std::ptrdiff_t>(i), item.begin() + static_cast<std::ptrdiff_t>(i) + 2);
@@ -404,7 +511,8 @@ std::vector<Call> calls_from_source(std::string_view text) {
   TokenStream item;
   TokenStream& all = lexed.tokens;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    bool ends = all[i].is_punct(';') || (all[i].is_group(Delimiter::Brace) && !(i + 1 < all.size() && all[i + 1].is_punct(';')));
+    bool ends = all[i].is_punct(';') ||
+                (all[i].is_group(Delimiter::Brace) && !(i + 1 < all.size() && all[i + 1].is_punct(';')));
     item.push_back(std::move(all[i]));
     if (ends) calls.push_back(call_for_item(std::exchange(item, {})));
   }
@@ -450,7 +558,7 @@ void run_call(const Call& call) {
     auto parsed = syntax::parse_file(tokens);
     if (!parsed.ok())
       finding("output does not parse as items", parsed.error().message + "\n  output: " +
-                                                     syntax::to_string(tokens).substr(0, 4000) + "\n" + describe(call));
+                                                    syntax::to_string(tokens).substr(0, 4000) + "\n" + describe(call));
   }
   if (call.entry != FM_ENTRY_FASTMOOR || is_compile_error(tokens)) return;
   if (!strip_derive(tokens)) finding("#[fastmoor] emitted the item without the derive", describe(call));

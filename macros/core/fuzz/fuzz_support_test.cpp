@@ -1,12 +1,13 @@
 // The fuzz harness itself: the calls it reads from inputs, the tape round
 // trip, and the output checks, which must abort on each kind of bad record.
+#include "fuzz_support.h"
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "fuzz_support.h"
 #include "syntax/lexer.h"
 #include "syntax/print.h"
 
@@ -30,7 +31,8 @@ TEST(FuzzHarness, SourceTextIsCutIntoTheCallsTheCompilerWouldMake) {
   EXPECT_TRUE(syntax::same_tokens(calls[0].item, lexed("#[derive(Debug)] struct S<T> { #[pin] a: T }")));
   EXPECT_EQ(calls[1].entry, FM_ENTRY_PINNED_DROP);
   EXPECT_TRUE(calls[1].args.empty());
-  EXPECT_TRUE(syntax::same_tokens(calls[1].item, lexed("impl<T> PinnedDrop for S<T> { fn drop(self: Pin<&mut Self>) {} }")));
+  EXPECT_TRUE(
+      syntax::same_tokens(calls[1].item, lexed("impl<T> PinnedDrop for S<T> { fn drop(self: Pin<&mut Self>) {} }")));
   EXPECT_EQ(calls[2].entry, FM_ENTRY_DERIVE);
   EXPECT_TRUE(syntax::same_tokens(calls[2].item, lexed("#[pin(__private())] struct D(u8);")));
   EXPECT_TRUE(syntax::same_tokens(calls[3].item, lexed("const _: () = {};")));
@@ -67,8 +69,10 @@ TEST(FuzzHarness, TapesRoundTripEveryTokenKindAndDelimiter) {
 
 TEST(FuzzHarness, TokenTextChecks) {
   for (const char* ok : {"a", "_", "_x1", "r#type", "über", "Self"}) EXPECT_TRUE(is_ident_text(ok)) << ok;
-  for (const char* bad : {"", "1a", "a b", "r#", "r#self", "r#_", "'a", "a-b", "\xff"}) EXPECT_FALSE(is_ident_text(bad)) << bad;
-  for (const char* ok : {"1", "1u8", "\"s\"", "r#\"x\"#", "'c'", "b'x'", "1.5e3"}) EXPECT_TRUE(is_literal_text(ok)) << ok;
+  for (const char* bad : {"", "1a", "a b", "r#", "r#self", "r#_", "'a", "a-b", "\xff"})
+    EXPECT_FALSE(is_ident_text(bad)) << bad;
+  for (const char* ok : {"1", "1u8", "\"s\"", "r#\"x\"#", "'c'", "b'x'", "1.5e3"})
+    EXPECT_TRUE(is_literal_text(ok)) << ok;
   for (const char* bad : {"", "-1", "1 2", " 1", "\"", "x", "1 // c"}) EXPECT_FALSE(is_literal_text(bad)) << bad;
 }
 
