@@ -156,7 +156,9 @@ TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& c
     const FmToken& r = out.tokens[i];
     auto where = [&] { return "record " + std::to_string(i) + " of " + describe(call); };
     if (r.kind > 3) finding("output record of unknown kind", where());
-    if (r.span >= span_limit || (r.kind == 3 && (r.open_span >= span_limit || r.close_span >= span_limit)))
+    // The mixed-site bit marks a span the core reuses for a hygienic name.
+    auto known = [&](SpanId s) { return (s & ~syntax::kMixedSiteBit) < span_limit; };
+    if (!known(r.span) || (r.kind == 3 && (!known(r.open_span) || !known(r.close_span))))
       finding("output carries a span id the input did not have", where());
     if (!stack.empty()) --stack.back().remaining;
     TokenTree t;

@@ -49,7 +49,8 @@ void run_call(const Call& call);
 // The token trees of a call's output records, checked as the macro crate and
 // the compiler rely on them: well formed records, UTF-8 text, identifiers,
 // punctuation and literals the compiler accepts, and span ids below
-// `span_limit` (the core copies spans, it never invents one). Aborts otherwise.
+// `span_limit`, less the mixed-site bit (the core copies spans, it never
+// invents one). Aborts otherwise.
 syntax::TokenStream checked_output(const FmOutput& out, syntax::SpanId span_limit, const Call& call);
 
 // Whether `text` is a literal the compiler could hand over: one literal token.

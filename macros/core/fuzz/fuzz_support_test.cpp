@@ -102,7 +102,7 @@ FmToken group(std::uint32_t children, std::uint8_t delimiter = 1, std::uint32_t 
 }
 
 TEST(FuzzHarness, WellFormedOutputIsRebuilt) {
-  FakeOutput f{{leaf(0, 0, 6), group(2), leaf(1, 6, 1), leaf(2, 7, 3)}, "struct#\"s\""};
+  FakeOutput f{{leaf(0, 0, 6), group(2), leaf(1, 6, 1, 1 | syntax::kMixedSiteBit), leaf(2, 7, 3)}, "struct#\"s\""};
   FmOutput out = f.out();
   TokenStream t = checked_output(out, 2, Call{});
   EXPECT_TRUE(syntax::same_tokens(t, lexed("struct { # \"s\" }"))) << syntax::to_string(t);
@@ -118,6 +118,7 @@ TEST_F(FuzzHarnessDeathTest, EveryBadOutputRecordIsAFinding) {
   Case cases[] = {
       {{{leaf(4, 0, 1)}, "a"}, "unknown kind"},
       {{{leaf(0, 0, 1, 9)}, "a"}, "span id the input did not have"},
+      {{{leaf(0, 0, 1, 9 | syntax::kMixedSiteBit)}, "a"}, "span id the input did not have"},
       {{{group(0, 4)}, ""}, "unknown delimiter"},
       {{{group(2), leaf(0, 0, 1)}, "a"}, "more children than records"},
       {{{leaf(0, 0, 5)}, "a"}, "text out of range"},
