@@ -180,6 +180,15 @@ TEST(ParseItem, AsyncAwaitAndDynAreNamesWhereTheKeywordCannotStand) {
     EXPECT_EQ(shape(n), c.shape) << c.code;
     EXPECT_TRUE(prints_back(n, c.code)) << c.code;
   }
+  // A keyword after `dyn` cannot start a bound: the type is named `dyn`.
+  EXPECT_EQ(items("impl A for dyn where dyn: B {}"),
+            "ItemImpl[Generics Path TypePath[Path] WhereClause[PredicateType[TypePath[Path] TraitBound[Path]]] "
+            "ImplBody]");
+  EXPECT_EQ(items("fn f() -> dyn where {}"),
+            "ItemFn[Visibility Signature[Generics FnParams ReturnType[TypePath[Path]] WhereClause] Block]");
+  EXPECT_EQ(shape(testing::block("let _: (dyn self::A, dyn crate::B, dyn Self);")),
+            "Block[StmtLocal[PatWild TypeTuple[TypeTraitObject[TraitBound[Path]] TypeTraitObject[TraitBound[Path]] "
+            "TypeTraitObject[TraitBound[Path]]]]]");
 }
 
 }  // namespace

@@ -197,10 +197,14 @@ Node Parser::parse_bare_trait_object(Node& path) {
 
 bool Parser::dyn_starts_trait_object() const {
   // `dyn` is the keyword when a bound follows; otherwise a 2015-edition type
-  // named `dyn` (`Vec<dyn>`). `dyn ::a::Tr` stays a trait object, as from 2018 on.
+  // named `dyn` (`Vec<dyn>`, `impl A for dyn where ..`). `dyn ::a::Tr` stays a
+  // trait object, as from 2018 on. A bound starts with a path, so no keyword
+  // but the path's own (`self`, `crate`, ..) and the `for` of `for<'a>` do.
   const TokenTree* n = peek(1);
   if (!n) return false;
-  if (n->is_ident()) return true;
+  if (n->is_ident())
+    return !is_reserved(n->text) || n->is_ident("for") || n->is_ident("self") || n->is_ident("Self") ||
+           n->is_ident("super") || n->is_ident("crate");
   if (n->is_group(Delimiter::None) || n->is_group(Delimiter::Parenthesis)) return true;
   return n->is_punct('?') || n->is_punct('~') || peek_punct("::", 1) || peek_lifetime(1);
 }
