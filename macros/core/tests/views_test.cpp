@@ -99,7 +99,7 @@ void check_slots(const Node& n, std::vector<std::string>& failures) {
 constexpr const char* kFile = R"(
 #![allow(dead_code)]
 #[derive(Clone)] #[doc = "s"] pub(crate) struct S<'a, T: ?Sized + Tr<'a>, const N: usize = 3> where T: Copy, 'a: 'static {
-  #[pin] pub a: &'a mut T, b: [u8; N], _: u8, c: fn(u8, ...) -> u8, d: *const (dyn Tr + 'a), e: Self
+  #[pin] pub a: &'a mut T, b: [u8; N], u: u8, c: fn(u8, ...) -> u8, d: *const (dyn Tr + 'a), e: Self
 }
 struct P<T>(pub T, u8) where T: Copy;
 struct U;
