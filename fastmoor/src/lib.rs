@@ -90,6 +90,14 @@ pub mod __private {
     // SAFETY: forwards the user's own promise for `T`.
     unsafe impl<T: ?Sized> UnsafeUnpin for Wrapper<'_, T> where T: UnsafeUnpin {}
 
+    /// The type itself. A trait object written as its argument takes the
+    /// object-lifetime default of a position that sets none (`'static`, or the
+    /// trait's own lifetime bound), as it does in a field `*const dyn Tr`; the
+    /// projection types wrap such objects in it so that `&'pin (..)` around the
+    /// field type does not turn that default into `'pin`.
+    #[allow(type_alias_bounds)]
+    pub type ObjectLifetimeDefault<T: ?Sized> = T;
+
     /// Always `Unpin`: it carries the item's type parameters into the hidden
     /// struct of the conditional `Unpin` implementation without letting
     /// unpinned fields' types decide the result.

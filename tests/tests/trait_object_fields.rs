@@ -1,5 +1,6 @@
 //! Run-pass: fields whose types hold trait objects with an elided lifetime.
-//! In a field, `*const dyn Fn()` means `*const (dyn Fn() + 'static)`; the
+//! In a field, `*const dyn Fn()` means `*const (dyn Fn() + 'static)` (or the
+//! trait's own lifetime bound, when it has one); the
 //! projection's `&'pin mut (..)` around the type must not turn it into
 //! `dyn Fn() + 'pin`. The functions below name the projected field types with
 //! the lifetime written out, so a changed meaning fails to compile.
@@ -189,4 +190,39 @@ fn projected_pointers_keep_their_trait_object_lifetimes() {
 
     // A value of `Tail` cannot be built directly; its projection type is what counts.
     let _: for<'p> fn(TailProj<'p>) -> &'p mut (dyn Named + 'static) = tail_field;
+}
+
+/// A trait with a lifetime bound of its own: in a field, `*const dyn Bounded<'x>`
+/// means `*const (dyn Bounded<'x> + 'x)`, not `'static`, and so it must behind
+/// the projection's reference.
+trait Bounded<'x>: 'x {
+    fn get(&self) -> &'x str;
+}
+
+impl<'x> Bounded<'x> for &'x str {
+    fn get(&self) -> &'x str {
+        self
+    }
+}
+
+#[fastmoor(project = BoundedProj)]
+struct HoldsBounded<'x> {
+    #[pin]
+    pinned: u8,
+    object: *const dyn Bounded<'x>,
+}
+
+fn bounded_field<'p, 'x>(proj: BoundedProj<'p, 'x>) -> &'p mut *const (dyn Bounded<'x> + 'x) {
+    proj.object
+}
+
+#[test]
+fn trait_lifetime_bounds_keep_their_meaning() {
+    let text = String::from("borrowed");
+    let s: &str = &text;
+    let object: &dyn Bounded<'_> = &s;
+    let mut holder = pin!(HoldsBounded { pinned: 0, object: object as *const dyn Bounded<'_> });
+    let field = bounded_field(holder.as_mut().project());
+    // SAFETY: the pointer was made from a reference that is still alive.
+    assert_eq!(unsafe { (**field).get() }, "borrowed");
 }

@@ -21,26 +21,30 @@ struct Case {
 TEST(ObjectLifetime, WritesTheFieldsDefaultWhereAReferenceWouldChangeIt) {
   const Case cases[] = {
       // raw pointers, tuples, slices, arrays, parentheses and fn pointers pass the default through
-      {"*const dyn Fn()", "*const (dyn Fn() + 'static)"},
-      {"*mut dyn Tr", "*mut (dyn Tr + 'static)"},
-      {"*const (dyn Fn() + Send)", "*const (dyn Fn() + Send + 'static)"},
-      {"*const *mut dyn Tr", "*const *mut (dyn Tr + 'static)"},
-      {"dyn Fn() + Send", "dyn Fn() + Send + 'static"},
-      {"(u8, *const dyn Tr)", "(u8, *const (dyn Tr + 'static))"},
-      {"[*const dyn Tr; 2]", "[*const (dyn Tr + 'static); 2]"},
-      {"[*const dyn Tr]", "[*const (dyn Tr + 'static)]"},
-      {"fn(*const dyn A) -> *const dyn B", "fn(*const (dyn A + 'static)) -> *const (dyn B + 'static)"},
-      {"fn(x: dyn A) -> dyn B", "fn(x: dyn A + 'static) -> (dyn B + 'static)"},
-      {"*const dyn for<'a> Fn(&'a u8)", "*const (dyn for<'a> Fn(&'a u8) + 'static)"},
-      {"*const (Tr + Send)", "*const (Tr + Send + 'static)"},
-      {"*const (dyn Tr + Send +)", "*const (dyn Tr + Send + 'static)"},
+      {"*const dyn Fn()", "*const ::fastmoor::__private::ObjectLifetimeDefault<dyn Fn()>"},
+      {"*mut dyn Tr", "*mut ::fastmoor::__private::ObjectLifetimeDefault<dyn Tr>"},
+      {"*const (dyn Fn() + Send)", "*const ::fastmoor::__private::ObjectLifetimeDefault<dyn Fn() + Send>"},
+      {"*const *mut dyn Tr", "*const *mut ::fastmoor::__private::ObjectLifetimeDefault<dyn Tr>"},
+      {"dyn Fn() + Send", "::fastmoor::__private::ObjectLifetimeDefault<dyn Fn() + Send>"},
+      {"(u8, *const dyn Tr)", "(u8, *const ::fastmoor::__private::ObjectLifetimeDefault<dyn Tr>)"},
+      {"[*const dyn Tr; 2]", "[*const ::fastmoor::__private::ObjectLifetimeDefault<dyn Tr>; 2]"},
+      {"[*const dyn Tr]", "[*const ::fastmoor::__private::ObjectLifetimeDefault<dyn Tr>]"},
+      {"fn(*const dyn A) -> *const dyn B",
+       "fn(*const ::fastmoor::__private::ObjectLifetimeDefault<dyn A>) -> *const "
+       "::fastmoor::__private::ObjectLifetimeDefault<dyn B>"},
+      {"fn(x: dyn A) -> dyn B",
+       "fn(x: ::fastmoor::__private::ObjectLifetimeDefault<dyn A>) -> ::fastmoor::__private::ObjectLifetimeDefault<dyn "
+       "B>"},
+      {"*const dyn for<'a> Fn(&'a u8)", "*const ::fastmoor::__private::ObjectLifetimeDefault<dyn for<'a> Fn(&'a u8)>"},
+      {"*const (Tr + Send)", "*const ::fastmoor::__private::ObjectLifetimeDefault<Tr + Send>"},
+      {"*const (dyn Tr + Send +)", "*const ::fastmoor::__private::ObjectLifetimeDefault<dyn Tr + Send +>"},
       // references and generic arguments set the default of their own
       {"Box<dyn Tr>", "Box<dyn Tr>"},
       {"NonNull<dyn Tr>", "NonNull<dyn Tr>"},
       {"Option<*const dyn Tr>", "Option<*const dyn Tr>"},
       {"&'a dyn Tr", "&'a dyn Tr"},
       {"*const &'a dyn Tr", "*const &'a dyn Tr"},
-      {"*const dyn Tr<*const dyn A>", "*const (dyn Tr<*const dyn A> + 'static)"},
+      {"*const dyn Tr<*const dyn A>", "*const ::fastmoor::__private::ObjectLifetimeDefault<dyn Tr<*const dyn A> >"},
       // named lifetimes and types without trait objects
       {"*const (dyn Tr + 'a)", "*const (dyn Tr + 'a)"},
       {"*const (dyn Tr + Send + 'static)", "*const (dyn Tr + Send + 'static)"},
@@ -61,25 +65,24 @@ TEST(ObjectLifetime, LooksIntoInvisibleGroups) {
   auto ty = parse_type(testing::with_groups("*const ⟦dyn Tr⟧"));
   ASSERT_TRUE(ty.ok());
   ASSERT_TRUE(has_inherited_object_lifetime(ty.value()));
-  EXPECT_TRUE(
-      same_tokens(to_tokens(with_object_lifetimes(ty.value())), testing::with_groups("*const ⟦(dyn Tr + 'static)⟧")));
+  EXPECT_TRUE(same_tokens(to_tokens(with_object_lifetimes(ty.value())),
+                          testing::with_groups("*const ⟦::fastmoor::__private::ObjectLifetimeDefault<dyn Tr>⟧")));
   auto top = parse_type(testing::with_groups("⟦dyn Tr⟧"));
   ASSERT_TRUE(top.ok());
-  EXPECT_TRUE(same_tokens(to_tokens(with_object_lifetimes(top.value())), testing::with_groups("⟦dyn Tr + 'static⟧")));
+  EXPECT_TRUE(same_tokens(to_tokens(with_object_lifetimes(top.value())),
+                          testing::with_groups("⟦::fastmoor::__private::ObjectLifetimeDefault<dyn Tr>⟧")));
 }
 
 TEST(ObjectLifetime, NewTokensAreAtTheCallSite) {
   testing::Source src("*const dyn Tr");
   auto ty = parse_type(src.tokens());
   ASSERT_TRUE(ty.ok());
+  // `*const ::fastmoor::__private::ObjectLifetimeDefault<dyn Tr>`
   TokenStream out = to_tokens(with_object_lifetimes(ty.value()));
-  ASSERT_EQ(out.size(), 3u);
+  ASSERT_EQ(out.size(), 15u);
   EXPECT_EQ(src.range(out[0].span, out[1].span), "*const");
-  const TokenStream& inner = out[2].stream;  // `(dyn Tr + 'static)`
-  EXPECT_EQ(out[2].open_span, kCallSite);
-  ASSERT_EQ(inner.size(), 5u);
-  EXPECT_EQ(src.range(inner[0].span, inner[1].span), "dyn Tr");
-  for (std::size_t i = 2; i < inner.size(); ++i) EXPECT_EQ(inner[i].span, kCallSite);
+  EXPECT_EQ(src.range(out[12].span, out[13].span), "dyn Tr");
+  for (std::size_t i : {2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 14u}) EXPECT_EQ(out[i].span, kCallSite) << i;
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "syntax/parser.h"
+#include "syntax/print.h"
+#include "syntax/quote.h"
 #include "syntax/views.h"
+#include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
@@ -18,38 +22,34 @@ bool names_object_lifetime(const Node& object) {
   return false;
 }
 
-// Calls `f(child, plus_ok)` for every type nested in `ty` that takes its
-// object-lifetime default from `ty`'s surroundings; `plus_ok` says whether
-// `dyn A + B` may stand there without parentheses. An invisible group passes
-// on `group_plus_ok`, what holds where the group itself stands.
+// Calls `f(child)` for every type nested in `ty` that takes its
+// object-lifetime default from `ty`'s surroundings.
 template <typename N, typename F>
-void for_each_inheriting(N& ty, bool group_plus_ok, F&& f) {
+void for_each_inheriting(N& ty, F&& f) {
   switch (ty.kind) {
     case NodeKind::TypeParen:
     case NodeKind::TypeTuple:
     case NodeKind::TypeSlice:
       for (N& c : ty.children)
-        if (is_type_kind(c.kind)) f(c, true);
+        if (is_type_kind(c.kind)) f(c);
       return;
     case NodeKind::TypeGroup:
       for (N& c : ty.children)
-        if (is_type_kind(c.kind)) f(c, group_plus_ok);
+        if (is_type_kind(c.kind)) f(c);
       return;
     case NodeKind::TypeArray:
       // The element type; the length is an expression.
-      f(*view::TypeArrayT<N>(ty).elem(), true);
+      f(*view::TypeArrayT<N>(ty).elem());
       return;
     case NodeKind::TypePtr:
-      // `*const dyn A + B` is ambiguous.
-      f(*view::TypePtrT<N>(ty).pointee(), false);
+      f(*view::TypePtrT<N>(ty).pointee());
       return;
     case NodeKind::TypeFn: {
       view::TypeFnT<N> fn(ty);
       if (auto args = fn.args())
-        for (view::BareFnArgT<N> arg : args.args()) f(*arg.ty(), true);
-      // `fn() -> dyn A + B` is ambiguous.
+        for (view::BareFnArgT<N> arg : args.args()) f(*arg.ty());
       if (auto output = fn.output())
-        if (auto ret = output.ty()) f(*ret, false);
+        if (auto ret = output.ty()) f(*ret);
       return;
     }
     default:
@@ -62,32 +62,39 @@ void for_each_inheriting(N& ty, bool group_plus_ok, F&& f) {
 bool inherits_elided(const Node& ty) {
   if (ty.kind == NodeKind::TypeTraitObject) return !names_object_lifetime(ty);
   bool found = false;
-  for_each_inheriting(ty, true, [&](const Node& c, bool) { found = found || inherits_elided(c); });
+  for_each_inheriting(ty, [&](const Node& c) { found = found || inherits_elided(c); });
   return found;
 }
 
-// `'static` with call-site spans.
-Node static_lifetime() {
-  Node lt(NodeKind::Lifetime);
-  lt.children.push_back(token_node(make_punct('\'', Spacing::Joint)));
-  lt.children.push_back(token_node(make_ident("static")));
-  return lt;
+// `::fastmoor::__private::ObjectLifetimeDefault<#object>`, with call-site spans.
+// The alias's parameter sets no object-lifetime default of its own, so the
+// object keeps the one it had in the field: `'static`, or its trait's own
+// lifetime bound, which the macro cannot see.
+Node wrap_in_default(const Node& object) {
+  TokenStream tokens =
+      FM_QUOTE("::fastmoor::__private::ObjectLifetimeDefault<#object>", kCallSite, {"object", to_tokens(object)});
+  auto ty = parse_type(tokens);
+  if (!ty.ok()) internal_error("internal error: object-lifetime wrapper does not parse");
+  return ty.take();
 }
 
-void write_lifetimes(Node& ty, bool plus_ok) {
+void write_lifetimes(Node& ty) {
+  if (ty.kind == NodeKind::TypeParen) {
+    // `(dyn A + B)` becomes the wrapper alone: parentheses around a path type
+    // would draw `unused_parens` at the user's own tokens.
+    for (Node& c : ty.children) {
+      if (c.kind == NodeKind::TypeTraitObject && !names_object_lifetime(c)) {
+        ty = wrap_in_default(c);
+        return;
+      }
+    }
+  }
   if (ty.kind != NodeKind::TypeTraitObject) {
-    for_each_inheriting(ty, plus_ok, [](Node& c, bool ok) { write_lifetimes(c, ok); });
+    for_each_inheriting(ty, [](Node& c) { write_lifetimes(c); });
     return;
   }
   if (names_object_lifetime(ty)) return;
-  // A trailing `+` (`dyn A +`) already separates the new bound.
-  if (ty.children.empty() || !ty.children.back().is_punct('+'))
-    ty.children.push_back(token_node(make_punct('+', Spacing::Alone)));
-  ty.children.push_back(static_lifetime());
-  if (plus_ok) return;
-  Node paren = group_node(NodeKind::TypeParen, make_group(Delimiter::Parenthesis, {}));
-  paren.children.push_back(std::move(ty));
-  ty = std::move(paren);
+  ty = wrap_in_default(ty);
 }
 
 }  // namespace
@@ -96,8 +103,7 @@ bool has_inherited_object_lifetime(const Node& ty) { return inherits_elided(ty);
 
 Node with_object_lifetimes(const Node& ty) {
   Node out = ty;
-  // The caller puts the type into parentheses of its own, `&'pin mut (#ty)`.
-  write_lifetimes(out, true);
+  write_lifetimes(out);
   return out;
 }
 

@@ -7,13 +7,14 @@
 // in a field, outside any of these, `'static`. Raw pointers, tuples, slices,
 // arrays, parentheses and function pointers set no default of their own: the
 // one from further out reaches through them. So `*const dyn Fn()` in a field
-// means `*const (dyn Fn() + 'static)`, but behind the projection's `&'pin mut (..)`
-// it would mean `*const (dyn Fn() + 'pin)`. A trait's own lifetime bound takes
-// precedence over any default; the macro cannot see trait definitions, and
-// `'static` is what the field means for every trait without such a bound (a
-// field `*const dyn Tr<'x>` whose trait says `Tr<'x>: 'x` must write `+ 'x`).
-// Nor can it see into a macro type (`ty!(..)`) or a 2015 trait object written
-// without `dyn` and without `+` (`*const Tr`), which reads as a path.
+// means `*const (dyn Fn() + 'static)` (or, when the trait has a lifetime bound
+// of its own, that bound), but behind the projection's `&'pin mut (..)` it
+// would mean `*const (dyn Fn() + 'pin)`. Such objects are wrapped in the
+// runtime's identity alias `ObjectLifetimeDefault<..>`, whose parameter sets
+// no default either, so they keep exactly the default they had in the field
+// whatever their trait says. The macro cannot see into a macro type
+// (`ty!(..)`), nor a 2015 trait object written without `dyn` and without `+`
+// (`*const Tr`), which reads as a path.
 #pragma once
 
 #include "syntax/node.h"
@@ -25,9 +26,9 @@ namespace fastmoor::utils {
 // generic arguments of its own).
 bool has_inherited_object_lifetime(const syntax::Node& ty);
 
-// A copy of `ty` whose trait objects of that kind say `+ 'static`, in
-// parentheses where a bare `+` would be ambiguous (`*const (dyn Fn() + 'static)`).
-// The new tokens carry the call-site span.
+// A copy of `ty` whose trait objects of that kind are wrapped in
+// `::fastmoor::__private::ObjectLifetimeDefault<..>`. The new tokens carry the
+// call-site span.
 syntax::Node with_object_lifetimes(const syntax::Node& ty);
 
 }  // namespace fastmoor::utils
