@@ -126,7 +126,7 @@ struct Timing {
 Timing time_shape(const Shape& shape, std::size_t reps, int runs) {
   fastmoor::syntax::LexResult lexed = fastmoor::syntax::lex(shape.source(reps));
   if (lexed.error) {
-    std::fprintf(stderr, "%s: the generated source does not lex: %s\n", shape.name, lexed.error->c_str());
+    std::fprintf(stderr, "%s: the generated source does not lex: %s\n", shape.name, lexed.error->message.c_str());
     std::exit(1);
   }
   // The records the macro crate would pass (the encoder writes the same layout).

@@ -177,6 +177,7 @@ TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& c
     if (static_cast<std::size_t>(r.text_offset) + r.text_len > text.size())
       finding("output token text out of range", where());
     t.text.assign(text.substr(r.text_offset, r.text_len));
+    if (r.kind == 0) t.keyword = syntax::keyword_of(t.text);
     if (r.kind == 0 && !is_ident_text(t.text))
       finding("output identifier the compiler refuses", t.text + "\n" + where());
     if (r.kind == 1) {

@@ -37,6 +37,7 @@ TokenTree decode_leaf(const FmInput& in, const FmToken& r) {
     if (static_cast<std::size_t>(r.text_offset) + r.text_len > in.text_len)
       syntax::internal_error("internal error: token text out of range");
     t.text.assign(in.text + r.text_offset, r.text_len);
+    if (t.kind == TokenKind::Ident) t.keyword = syntax::keyword_of(t.text);
     if (t.kind == TokenKind::Punct) t.spacing = r.flag ? Spacing::Joint : Spacing::Alone;
   }
   return t;

@@ -39,7 +39,7 @@ extern "C" std::int32_t fastmoor_expand(std::uint32_t entry, FmInput args, FmInp
     fastmoor::syntax::TokenStream item_tokens = fastmoor::decode(item, &too_deep);
     fastmoor::syntax::TokenStream result =
         too_deep ? fastmoor::syntax::to_compile_error(fastmoor::syntax::error_at(
-                       *too_deep, "nesting too deep: recursion limit reached"))
+                       *too_deep, fastmoor::syntax::Diag::RecursionLimit))
                  : fastmoor::run_entry(entry, std::move(args_tokens), std::move(item_tokens));
     *out = fastmoor::encode(result);
     return FM_OK;

@@ -15,7 +15,7 @@ TEST(CompileError, NamesTheBuiltinAndSpansTheRange) {
   Source src("struct S { a: u8 }");
   SpanId start = src.tokens()[0].span;
   SpanId end = src.tokens()[2].close_span;
-  TokenStream out = to_compile_error(error_spanning(start, end, "no"));
+  TokenStream out = to_compile_error(SyntaxError{"no", start, end});
   // No path: `compile_error!` resolves in every edition, `::core::` not in 2015.
   EXPECT_TRUE(testing::same_tokens_as(out, "compile_error! { \"no\" }"));
   ASSERT_EQ(out.size(), 3u);
@@ -32,7 +32,7 @@ TEST(CompileError, NamesTheBuiltinAndSpansTheRange) {
 }
 
 TEST(CompileError, EscapesTheMessage) {
-  TokenStream out = to_compile_error(error_at(kCallSite, "a \"b\" \\ c\nd"));
+  TokenStream out = to_compile_error(SyntaxError{"a \"b\" \\ c\nd"});
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[2].stream[0].text, "\"a \\\"b\\\" \\\\ c\\nd\"");
 }

@@ -25,7 +25,7 @@ TEST(Lexer, SplitsOperatorsIntoJointPuncts) {
 
 TEST(Lexer, LiteralsCharsAndLifetimes) {
   LexResult r = lex(R"(b"x" r#"a"b"# 'c' '\n' 1.5e3f64 0x1Fu8 1..2 x.0 'static r#type)");
-  ASSERT_FALSE(r.error) << *r.error;
+  ASSERT_FALSE(r.error) << r.error->message;
   std::vector<std::string> texts;
   for (const TokenTree& t : r.tokens) texts.push_back(t.text);
   std::vector<std::string> want = {"b\"x\"", "r#\"a\"b\"#", "'c'", "'\\n'", "1.5e3f64", "0x1Fu8", "1", ".", ".",

@@ -21,7 +21,7 @@ std::string Source::range(syntax::SpanId start, syntax::SpanId end) const {
 
 syntax::TokenStream tokens(std::string_view text) {
   syntax::LexResult r = syntax::lex(text);
-  if (r.error) ADD_FAILURE() << "does not lex: " << *r.error << " in " << text;
+  if (r.error) ADD_FAILURE() << "does not lex: " << r.error->message << " in " << text;
   return std::move(r.tokens);
 }
 

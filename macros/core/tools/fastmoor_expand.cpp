@@ -279,7 +279,8 @@ int run(int argc, char** argv) {
   std::string text = buf.str();
   LexResult lexed = lex(text);
   if (lexed.error) {
-    std::fprintf(stderr, "%s: %s\n", offset_position(name, text, lexed.error_offset).c_str(), lexed.error->c_str());
+    std::fprintf(stderr, "%s: %s\n", offset_position(name, text, lexed.spans[lexed.error->start].begin).c_str(),
+                 lexed.error->message.c_str());
     return 1;
   }
   auto file = parse_file(lexed.tokens);

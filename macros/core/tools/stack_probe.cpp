@@ -56,7 +56,7 @@ struct Call {
 FmOutput* encode_text(const std::string& text) {
   fastmoor::syntax::LexResult lexed = fastmoor::syntax::lex(text);
   if (lexed.error) {
-    std::fprintf(stderr, "does not lex: %s\n", lexed.error->c_str());
+    std::fprintf(stderr, "does not lex: %s\n", lexed.error->message.c_str());
     std::exit(2);
   }
   return fastmoor::encode(lexed.tokens);

@@ -21,10 +21,10 @@ namespace {
 Result<const TokenTree*> require_list(const Node& attr) {
   syntax::view::AttrContent meta = syntax::view::Attribute(attr).meta();
   if (syntax::view::Any list = meta.args()) return &list->token;
-  if (syntax::view::Any eq = meta.eq()) return error_at(eq->token.span, "expected `(`");
+  if (syntax::view::Any eq = meta.eq()) return error_at(eq->token.span, Diag::Expected, {"("});
   const Node& path = utils::attr_path(attr);
   return error_spanning(path.first_span(), path.last_span(),
-                        "expected attribute arguments in parentheses: `" + to_string(to_tokens(path)) + "(...)`");
+                        Diag::ExpectedParenthesizedArgs, {to_string(to_tokens(path))});
 }
 
 // `__private(args)` inside the list: the args, or nothing for any other payload.
@@ -34,11 +34,13 @@ Result<std::optional<const TokenTree*>> parse_payload(const TokenTree& list) {
   std::optional<const TokenTree*> payload;
   if (p.peek_plain_ident()) {
     bool is_private = p.peek_ident("__private");
-    p.reset(p.position() + 1);
-    if (is_private && p.peek_group(Delimiter::Parenthesis)) payload = utils::ParseBufferExt::parenthesized(p);
+    p.bump();
+    if (is_private && p.peek_group(Delimiter::Parenthesis)) {
+      FM_TRY(const TokenTree* args, utils::ParseBufferExt::parenthesized(p));
+      payload = args;
+    }
   }
-  p.expect_end();
-  if (state.error) return std::move(*state.error);
+  FM_CHECK(p.expect_end());
   return payload;
 }
 
@@ -49,15 +51,14 @@ struct Value {
 };
 
 Result<Value> parse_value(Parser& p, const TokenTree& name, bool given_before) {
-  if (p.at_end()) return error_at(name.span, "expected `" + name.text + " = <identifier>`, found `" + name.text + "`");
-  Node scratch(NodeKind::Verbatim);
-  if (!p.expect_punct(scratch, "=")) return std::move(*p.state().error);
+  if (p.at_end()) return error_at(name.span, Diag::ExpectedArgValue, {name.text, name.text});
+  FM_TRY(const TokenTree* eq, p.expect_punct('='));
   if (p.at_end())
-    return error_spanning(name.span, scratch.children[0].token.span,
-                          "expected `" + name.text + " = <identifier>`, found `" + name.text + " =`");
-  if (!p.expect_ident(scratch)) return std::move(*p.state().error);
-  const TokenTree& value = scratch.children.back().token;
-  if (given_before) return error_spanning(name.span, value.span, "duplicate `" + name.text + "` argument");
+    return error_spanning(name.span, eq->span,
+                          Diag::ExpectedArgValueAfterEq, {name.text, name.text});
+  FM_TRY(const TokenTree* ident, p.expect_ident());
+  const TokenTree& value = *ident;
+  if (given_before) return error_spanning(name.span, value.span, Diag::DuplicateArgument, {name.text});
   return Value{value, name.span};
 }
 
@@ -74,23 +75,22 @@ Result<Args> parse_args_stream(const TokenStream& stream, SpanId end_span) {
   while (!p.at_end()) {
     if (p.peek_punct("!")) {
       const TokenTree bang = *p.peek();
-      p.reset(p.position() + 1);
-      if (p.at_end()) return error_at(bang.span, "expected `!Unpin`, found `!`");
+      p.bump();
+      if (p.at_end()) return error_at(bang.span, Diag::ExpectedNotUnpin);
       const TokenTree& next = *p.peek();
-      if (!next.is_ident("Unpin")) return error_at(next.is_group() ? next.open_span : next.span, "expected `Unpin`");
-      if (not_unpin) return error_spanning(bang.span, next.span, "duplicate `!Unpin` argument");
+      if (!next.is_ident("Unpin")) return error_at(next.is_group() ? next.open_span : next.span, Diag::Expected, {"Unpin"});
+      if (not_unpin) return error_spanning(bang.span, next.span, Diag::DuplicateArgument, {"!Unpin"});
       not_unpin = bang.span;
-      p.reset(p.position() + 1);
+      p.bump();
     } else {
-      Node scratch(NodeKind::Verbatim);
-      if (!p.expect_ident(scratch)) return std::move(*state.error);
-      const TokenTree ident = scratch.children[0].token;
+      FM_TRY(const TokenTree* taken, p.expect_ident());
+      const TokenTree& ident = *taken;
       const std::string& s = ident.text;
       if (s == "PinnedDrop") {
-        if (pinned_drop) return error_at(ident.span, "duplicate `PinnedDrop` argument");
+        if (pinned_drop) return error_at(ident.span, Diag::DuplicateArgument, {"PinnedDrop"});
         pinned_drop = ident.span;
       } else if (s == "UnsafeUnpin") {
-        if (unsafe_unpin) return error_at(ident.span, "duplicate `UnsafeUnpin` argument");
+        if (unsafe_unpin) return error_at(ident.span, Diag::DuplicateArgument, {"UnsafeUnpin"});
         unsafe_unpin = ident.span;
       } else if (s == "project") {
         FM_TRY(Value v, parse_value(p, ident, project.has_value()));
@@ -104,34 +104,34 @@ Result<Args> parse_args_stream(const TokenStream& stream, SpanId end_span) {
           FM_TRY(Value v, parse_value(p, ident, before));
           replace = ProjReplace::named(v.start, v.ident);
         } else {
-          if (before) return error_at(ident.span, "duplicate `project_replace` argument");
+          if (before) return error_at(ident.span, Diag::DuplicateArgument, {"project_replace"});
           replace = ProjReplace::anonymous(ident.span);
         }
       } else if (s == "Replace") {
-        return error_at(ident.span, "`Replace` argument was removed, use `project_replace` argument instead");
+        return error_at(ident.span, Diag::ReplaceRemoved);
       } else {
-        return error_at(ident.span, "unexpected argument: " + s);
+        return error_at(ident.span, Diag::UnexpectedArgument, {s});
       }
     }
     if (p.at_end()) break;
-    Node scratch(NodeKind::Verbatim);
-    if (!p.expect_punct(scratch, ",")) return std::move(*state.error);
+    FM_TRY(const TokenTree* comma, p.expect_punct(','));
+    (void)comma;
   }
 
   if (project || project_ref) {
     if (project && project_ref && project->text == project_ref->text)
-      return error_at(project_ref->span, "name `" + project_ref->text + "` is already specified by `project` argument");
+      return error_at(project_ref->span, Diag::NameAlreadySpecified, {project_ref->text, "project"});
     if (const TokenTree* name = replace.ident()) {
       if (project && project->text == name->text)
-        return error_at(name->span, "name `" + name->text + "` is already specified by `project` argument");
+        return error_at(name->span, Diag::NameAlreadySpecified, {name->text, "project"});
       if (project_ref && project_ref->text == name->text)
-        return error_at(name->span, "name `" + name->text + "` is already specified by `project_ref` argument");
+        return error_at(name->span, Diag::NameAlreadySpecified, {name->text, "project_ref"});
     }
   }
   if (pinned_drop && replace.kind() != ProjReplace::Kind::Absent)
-    return error_at(*pinned_drop, "arguments `PinnedDrop` and `project_replace` are mutually exclusive");
+    return error_at(*pinned_drop, Diag::MutuallyExclusive, {"PinnedDrop", "project_replace"});
   if (unsafe_unpin && not_unpin)
-    return error_at(*unsafe_unpin, "arguments `UnsafeUnpin` and `!Unpin` are mutually exclusive");
+    return error_at(*unsafe_unpin, Diag::MutuallyExclusive, {"UnsafeUnpin", "!Unpin"});
 
   Args args;
   args.pinned_drop_span = pinned_drop;
@@ -149,11 +149,11 @@ Result<Args> parse_args_stream(const TokenStream& stream, SpanId end_span) {
 
 Result<Args> parse_args(const AttrList& attrs) {
   if (const Node* dup = SliceExt::find(attrs, "fastmoor"))
-    return error_spanning(dup->first_span(), dup->last_span(), "duplicate #[fastmoor] attribute");
+    return error_spanning(dup->first_span(), dup->last_span(), Diag::DuplicateAttribute, {"fastmoor"});
   std::vector<const Node*> pins;
   for (const Node* a : attrs)
     if (utils::path_is_ident(utils::attr_path(*a), "pin")) pins.push_back(a);
-  if (pins.empty()) return error_at(kCallSite, "#[fastmoor] attribute has been removed");
+  if (pins.empty()) return error_at(kCallSite, Diag::AttributeRemoved);
 
   FM_TRY(const TokenTree* first_list, require_list(*pins[0]));
   FM_TRY(std::optional<const TokenTree*> payload, parse_payload(*first_list));
@@ -162,13 +162,12 @@ Result<Args> parse_args(const AttrList& attrs) {
     FM_TRY(std::optional<const TokenTree*> second_payload, parse_payload(*second_list));
     (void)second_payload;
     const Node& at = payload ? *pins[1] : *pins[0];
-    return error_spanning(at.first_span(), at.last_span(), "duplicate #[pin] attribute");
+    return error_spanning(at.first_span(), at.last_span(), Diag::DuplicateAttribute, {"pin"});
   }
   if (!payload) {
     // Only a hand-written derive can get here: `#[fastmoor]` always writes the payload.
     return error_spanning(pins[0]->first_span(), pins[0]->last_span(),
-                          "#[pin] attribute on the item must come from #[fastmoor]; write #[fastmoor] on the item "
-                          "instead of deriving `__FastmoorInternalDerive` directly");
+                          Diag::PinNotFromAttribute);
   }
   return parse_args_stream((*payload)->stream, (*payload)->close_span);
 }

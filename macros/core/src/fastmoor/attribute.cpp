@@ -13,13 +13,11 @@ Result<TokenStream> parse_attribute(const TokenStream& args, TokenStream input) 
   ParseState state;
   Parser p(input, kCallSite, state);
   Node attrs(NodeKind::Verbatim);
-  p.parse_outer_attrs(attrs);
-  if (state.error) return std::move(*state.error);
+  FM_CHECK(p.parse_outer_attrs(attrs));
   std::size_t body_start = p.position();
 
   // Look past the visibility without consuming it.
-  Node vis = p.parse_visibility();
-  if (state.error) return std::move(*state.error);
+  FM_TRY(Node vis, p.parse_visibility());
   if (!p.peek_ident("struct") && !p.peek_ident("enum")) {
     SpanId start = kCallSite;
     SpanId end = kCallSite;
@@ -29,15 +27,15 @@ Result<TokenStream> parse_attribute(const TokenStream& args, TokenStream input) 
       start = first.is_group() ? first.open_span : first.span;
       end = last.is_group() ? last.close_span : last.span;
     }
-    return error_spanning(start, end, "#[fastmoor] attribute may only be used on structs or enums");
+    return error_spanning(start, end, Diag::OnlyStructsOrEnums);
   }
 
   utils::AttrList list = utils::attributes_of(attrs);
   if (const Node* pin = utils::SliceExt::find(list, "pin"))
     return error_spanning(pin->first_span(), pin->last_span(),
-                          "#[pin] attribute may only be used on fields of structs or variants");
+                          Diag::PinOnItem);
   if (const Node* dup = utils::SliceExt::find(list, "fastmoor"))
-    return error_spanning(dup->first_span(), dup->last_span(), "duplicate #[fastmoor] attribute");
+    return error_spanning(dup->first_span(), dup->last_span(), Diag::DuplicateAttribute, {"fastmoor"});
 
   TokenStream out;
   out.reserve(input.size() + 2);

@@ -19,7 +19,7 @@ syntax::TokenStream expand_derive(syntax::TokenStream input) {
   // own nesting limit is not rustc's, though: past it the error stands.
   auto item = syntax::parse_derive_input(input);
   if (!item.ok()) {
-    if (item.error().message != "nesting too deep: recursion limit reached") return {};
+    if (item.error().diag != syntax::Diag::RecursionLimit) return {};
     return syntax::to_compile_error(item.error());
   }
   auto result = derive_item(item.value());

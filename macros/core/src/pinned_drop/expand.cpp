@@ -20,10 +20,9 @@ Node attribute_node(std::string_view tmpl) {
   TokenStream tokens = quote(tmpl, kCallSite);
   ParseState state;
   Parser p(tokens, kCallSite, state);
-  Node attr = p.parse_attribute(false);
-  if (!p.failed()) p.expect_end();
-  if (p.failed()) internal_error("internal error: generated attribute does not parse");
-  return attr;
+  Result<Node> attr = p.parse_attribute(false);
+  if (!attr.ok() || p.expect_end()) internal_error("internal error: generated attribute does not parse");
+  return attr.take();
 }
 
 // The statements of the template, as the block parser lays them out.

@@ -54,7 +54,7 @@ TokenStream unparsed(const TokenStream& item, const SyntaxError& error) {
 TokenStream attribute(const TokenStream& args, Node block) {
   Status error;
   if (!args.empty()) {
-    error = error_spanning(args.front().span, args.back().span, "unexpected argument: `" + to_string(args) + "`");
+    error = error_spanning(args.front().span, args.back().span, Diag::UnexpectedPinnedDropArgument, {to_string(args)});
   } else {
     error = validate_impl(block);
   }

@@ -14,12 +14,9 @@ namespace view = syntax::view;
 
 namespace {
 
-constexpr const char* kOnlyOnPinnedDrop = "#[pinned_drop] may only be used on implementation for the `PinnedDrop` trait";
-constexpr const char* kTakeSelfPin = "method `drop` must take an argument `self: Pin<&mut Self>`";
-
 // An error spanning a node from its first to its last token.
-SyntaxError spanning(const Node& n, std::string message) {
-  return error_spanning(n.first_span(), n.last_span(), std::move(message));
+SyntaxError spanning(const Node& n, Diag d, std::initializer_list<std::string_view> args = {}) {
+  return error_spanning(n.first_span(), n.last_span(), d, args);
 }
 
 // The path of a plain path type (no qualified self), or null for any other type.
@@ -75,22 +72,20 @@ std::vector<const Node*> fn_inputs(view::FnParams params) {
 Status validate_item(const Node& item, std::size_t position) {
   switch (item.kind) {
     case NodeKind::ImplItemConst:
-      return spanning(item, "const `" + view::ImplItemConst(item).name()->token.text +
-                                "` is not a member of trait `PinnedDrop`");
+      return spanning(item, Diag::NotAMember, {"const", view::ImplItemConst(item).name()->token.text});
     case NodeKind::ImplItemType:
-      return spanning(item, "type `" + view::ImplItemType(item).name()->token.text +
-                                "` is not a member of trait `PinnedDrop`");
+      return spanning(item, Diag::NotAMember, {"type", view::ImplItemType(item).name()->token.text});
     case NodeKind::ImplItemFn: {
       view::ImplItemFn method(item);
       // `fn drop(..);` has nothing to move into the generated function.
-      if (!method.sig() || !method.block()) return spanning(item, "associated function in `impl` without body");
+      if (!method.sig() || !method.block()) return spanning(item, Diag::FnWithoutBody);
       FM_CHECK(validate_sig(*method.sig()));
-      if (position != 0) return spanning(item, "duplicate definitions with name `drop`");
+      if (position != 0) return spanning(item, Diag::DuplicateDrop);
       return std::nullopt;
     }
     default:
       // Macro invocations and unparsed items: nothing of them can be checked.
-      return spanning(item, "unexpected item in `PinnedDrop` implementation");
+      return spanning(item, Diag::UnexpectedPinnedDropItem);
   }
 }
 
@@ -99,14 +94,14 @@ Status validate_item(const Node& item, std::size_t position) {
 Status validate_impl(const Node& item) {
   view::ItemImpl p(item);
   if (const Node* dup = utils::SliceExt::find(utils::attributes_of(item), "pinned_drop"))
-    return spanning(*dup, "duplicate #[pinned_drop] attribute");
-  if (!p.trait_path()) return spanning(*p.self_ty(), kOnlyOnPinnedDrop);
-  if (!utils::path_is_ident(*p.trait_path(), "PinnedDrop")) return spanning(*p.trait_path(), kOnlyOnPinnedDrop);
-  if (p.unsafe_kw()) return error_at(p.unsafe_kw()->token.span, "implementing the trait `PinnedDrop` is not unsafe");
+    return spanning(*dup, Diag::DuplicateAttribute, {"pinned_drop"});
+  if (!p.trait_path()) return spanning(*p.self_ty(), Diag::OnlyOnPinnedDrop);
+  if (!utils::path_is_ident(*p.trait_path(), "PinnedDrop")) return spanning(*p.trait_path(), Diag::OnlyOnPinnedDrop);
+  if (p.unsafe_kw()) return error_at(p.unsafe_kw()->token.span, Diag::UnsafeTraitImpl);
   auto items = p.body().items();
-  if (items.empty()) return spanning(item, "not all trait items implemented, missing: `drop`");
+  if (items.empty()) return spanning(item, Diag::MissingDrop);
   if (utils::without_type_groups(*p.self_ty()).kind != NodeKind::TypePath)
-    return spanning(*p.self_ty(), "implementing the trait `PinnedDrop` on this type is unsupported");
+    return spanning(*p.self_ty(), Diag::UnsupportedSelfType);
   std::size_t position = 0;
   for (view::Any impl_item : items) FM_CHECK(validate_item(*impl_item, position++));
   return std::nullopt;
@@ -116,18 +111,18 @@ Status validate_sig(const Node& sig) {
   view::Signature p(sig);
   const TokenTree& name = p.name()->token;
   if (name.text != "drop")
-    return error_at(name.span, "method `" + name.text + "` is not a member of trait `PinnedDrop`");
+    return error_at(name.span, Diag::NotAMember, {"method", name.text});
   if (view::Any output = p.output().ty()) {
     const Node& ty = *output;
     if (ty.kind != NodeKind::TypeTuple || !ty.children.empty())
-      return spanning(ty, "method `drop` must return the unit type");
+      return spanning(ty, Diag::DropMustReturnUnit);
   }
   view::FnParams params = p.params();
   std::vector<const Node*> inputs = fn_inputs(params);
-  if (inputs.empty()) return error_spanning(params->token.open_span, params->token.close_span, kTakeSelfPin);
-  if (inputs.size() > 1) return error_spanning(inputs.front()->first_span(), inputs.back()->last_span(), kTakeSelfPin);
-  if (!is_pinned_self(*inputs[0])) return spanning(*inputs[0], kTakeSelfPin);
-  if (p.unsafe_kw()) return error_at(p.unsafe_kw()->token.span, "implementing the method `drop` is not unsafe");
+  if (inputs.empty()) return error_spanning(params->token.open_span, params->token.close_span, Diag::DropMustTakePinSelf);
+  if (inputs.size() > 1) return error_spanning(inputs.front()->first_span(), inputs.back()->last_span(), Diag::DropMustTakePinSelf);
+  if (!is_pinned_self(*inputs[0])) return spanning(*inputs[0], Diag::DropMustTakePinSelf);
+  if (p.unsafe_kw()) return error_at(p.unsafe_kw()->token.span, Diag::UnsafeDropMethod);
   return std::nullopt;
 }
 

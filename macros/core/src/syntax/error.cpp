@@ -2,10 +2,12 @@
 
 namespace fastmoor::syntax {
 
-SyntaxError error_at(SpanId span, std::string message) { return SyntaxError{std::move(message), span, span}; }
+SyntaxError error_at(SpanId span, Diag d, std::initializer_list<std::string_view> args) {
+  return SyntaxError{format_diag(d, args), span, span, d};
+}
 
-SyntaxError error_spanning(SpanId start, SpanId end, std::string message) {
-  return SyntaxError{std::move(message), start, end};
+SyntaxError error_spanning(SpanId start, SpanId end, Diag d, std::initializer_list<std::string_view> args) {
+  return SyntaxError{format_diag(d, args), start, end, d};
 }
 
 TokenStream to_compile_error(const SyntaxError& e) {

@@ -1,24 +1,35 @@
-// Syntax errors (user-facing, with a span range) and internal errors (bugs).
+// The error model. A user's error (bad input) is a `SyntaxError` naming its
+// entry of diagnostics.def, handed up as a value: `Result<T>` or `Status`, never
+// thrown. An internal error (a bug, never input) has one path: `internal_error`
+// throws `InternalError`, which only the C ABI entry catches (lib.cpp) and hands
+// to the Rust side as a panic message.
 #pragma once
 
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "syntax/diagnostics.h"
 #include "syntax/token.h"
 
 namespace fastmoor::syntax {
 
-// One user-facing error: a message over the range from `start` to `end`.
+// One user-facing error: a message over the range from `start` to `end`, made
+// from the table entry `diag` (for an error at the end of the input, the entry
+// is `UnexpectedEnd`, which wraps the message of the entry that failed).
 struct SyntaxError {
   std::string message;
   SpanId start = kCallSite;
   SpanId end = kCallSite;
+  Diag diag = Diag::UnexpectedToken;
 };
 
-SyntaxError error_at(SpanId span, std::string message);
-SyntaxError error_spanning(SpanId start, SpanId end, std::string message);
+// The error of entry `d` with its `{}` filled from `args`, at `span` or over `start`..`end`.
+SyntaxError error_at(SpanId span, Diag d, std::initializer_list<std::string_view> args = {});
+SyntaxError error_spanning(SpanId start, SpanId end, Diag d, std::initializer_list<std::string_view> args = {});
 
 // `compile_error! { "message" }`: the name and `!` carry the start span, the
 // braces and the message the end span, so rustc underlines the whole range.
@@ -38,15 +49,27 @@ class InternalError : public std::exception {
 [[noreturn]] void unreachable();
 [[noreturn]] void internal_error(std::string message);
 
-// A value or the first syntax error of the operation that made it. (Two
-// optionals rather than a variant: far cheaper to compile, and it is only
-// ever read once.)
+// A value or the first syntax error of the operation that made it. (An
+// optional and a pointer rather than a variant: far cheaper to compile. The
+// error, rare, lives on the heap, so that a result takes little more stack
+// than its value: every production of the parser returns one, and unoptimised
+// builds give each a slot of its own in a frame that deep nesting repeats.)
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}         // NOLINT: implicit by design
-  Result(SyntaxError error) : error_(std::move(error)) {}  // NOLINT: implicit by design
-  bool ok() const { return value_.has_value(); }
+  Result(T&& value) : value_(std::move(value)) {}                       // NOLINT: implicit by design
+  Result(const T& value) : value_(value) {}                             // NOLINT: implicit by design
+  Result(SyntaxError error) : error_(new SyntaxError(std::move(error))) {}  // NOLINT: implicit by design
+  Result(Result&& other) noexcept : value_(std::move(other.value_)), error_(other.error_) { other.error_ = nullptr; }
+  Result(const Result& other)
+      : value_(other.value_), error_(other.error_ ? new SyntaxError(*other.error_) : nullptr) {}
+  Result& operator=(Result other) noexcept {
+    value_ = std::move(other.value_);
+    std::swap(error_, other.error_);
+    return *this;
+  }
+  ~Result() { delete error_; }
+  bool ok() const { return error_ == nullptr; }
   T& value() { return *value_; }
   const T& value() const { return *value_; }
   T&& take() { return std::move(*value_); }
@@ -54,7 +77,7 @@ class [[nodiscard]] Result {
 
  private:
   std::optional<T> value_;
-  std::optional<SyntaxError> error_;
+  SyntaxError* error_ = nullptr;
 };
 
 // Success or the first syntax error.

@@ -45,10 +45,11 @@ class Lexer {
     }
   }
 
-  bool fail(const char* msg) {
+  // Records the first error, at the current offset (an empty range there).
+  bool fail(Diag d) {
     if (!result_.error) {
-      result_.error = msg;
-      result_.error_offset = static_cast<std::uint32_t>(pos_);
+      SpanId at = span_for(pos_, pos_, line_, line_start_);
+      result_.error = error_at(at, d);
     }
     return false;
   }
@@ -88,7 +89,7 @@ class Lexer {
         advance(2);
         int depth = 1;
         while (depth > 0) {
-          if (pos_ >= src_.size()) return fail("unterminated block comment");
+          if (pos_ >= src_.size()) return fail(Diag::UnterminatedBlockComment);
           if (peek() == '/' && peek(1) == '*') {
             advance(2);
             ++depth;
@@ -149,7 +150,7 @@ class Lexer {
       TokenStream& out = open.empty() ? top : open.back().tree.stream;
       if (!skip_trivia(out)) return false;
       if (pos_ >= src_.size()) {
-        if (!open.empty()) return fail("unclosed delimiter");
+        if (!open.empty()) return fail(Diag::UnclosedDelimiter);
         return true;
       }
       char c = peek();
@@ -157,7 +158,7 @@ class Lexer {
       std::uint32_t line = line_;
       std::size_t ls = line_start_;
       if (c == ')' || c == ']' || c == '}') {
-        if (open.empty() || c != open.back().close) return fail("unexpected closing delimiter");
+        if (open.empty() || c != open.back().close) return fail(Diag::UnexpectedClosingDelimiter);
         OpenGroup g = std::move(open.back());
         open.pop_back();
         SpanId closing = span_for(begin, begin + 1, line_, line_start_);
@@ -233,7 +234,7 @@ class Lexer {
       advance();
       std::size_t name_begin = pos_;
       if (peek() == 'r' && peek(1) == '#') advance(2);
-      if (!is_ident_start(static_cast<unsigned char>(peek()))) return fail("invalid lifetime");
+      if (!is_ident_start(static_cast<unsigned char>(peek()))) return fail(Diag::InvalidLifetime);
       while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
       SpanId s = span_for(begin, pos_, line, ls);
       out.push_back(make_punct('\'', Spacing::Joint, s));
@@ -247,7 +248,7 @@ class Lexer {
       out.push_back(make_punct(c, joint ? Spacing::Joint : Spacing::Alone, span_for(begin, pos_, line, ls)));
       return true;
     }
-    return fail("unknown start of token");
+    return fail(Diag::UnknownStartOfToken);
   }
 
   void push_literal(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls) {
@@ -258,7 +259,7 @@ class Lexer {
   bool lex_quoted(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls, char quote) {
     advance();  // opening quote
     for (;;) {
-      if (pos_ >= src_.size()) return fail("unterminated literal");
+      if (pos_ >= src_.size()) return fail(Diag::UnterminatedLiteral);
       char c = peek();
       if (c == '\\') {
         advance(2);
@@ -279,10 +280,10 @@ class Lexer {
       advance();
       ++hashes;
     }
-    if (peek() != '"') return fail("invalid raw string");
+    if (peek() != '"') return fail(Diag::InvalidRawString);
     advance();
     for (;;) {
-      if (pos_ >= src_.size()) return fail("unterminated raw string");
+      if (pos_ >= src_.size()) return fail(Diag::UnterminatedRawString);
       if (peek() == '"') {
         std::size_t k = 0;
         while (k < hashes && peek(1 + k) == '#') ++k;

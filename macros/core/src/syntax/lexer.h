@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/error.h"
 #include "syntax/token.h"
 
 namespace fastmoor::syntax {
@@ -24,8 +25,9 @@ struct SourceRange {
 struct LexResult {
   TokenStream tokens;
   std::vector<SourceRange> spans;  // spans[0] is the call site
-  std::optional<std::string> error;
-  std::uint32_t error_offset = 0;
+  // The first error; its span (one past the tokens' spans) is an empty range at
+  // the offset where lexing stopped.
+  std::optional<SyntaxError> error;
 };
 
 // Lexes `source`, giving every token a fresh span id. `first_span` is the id of the

@@ -11,38 +11,33 @@ bool Parser::peek_inner_attr() const {
   return peek_punct("#") && peek_punct("!", 1) && peek_group(Delimiter::Bracket, 2);
 }
 
-Node Parser::parse_attribute(bool inner) {
+Result<Node> Parser::parse_attribute(bool inner) {
   Node attr(NodeKind::Attribute);
   attr.children.reserve(3);
-  if (!expect_punct(attr, "#")) return attr;
-  if (inner && !expect_punct(attr, "!")) return attr;
+  FM_CHECK(expect_punct(attr, "#"));
+  if (inner) FM_CHECK(expect_punct(attr, "!"));
   if (!peek_group(Delimiter::Bracket)) {
-    fail_expected("[");
-    return attr;
+    return error_expected("[");
   }
-  const TokenTree& group = *peek();
+  const TokenTree& group = take_group();
   Node content = group_node(NodeKind::AttrContent, group);
   Parser in = sub(group);
-  in.parse_attr_meta(content);
-  if (in.failed()) return attr;
-  ++pos_;
+  FM_CHECK(in.parse_attr_meta(content));
   attr.children.push_back(std::move(content));
   return attr;
 }
 
-void Parser::parse_attr_meta(Node& content) {
+Status Parser::parse_attr_meta(Node& content) {
   content.children.reserve(3);
   // `#[$m]` with a `$m:meta` fragment: an AttrContent node for the invisible
   // group, holding the path and arguments inside.
   if (peek_group(Delimiter::None) && peek(1) == nullptr) {
-    const TokenTree& g = *peek();
+    const TokenTree& g = take_group();
     Node inner = group_node(NodeKind::AttrContent, g);
     Parser in = sub(g);
-    in.parse_attr_meta(inner);
-    if (failed()) return;
-    ++pos_;
+    FM_CHECK(in.parse_attr_meta(inner));
     content.children.push_back(std::move(inner));
-    return;
+    return std::nullopt;
   }
   // Attribute paths may use keywords as segments (`#[unsafe(no_mangle)]`).
   Node path(NodeKind::Path);
@@ -52,94 +47,91 @@ void Parser::parse_attr_meta(Node& content) {
     if (peek() && peek()->is_ident()) {
       take_into(seg);
     } else {
-      fail_here("expected identifier");
-      return;
+      return error_here(Diag::ExpectedIdentifier);
     }
     path.children.push_back(std::move(seg));
     if (!peek_punct("::")) break;
-    expect_punct(path, "::");
+    FM_CHECK(expect_punct(path, "::"));
   }
   content.children.push_back(std::move(path));
   if (peek() && peek()->is_group() && peek()->delimiter != Delimiter::None) {
     take_into(content);
   } else if (peek_punct("=")) {
-    expect_punct(content, "=");
-    content.children.push_back(parse_expr());
+    FM_CHECK(expect_punct(content, "="));
+    FM_PUSH(content, parse_expr());
   }
-  if (failed()) return;
-  expect_end();
+  FM_CHECK(expect_end());
+  return std::nullopt;
 }
 
-void Parser::parse_outer_attrs(Node& into) {
-  while (!failed() && peek_outer_attr()) into.children.push_back(parse_attribute(false));
+Status Parser::parse_outer_attrs(Node& into) {
+  while (peek_outer_attr()) FM_PUSH(into, parse_attribute(false));
+  return std::nullopt;
 }
 
-void Parser::parse_inner_attrs(Node& into) {
-  while (!failed() && peek_inner_attr()) into.children.push_back(parse_attribute(true));
+Status Parser::parse_inner_attrs(Node& into) {
+  while (peek_inner_attr()) FM_PUSH(into, parse_attribute(true));
+  return std::nullopt;
 }
 
-Node Parser::parse_visibility() {
+Result<Node> Parser::parse_visibility() {
   Node vis(NodeKind::Visibility);
   // A `$vis:vis` fragment arrives as an invisible group.
   if (peek_group(Delimiter::None)) {
     const TokenTree& g = *peek();
     Parser in = sub(g);
-    if (g.stream.empty() || in.peek_ident("pub") || in.peek_ident("crate")) {
-      Node inner = in.parse_visibility();
-      if (in.failed()) return vis;
-      in.expect_end();
-      if (in.failed()) return vis;
+    if (g.stream.empty() || in.peek(Keyword::Pub) || in.peek(Keyword::Crate)) {
+      FM_TRY(Node&& inner, in.parse_visibility());
+      FM_CHECK(in.expect_end());
       Node wrapped = group_node(NodeKind::Visibility, g);
       wrapped.children = std::move(inner.children);
-      ++pos_;
+      bump();
       vis.children.push_back(std::move(wrapped));
       return vis;
     }
     return vis;
   }
-  if (peek_ident("crate") && !peek_punct("::", 1)) {
+  if (peek(Keyword::Crate) && !peek_punct("::", 1)) {
     take_into(vis);
     return vis;
   }
-  if (!peek_ident("pub")) return vis;
+  if (!peek(Keyword::Pub)) return vis;
   take_into(vis);
   if (!peek_group(Delimiter::Parenthesis)) return vis;
   const TokenTree& g = *peek();
   const TokenStream& s = g.stream;
-  bool single = s.size() == 1 && (s[0].is_ident("crate") || s[0].is_ident("self") || s[0].is_ident("super"));
-  bool in_path = !s.empty() && s[0].is_ident("in");
+  bool single = s.size() == 1 && (s[0].is(Keyword::Crate) || s[0].is(Keyword::SelfValue) || s[0].is(Keyword::Super));
+  bool in_path = !s.empty() && s[0].is(Keyword::In);
   if (!single && !in_path) return vis;  // `pub (A, B)` in a tuple struct: the group is the type
-  Node restriction = group_node(NodeKind::VisRestriction, g);
+  Node restriction = group_node(NodeKind::VisRestriction, take_group());
   Parser in = sub(g);
   if (single) {
     in.take_into(restriction);
   } else {
     in.take_into(restriction);
-    restriction.children.push_back(in.parse_path(PathStyle::Mod));
-    in.expect_end();
+    FM_PUSH(restriction, in.parse_path(PathStyle::Mod));
+    FM_CHECK(in.expect_end());
   }
-  ++pos_;
   vis.children.push_back(std::move(restriction));
   return vis;
 }
 
-Node Parser::parse_macro_invocation(Node path) {
+Result<Node> Parser::parse_macro_invocation(Node path) {
   Node mac(NodeKind::Macro);
   mac.children.reserve(3);
   mac.children.push_back(std::move(path));
-  if (!expect_punct(mac, "!")) return mac;
+  FM_CHECK(expect_punct(mac, "!"));
   const TokenTree* t = peek();
   if (!t || !t->is_group() || t->delimiter == Delimiter::None) {
-    fail_here("expected one of `(`, `[`, or `{`");
-    return mac;
+    return error_here(Diag::ExpectedDelimiter);
   }
   take_into(mac);
   return mac;
 }
 
-Node Parser::parse_abi() {
+Result<Node> Parser::parse_abi() {
   Node abi(NodeKind::Abi);
-  expect_keyword(abi, "extern");
+  FM_CHECK(expect_keyword(abi, Keyword::Extern));
   if (peek() && peek()->is_literal() && !peek()->text.empty() && (peek()->text[0] == '"' || peek()->text[0] == 'r'))
     take_into(abi);
   return abi;

@@ -3,9 +3,7 @@
 
 namespace fastmoor::syntax {
 
-bool is_edition_keyword(std::string_view ident) { return ident == "async" || ident == "await" || ident == "dyn"; }
-
-bool is_reserved(std::string_view ident) { return ident != "try" && !is_edition_keyword(ident) && is_keyword(ident); }
+bool is_reserved(std::string_view ident) { return is_reserved(keyword_of(ident)); }
 
 Parser::Parser(const TokenStream& tokens, SpanId end_span, ParseState& state)
     : tokens_(&tokens), end_span_(end_span), state_(&state) {}
@@ -13,16 +11,12 @@ Parser::Parser(const TokenStream& tokens, SpanId end_span, ParseState& state)
 Parser::DepthGuard::DepthGuard(Parser& p) : p_(p), ok_(true) {
   int depth = ++p_.state_->depth;
   if (depth > p_.state_->max_depth) p_.state_->max_depth = depth;
-  if (depth > kMaxDepth) {
-    ok_ = false;
-    p_.fail_here("nesting too deep: recursion limit reached");
-  }
+  if (depth > kMaxDepth) ok_ = false;
 }
 
-bool Parser::enter_chain() {
-  if (++state_->chain <= kMaxChain) return true;
-  fail_here("nesting too deep: recursion limit reached");
-  return false;
+Status Parser::enter_chain() {
+  if (++state_->chain <= kMaxChain) return std::nullopt;
+  return error_here(Diag::RecursionLimit);
 }
 
 bool Parser::peek_ident(std::string_view s, std::size_t k) const {
@@ -30,9 +24,14 @@ bool Parser::peek_ident(std::string_view s, std::size_t k) const {
   return t && t->is_ident(s);
 }
 
+bool Parser::peek(Keyword kw, std::size_t k) const {
+  const TokenTree* t = peek(k);
+  return t && t->is(kw);
+}
+
 bool Parser::peek_plain_ident(std::size_t k) const {
   const TokenTree* t = peek(k);
-  return t && t->is_ident() && !is_reserved(t->text);
+  return t && t->is_ident() && !is_reserved(t->keyword);
 }
 
 bool Parser::peek_punct(std::string_view op, std::size_t k) const {
@@ -70,63 +69,69 @@ bool Parser::peek_group(Delimiter d, std::size_t k) const {
 
 Node Parser::take() { return Node((*tokens_)[pos_++]); }
 
-bool Parser::expect_punct(Node& into, std::string_view op) {
-  if (failed()) return false;
-  if (!peek_punct(op)) return fail_expected(op);
+Status Parser::expect_punct(Node& into, std::string_view op) {
+  if (!peek_punct(op)) return error_expected(op);
   for (std::size_t i = 0; i < op.size(); ++i) take_into(into);
-  return true;
+  return std::nullopt;
 }
 
 bool Parser::eat_punct(Node& into, std::string_view op) {
-  if (failed() || !peek_punct(op)) return false;
+  if (!peek_punct(op)) return false;
   for (std::size_t i = 0; i < op.size(); ++i) take_into(into);
   return true;
 }
 
-bool Parser::expect_keyword(Node& into, std::string_view kw) {
-  if (failed()) return false;
-  if (!peek_ident(kw)) return fail_expected(kw);
+Status Parser::expect_keyword(Node& into, Keyword kw) {
+  if (!peek(kw)) return error_expected(keyword_text(kw));
+  take_into(into);
+  return std::nullopt;
+}
+
+bool Parser::eat_keyword(Node& into, Keyword kw) {
+  if (!peek(kw)) return false;
   take_into(into);
   return true;
 }
 
-bool Parser::eat_keyword(Node& into, std::string_view kw) {
-  if (failed() || !peek_ident(kw)) return false;
-  take_into(into);
-  return true;
+Status Parser::expect_ident(Node& into) {
+  // `_` is no identifier either (callers that accept it test for it first).
+  FM_TRY(const TokenTree* t, expect_ident());
+  into.children.emplace_back(*t);
+  return std::nullopt;
 }
 
-bool Parser::expect_ident(Node& into) {
-  if (failed()) return false;
+SyntaxError Parser::error_here(Diag d, std::initializer_list<std::string_view> args) const {
+  const TokenTree* t = peek();
+  if (!t) return error_at(end_span_, Diag::UnexpectedEnd, {format_diag(d, args)});
+  return error_at(t->kind == TokenKind::Group ? t->open_span : t->span, d, args);
+}
+
+Result<const TokenTree*> Parser::expect_punct(char op) {
+  if (!peek_punct(std::string_view(&op, 1))) return error_here(Diag::Expected, {std::string_view(&op, 1)});
+  return &(*tokens_)[pos_++];
+}
+
+Result<const TokenTree*> Parser::expect_ident() {
   const TokenTree* t = peek();
   if (t && t->is_ident()) {
-    // `_` is no identifier either (callers that accept it test for it first).
-    if (is_reserved(t->text) || std::string_view(t->text) == "_")
-      return fail(t->span, "expected identifier, found keyword `" + t->text + "`");
-    take_into(into);
-    return true;
+    if (is_reserved(t->keyword) || t->is(Keyword::Underscore))
+      return error_at(t->span, Diag::ExpectedIdentifierFoundKeyword, {t->text});
+    return &(*tokens_)[pos_++];
   }
-  return fail_here("expected identifier");
+  return error_here(Diag::ExpectedIdentifier);
 }
 
-bool Parser::fail(SpanId start, SpanId end, std::string message) {
-  if (!state_->error) state_->error = SyntaxError{std::move(message), start, end};
-  return false;
+Result<const TokenTree*> Parser::expect_group(Delimiter d) {
+  if (!peek_group(d)) {
+    static constexpr std::string_view kOpen[] = {"(", "{", "[", ""};
+    return error_here(Diag::Expected, {kOpen[static_cast<int>(d)]});
+  }
+  return &take_group();
 }
 
-bool Parser::fail_here(const std::string& message) {
-  const TokenTree* t = peek();
-  if (!t) return fail(end_span_, "unexpected end of input, " + message);
-  SpanId s = t->kind == TokenKind::Group ? t->open_span : t->span;
-  return fail(s, message);
-}
-
-bool Parser::fail_expected(std::string_view what) { return fail_here("expected `" + std::string(what) + "`"); }
-
-bool Parser::expect_end() {
-  if (failed()) return false;
-  if (const TokenTree* t = peek()) return fail(t->kind == TokenKind::Group ? t->open_span : t->span, "unexpected token");
-  return true;
+Status Parser::expect_end() const {
+  if (const TokenTree* t = peek()) return error_at(t->kind == TokenKind::Group ? t->open_span : t->span, Diag::UnexpectedToken);
+  return std::nullopt;
 }
 
 namespace {
@@ -135,10 +140,9 @@ template <typename F>
 Result<Node> parse_all(const TokenStream& tokens, SpanId end_span, F production) {
   ParseState state;
   Parser p(tokens, end_span, state);
-  Node n = production(p);
-  if (!p.failed()) p.expect_end();
-  if (state.error) return std::move(*state.error);
-  return n;
+  FM_TRY(Node&& n, production(p));
+  FM_CHECK(p.expect_end());
+  return std::move(n);
 }
 
 }  // namespace
@@ -148,9 +152,9 @@ Result<Node> parse_derive_input(const TokenStream& tokens, SpanId end_span) {
 }
 
 Result<Node> parse_item_impl(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) {
+  return parse_all(tokens, end_span, [](Parser& p) -> Result<Node> {
     Node head(NodeKind::ItemImpl);
-    p.parse_outer_attrs(head);
+    FM_CHECK(p.parse_outer_attrs(head));
     return p.parse_item_impl(std::move(head));
   });
 }
@@ -180,19 +184,19 @@ Result<Node> parse_pat(const TokenStream& tokens, SpanId end_span) {
 }
 
 Result<Node> parse_block_contents(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) {
+  return parse_all(tokens, end_span, [](Parser& p) -> Result<Node> {
     Node block(NodeKind::Block);
-    p.parse_inner_attrs(block);
-    while (!p.at_end() && !p.failed()) block.children.push_back(p.parse_stmt());
+    FM_CHECK(p.parse_inner_attrs(block));
+    while (!p.at_end()) FM_PUSH(block, p.parse_stmt());
     return block;
   });
 }
 
 Result<Node> parse_file(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) {
+  return parse_all(tokens, end_span, [](Parser& p) -> Result<Node> {
     Node body(NodeKind::ModBody);
-    p.parse_inner_attrs(body);
-    while (!p.at_end() && !p.failed()) body.children.push_back(p.parse_item());
+    FM_CHECK(p.parse_inner_attrs(body));
+    while (!p.at_end()) FM_PUSH(body, p.parse_item());
     return body;
   });
 }

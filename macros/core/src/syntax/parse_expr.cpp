@@ -113,13 +113,16 @@ bool expr_has_let(const Node* e) {
 }
 
 // Keywords that can begin an expression.
-bool expr_start_keyword(std::string_view s) {
-  static constexpr std::string_view kWords[] = {"self", "Self", "super", "crate", "true", "false", "if", "match",
-                                                "loop", "while", "for", "unsafe", "async", "move", "const",
-                                                "break", "continue", "return", "let"};
-  for (std::string_view w : kWords)
-    if (s == w) return true;
-  return false;
+bool expr_start_keyword(Keyword k) {
+  switch (k) {
+    case Keyword::SelfValue: case Keyword::SelfType: case Keyword::Super: case Keyword::Crate:
+    case Keyword::True: case Keyword::False: case Keyword::If: case Keyword::Match: case Keyword::Loop:
+    case Keyword::While: case Keyword::For: case Keyword::Unsafe: case Keyword::Async: case Keyword::Move:
+    case Keyword::Const: case Keyword::Break: case Keyword::Continue: case Keyword::Return: case Keyword::Let:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Whether a group's tokens are a type-style path with generic arguments (`Vec<u8>`,
@@ -146,7 +149,7 @@ bool expr_generic_path_fragment(const TokenStream& s) {
 
 bool is_block_like_expr(const Node& e) { return expr_block_like(e); }
 
-Node Parser::parse_expr(ExprContext cx) { return parse_expr_prec(cx, Prec::Assign); }
+Result<Node> Parser::parse_expr(ExprContext cx) { return parse_expr_prec(cx, Prec::Assign); }
 
 bool Parser::can_begin_expr(ExprContext cx) const {
   const TokenTree* t = peek();
@@ -157,7 +160,7 @@ bool Parser::can_begin_expr(ExprContext cx) const {
     case TokenKind::Group:
       return !(t->delimiter == Delimiter::Brace && cx.no_struct);
     case TokenKind::Ident:
-      return !is_reserved(t->text) || expr_start_keyword(t->text);
+      return !is_reserved(t->keyword) || expr_start_keyword(t->keyword);
     case TokenKind::Punct:
       switch (t->punct_char()) {
         case '-': case '!': case '*': case '&': case '|': case '<': case '#':
@@ -175,34 +178,33 @@ bool Parser::can_begin_expr(ExprContext cx) const {
   return false;
 }
 
-Node Parser::parse_expr_prec(ExprContext cx, Prec min) {
+Result<Node> Parser::parse_expr_prec(ExprContext cx, Prec min) {
   if (peek_punct("..")) {
-    Node range = parse_expr_range_to(cx);
+    FM_TRY(Node&& range, parse_expr_range_to(cx));
     return parse_expr_binary(cx, min, std::move(range), Prec::Range);
   }
-  Node lhs = parse_expr_unary(cx);
+  FM_TRY(Node&& lhs, parse_expr_unary(cx));
   // A block-like expression that starts a statement is the whole statement.
-  if (cx.stmt && expr_block_like(lhs)) return lhs;
+  if (cx.stmt && expr_block_like(lhs)) return std::move(lhs);
   return parse_expr_binary(cx, min, std::move(lhs), Prec::Prefix);
 }
 
-Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec) {
+Result<Node> Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec) {
   cx.stmt = false;
   int chain = 0;  // left-nested levels this loop built, counted as nesting
-  while (!failed()) {
+  for (;;) {
     const ExprBinOp* op = peek_expr_binop(*this);
     if (!op || op->prec < min) break;
     // `let` chains join with `&&` only.
     if (op->prec == Prec::Or && cx.let_chain && expr_has_let(&lhs)) {
-      fail_here("`||` operators are not supported in let chain conditions");
-      break;
+      return error_here(Diag::OrInLetChain);
     }
     if (op->assoc == ExprAssoc::None && op->prec == lhs_prec) {
-      if (op->prec == Prec::Compare) fail_here("comparison operators cannot be chained");
+      if (op->prec == Prec::Compare) return error_here(Diag::ChainedComparison);
       break;
     }
     ++chain;
-    if (!enter_chain()) break;
+    FM_CHECK(enter_chain());
     Node n(op->kind);
     n.children.reserve(op->text.size() + 2);
     n.children.push_back(std::move(lhs));
@@ -211,13 +213,13 @@ Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec
     ExprContext rhs_cx = cx;
     if (op->prec != Prec::And) rhs_cx.let_chain = false;
     if (op == &kExprCast) {
-      n.children.push_back(parse_type_no_bounds());
+      FM_PUSH(n, parse_type_no_bounds());
     } else if (op->prec == Prec::Range) {
-      if (op->text == "..=" || can_begin_expr(rhs_cx)) n.children.push_back(parse_expr_prec(rhs_cx, Prec::Or));
+      if (op->text == "..=" || can_begin_expr(rhs_cx)) FM_PUSH(n, parse_expr_prec(rhs_cx, Prec::Or));
     } else if (op->assoc == ExprAssoc::Right) {
-      n.children.push_back(parse_expr_assign_rhs(rhs_cx, op->prec));
+      FM_PUSH(n, parse_expr_assign_rhs(rhs_cx, op->prec));
     } else {
-      n.children.push_back(parse_expr_prec(rhs_cx, prec_above(op->prec)));
+      FM_PUSH(n, parse_expr_prec(rhs_cx, prec_above(op->prec)));
     }
     lhs = std::move(n);
     lhs_prec = op->prec;
@@ -226,40 +228,40 @@ Node Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec
   return lhs;
 }
 
-Node Parser::parse_expr_assign_rhs(ExprContext cx, Prec prec) {
+Result<Node> Parser::parse_expr_assign_rhs(ExprContext cx, Prec prec) {
   // `a = b = c` nests to the right without a unary level between: one level each.
   DepthGuard guard(*this);
-  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
+  if (!guard.ok()) return guard.error();
   return parse_expr_prec(cx, prec);
 }
 
-Node Parser::parse_expr_range_to(ExprContext cx) {
+Result<Node> Parser::parse_expr_range_to(ExprContext cx) {
   // `.. ..x` nests without a unary level between.
   DepthGuard guard(*this);
-  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
+  if (!guard.ok()) return guard.error();
   Node range(NodeKind::ExprRange);
   bool inclusive = peek_punct("..=");
-  expect_punct(range, inclusive ? "..=" : "..");
+  FM_CHECK(expect_punct(range, inclusive ? "..=" : ".."));
   cx.stmt = false;
   cx.let_chain = false;
-  if (inclusive || can_begin_expr(cx)) range.children.push_back(parse_expr_prec(cx, Prec::Or));
+  if (inclusive || can_begin_expr(cx)) FM_PUSH(range, parse_expr_prec(cx, Prec::Or));
   return range;
 }
 
-Node Parser::parse_expr_unary(ExprContext cx) {
+Result<Node> Parser::parse_expr_unary(ExprContext cx) {
   DepthGuard guard(*this);
-  if (!guard.ok()) return Node(NodeKind::ExprVerbatim);
+  if (!guard.ok()) return guard.error();
   const TokenTree* t = peek();
   if (t && t->kind == TokenKind::Punct) {
     char c = t->punct_char();
     if (c == '-' || c == '!' || c == '*' || c == '&' || c == '#') return parse_expr_prefix(cx);
   }
-  Node e = parse_expr_primary(cx);
+  FM_TRY(Node&& e, parse_expr_primary(cx));
   bool complete = cx.stmt && expr_block_like(e);
   return parse_expr_postfix(std::move(e), complete);
 }
 
-Node Parser::parse_expr_prefix(ExprContext cx) {
+Result<Node> Parser::parse_expr_prefix(ExprContext cx) {
   const TokenTree* t = peek();
   {
     ExprContext operand = cx;
@@ -269,30 +271,29 @@ Node Parser::parse_expr_prefix(ExprContext cx) {
     if (c == '-' || c == '!' || c == '*') {
       Node n(NodeKind::ExprUnary);
       take_into(n);
-      n.children.push_back(parse_expr_unary(operand));
+      FM_PUSH(n, parse_expr_unary(operand));
       return n;
     }
     if (c == '&') {
       Node n(NodeKind::ExprReference);
       take_into(n);
-      if (peek_ident("raw") && (peek_ident("const", 1) || peek_ident("mut", 1))) {
+      if (peek(Keyword::Raw) && (peek(Keyword::Const, 1) || peek(Keyword::Mut, 1))) {
         n.kind = NodeKind::ExprRawAddr;
         take_into(n);
         take_into(n);
       } else {
-        eat_keyword(n, "mut");
+        eat_keyword(n, Keyword::Mut);
       }
-      n.children.push_back(parse_expr_unary(operand));
+      FM_PUSH(n, parse_expr_unary(operand));
       return n;
     }
   }
-  fail_here("attributes on expressions are experimental");
-  return Node(NodeKind::ExprVerbatim);
+  return error_here(Diag::AttributeOnExpression);
 }
 
-Node Parser::parse_expr_postfix(Node base, bool complete) {
+Result<Node> Parser::parse_expr_postfix(Node base, bool complete) {
   int chain = 0;  // left-nested levels built here, counted as nesting
-  while (!failed()) {
+  for (;;) {
     const TokenTree* t = peek();
     if (!t) break;
     bool question = t->is_punct('?');
@@ -301,7 +302,7 @@ Node Parser::parse_expr_postfix(Node base, bool complete) {
     bool index = !complete && t->is_group(Delimiter::Bracket);
     if (!question && !dot && !call && !index) break;
     ++chain;
-    if (!enter_chain()) break;
+    FM_CHECK(enter_chain());
     complete = false;
     if (question) {
       Node n(NodeKind::ExprTry);
@@ -310,24 +311,23 @@ Node Parser::parse_expr_postfix(Node base, bool complete) {
       take_into(n);
       base = std::move(n);
     } else if (dot) {
-      base = parse_expr_dot(std::move(base));
+      FM_TRY(base, parse_expr_dot(std::move(base)));
     } else if (call) {
       Node n(NodeKind::ExprCall);
       n.children.reserve(2);
       n.children.push_back(std::move(base));
-      n.children.push_back(parse_call_args(*t));
-      ++pos_;
+      FM_PUSH(n, parse_call_args(take_group()));
       base = std::move(n);
     } else {
       Node n(NodeKind::ExprIndex);
       n.children.reserve(2);
       n.children.push_back(std::move(base));
-      Node arg = group_node(NodeKind::IndexArg, *t);
-      Parser in = sub(*t);
-      arg.children.push_back(in.parse_expr());
-      in.expect_end();
+      const TokenTree& g = take_group();
+      Node arg = group_node(NodeKind::IndexArg, g);
+      Parser in = sub(g);
+      FM_PUSH(arg, in.parse_expr());
+      FM_CHECK(in.expect_end());
       n.children.push_back(std::move(arg));
-      ++pos_;
       base = std::move(n);
     }
   }
@@ -335,16 +335,16 @@ Node Parser::parse_expr_postfix(Node base, bool complete) {
   return base;
 }
 
-Node Parser::parse_expr_dot(Node base) {
+Result<Node> Parser::parse_expr_dot(Node base) {
   Node n(NodeKind::ExprField);
   n.children.reserve(5);
   n.children.push_back(std::move(base));
   take_into(n);  // `.`
   const TokenTree* t = peek();
-  if (t && t->is_ident("await")) {
+  if (t && t->is(Keyword::Await)) {
     n.kind = NodeKind::ExprAwait;
     take_into(n);
-    if (peek_group(Delimiter::Parenthesis)) fail_here("incorrect use of `await`");
+    if (peek_group(Delimiter::Parenthesis)) return error_here(Diag::IncorrectAwait);
     return n;
   }
   // A tuple index: `x.0`, or `x.0.1` lexed as one float literal, kept as it is.
@@ -352,40 +352,36 @@ Node Parser::parse_expr_dot(Node base) {
     take_into(n);
     return n;
   }
-  if (!expect_ident(n)) return n;
+  FM_CHECK(expect_ident(n));
   bool turbofish = peek_punct("::") && peek_punct("<", 2);
-  if (turbofish) n.children.push_back(parse_angle_args(true));
+  if (turbofish) FM_PUSH(n, parse_angle_args(true));
   if (peek_group(Delimiter::Parenthesis)) {
     n.kind = NodeKind::ExprMethodCall;
-    n.children.push_back(parse_call_args(*peek()));
-    ++pos_;
+    FM_PUSH(n, parse_call_args(take_group()));
   } else if (turbofish) {
-    fail_expected("(");
+    return error_expected("(");
   }
   return n;
 }
 
 // Parenthesised and bracketed expressions nest through here once per level:
 // dispatched before the rest, whose frame is much larger unoptimised.
-Node Parser::parse_expr_primary(ExprContext cx) {
+Result<Node> Parser::parse_expr_primary(ExprContext cx) {
   const TokenTree* t = peek();
   if (t && t->is_group(Delimiter::Parenthesis)) return parse_expr_delimited(true);
   if (t && t->is_group(Delimiter::Bracket)) return parse_expr_delimited(false);
   return parse_expr_primary_other(cx);
 }
 
-Node Parser::parse_expr_delimited(bool paren) {
-  const TokenTree& g = *peek();
-  Node n = paren ? parse_expr_paren(g) : parse_expr_array(g);
-  ++pos_;
-  return n;
+Result<Node> Parser::parse_expr_delimited(bool paren) {
+  const TokenTree& g = take_group();
+  return paren ? parse_expr_paren(g) : parse_expr_array(g);
 }
 
-Node Parser::parse_expr_primary_other(ExprContext cx) {
+Result<Node> Parser::parse_expr_primary_other(ExprContext cx) {
   const TokenTree* t = peek();
   if (!t) {
-    fail_here("expected expression");
-    return Node(NodeKind::ExprVerbatim);
+    return error_here(Diag::ExpectedExpression);
   }
   switch (t->kind) {
     case TokenKind::Literal:
@@ -414,128 +410,126 @@ Node Parser::parse_expr_primary_other(ExprContext cx) {
     case TokenKind::Ident:
       return parse_expr_word(cx);
   }
-  fail_here("expected expression");
-  return Node(NodeKind::ExprVerbatim);
+  return error_here(Diag::ExpectedExpression);
 }
 
 // An expression starting with a word: a path, a keyword form or a literal.
-Node Parser::parse_expr_word(ExprContext cx) {
+Result<Node> Parser::parse_expr_word(ExprContext cx) {
   const TokenTree* t = peek();
-  std::string_view s = t->text;
+  Keyword s = t->keyword;
   // An async block or closure; otherwise `async` is a 2015-edition name.
-  if (s == "async" && (peek_group(Delimiter::Brace, 1) || peek_ident("move", 1) || peek_punct("|", 1))) {
-    std::size_t k = peek_ident("move", 1) ? 2 : 1;
+  if (s == Keyword::Async && (peek_group(Delimiter::Brace, 1) || peek(Keyword::Move, 1) || peek_punct("|", 1))) {
+    std::size_t k = peek(Keyword::Move, 1) ? 2 : 1;
     if (peek_punct("|", k)) return parse_expr_closure(cx);
     return parse_expr_keyword_block(NodeKind::ExprAsync);
   }
-  if (!is_reserved(s)) return s == "_" ? parse_expr_leaf(NodeKind::ExprInfer) : parse_expr_path(cx);
-  if (s == "self" || s == "Self" || s == "super" || s == "crate") return parse_expr_path(cx);
-  if (s == "true" || s == "false") return parse_expr_leaf(NodeKind::ExprLit);
-  if (s == "if") return parse_expr_if();
-  if (s == "match") return parse_expr_match();
-  if (s == "loop" || s == "while" || s == "for") return parse_expr_loop_kw();
-  if (s == "break" || s == "continue" || s == "return") return parse_expr_jump(cx);
-  if (s == "unsafe") return parse_expr_keyword_block(NodeKind::ExprUnsafe);
-  if (s == "const") return parse_expr_keyword_block(NodeKind::ExprConst);
-  if (s == "move") return parse_expr_closure(cx);
-  if (s == "let" && cx.let_chain) return parse_expr_let(cx);
+  if (!is_reserved(s)) return s == Keyword::Underscore ? parse_expr_leaf(NodeKind::ExprInfer) : parse_expr_path(cx);
+  if (s == Keyword::SelfValue || s == Keyword::SelfType || s == Keyword::Super || s == Keyword::Crate) return parse_expr_path(cx);
+  if (s == Keyword::True || s == Keyword::False) return parse_expr_leaf(NodeKind::ExprLit);
+  if (s == Keyword::If) return parse_expr_if();
+  if (s == Keyword::Match) return parse_expr_match();
+  if (s == Keyword::Loop || s == Keyword::While || s == Keyword::For) return parse_expr_loop_kw();
+  if (s == Keyword::Break || s == Keyword::Continue || s == Keyword::Return) return parse_expr_jump(cx);
+  if (s == Keyword::Unsafe) return parse_expr_keyword_block(NodeKind::ExprUnsafe);
+  if (s == Keyword::Const) return parse_expr_keyword_block(NodeKind::ExprConst);
+  if (s == Keyword::Move) return parse_expr_closure(cx);
+  if (s == Keyword::Let && cx.let_chain) return parse_expr_let(cx);
   return parse_expr_word_error();
 }
 
-Node Parser::parse_expr_leaf(NodeKind kind) {
+Result<Node> Parser::parse_expr_leaf(NodeKind kind) {
   Node n(kind);
   take_into(n);
   return n;
 }
 
-Node Parser::parse_expr_keyword_block(NodeKind kind) {
+Result<Node> Parser::parse_expr_keyword_block(NodeKind kind) {
   Node n(kind);
   if (kind != NodeKind::ExprBlock) take_into(n);
-  if (kind == NodeKind::ExprAsync) eat_keyword(n, "move");
-  n.children.push_back(parse_block());
+  if (kind == NodeKind::ExprAsync) eat_keyword(n, Keyword::Move);
+  FM_PUSH(n, parse_block());
   return n;
 }
 
-Node Parser::parse_expr_loop_kw() {
-  if (peek_ident("loop")) return parse_expr_loop(Node(NodeKind::ExprLoop));
-  if (peek_ident("while")) return parse_expr_while(Node(NodeKind::ExprWhile));
+Result<Node> Parser::parse_expr_loop_kw() {
+  if (peek(Keyword::Loop)) return parse_expr_loop(Node(NodeKind::ExprLoop));
+  if (peek(Keyword::While)) return parse_expr_while(Node(NodeKind::ExprWhile));
   return parse_expr_for(Node(NodeKind::ExprForLoop));
 }
 
-Node Parser::parse_expr_word_error() {
+Result<Node> Parser::parse_expr_word_error() {
   const TokenTree* t = peek();
-  if (t->is_ident("let")) fail(t->span, "expected expression, found `let` statement");
-  else fail(t->span, "expected expression, found keyword `" + t->text + "`");
+  if (t->is(Keyword::Let)) return error_at(t->span, Diag::ExpectedExpressionFoundLet);
+  else return error_at(t->span, Diag::ExpectedExpressionFoundKeyword, {t->text});
   return Node(NodeKind::ExprVerbatim);
 }
 
-Node Parser::parse_expr_path(ExprContext cx) {
+Result<Node> Parser::parse_expr_path(ExprContext cx) {
   Node n(NodeKind::ExprPath);
-  parse_qpath_into(n, PathStyle::Expr);
-  if (failed()) return n;
+  FM_CHECK(parse_qpath_into(n, PathStyle::Expr));
   // No postfix `!` exists: `path !` is always a macro call.
   if (n.children.size() == 1 && peek_punct("!") && !peek_punct("!=")) {
     Node mac(NodeKind::ExprMacro);
-    mac.children.push_back(parse_macro_invocation(std::move(n.children[0])));
+    FM_PUSH(mac, parse_macro_invocation(std::move(n.children[0])));
     return mac;
   }
   if (!cx.no_struct && peek_group(Delimiter::Brace)) {
     n.kind = NodeKind::ExprStruct;
-    n.children.push_back(parse_struct_body(*peek()));
-    ++pos_;
+    FM_PUSH(n, parse_struct_body(take_group()));
   }
   return n;
 }
 
-Node Parser::parse_struct_body(const TokenTree& group) {
+Result<Node> Parser::parse_struct_body(const TokenTree& group) {
   Node body = group_node(NodeKind::StructBody, group);
   Parser in = sub(group);
-  while (!in.at_end() && !in.failed()) {
+  while (!in.at_end()) {
     if (in.peek_punct("..")) {
-      in.expect_punct(body, "..");
-      if (!in.at_end()) body.children.push_back(in.parse_expr());
-      in.expect_end();
+      FM_CHECK(in.expect_punct(body, ".."));
+      if (!in.at_end()) FM_PUSH(body, in.parse_expr());
+      FM_CHECK(in.expect_end());
       break;
     }
-    body.children.push_back(in.parse_field_value());
-    if (in.at_end() || in.failed()) break;
-    in.expect_punct(body, ",");
+    FM_PUSH(body, in.parse_field_value());
+    if (in.at_end()) break;
+    FM_CHECK(in.expect_punct(body, ","));
   }
   return body;
 }
 
-Node Parser::parse_field_value() {
+Result<Node> Parser::parse_field_value() {
   Node f(NodeKind::FieldValue);
   f.children.reserve(3);
-  parse_outer_attrs(f);
+  FM_CHECK(parse_outer_attrs(f));
   const TokenTree* t = peek();
   if (t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9') {
     take_into(f);
-  } else if (!expect_ident(f)) {
-    return f;
+  } else {
+    FM_CHECK(expect_ident(f));
   }
   if (peek_punct(":") && !peek_punct("::")) {
     take_into(f);
-    f.children.push_back(parse_expr());
+    FM_PUSH(f, parse_expr());
   } else if (f.children.back().token.is_literal()) {
-    fail_expected(":");
+    return error_expected(":");
   }
   return f;
 }
 
-void Parser::parse_expr_list(Parser& in, Node& list) {
-  while (!in.at_end() && !in.failed()) {
-    in.parse_outer_attrs(list);
-    list.children.push_back(in.parse_expr());
-    if (in.at_end() || in.failed()) break;
-    in.expect_punct(list, ",");
+Status Parser::parse_expr_list(Parser& in, Node& list) {
+  while (!in.at_end()) {
+    FM_CHECK(in.parse_outer_attrs(list));
+    FM_PUSH(list, in.parse_expr());
+    if (in.at_end()) break;
+    FM_CHECK(in.expect_punct(list, ","));
   }
+  return std::nullopt;
 }
 
-Node Parser::parse_expr_paren(const TokenTree& group) {
+Result<Node> Parser::parse_expr_paren(const TokenTree& group) {
   Node n = group_node(NodeKind::ExprTuple, group);
   Parser in = sub(group);
-  parse_expr_list(in, n);
+  FM_CHECK(parse_expr_list(in, n));
   // One element without a comma is a parenthesised expression.
   std::size_t exprs = 0;
   bool comma = false;
@@ -547,44 +541,43 @@ Node Parser::parse_expr_paren(const TokenTree& group) {
   return n;
 }
 
-Node Parser::parse_expr_array(const TokenTree& group) {
+Result<Node> Parser::parse_expr_array(const TokenTree& group) {
   Node n = group_node(NodeKind::ExprArray, group);
   Parser in = sub(group);
   if (in.at_end()) return n;
-  in.parse_outer_attrs(n);
-  n.children.push_back(in.parse_expr());
+  FM_CHECK(in.parse_outer_attrs(n));
+  FM_PUSH(n, in.parse_expr());
   if (in.peek_punct(";")) {
     n.kind = NodeKind::ExprRepeat;
     in.take_into(n);
-    n.children.push_back(in.parse_expr());
-    in.expect_end();
+    FM_PUSH(n, in.parse_expr());
+    FM_CHECK(in.expect_end());
     return n;
   }
-  if (in.at_end() || in.failed()) return n;
-  in.expect_punct(n, ",");
-  parse_expr_list(in, n);
+  if (in.at_end()) return n;
+  FM_CHECK(in.expect_punct(n, ","));
+  FM_CHECK(parse_expr_list(in, n));
   return n;
 }
 
-Node Parser::parse_call_args(const TokenTree& group) {
+Result<Node> Parser::parse_call_args(const TokenTree& group) {
   Node n = group_node(NodeKind::CallArgs, group);
   Parser in = sub(group);
-  parse_expr_list(in, n);
+  FM_CHECK(parse_expr_list(in, n));
   return n;
 }
 
-Node Parser::parse_expr_group(ExprContext cx, const TokenTree& group) {
+Result<Node> Parser::parse_expr_group(ExprContext cx, const TokenTree& group) {
   Parser in = sub(group);
   Node inner;
   if (expr_generic_path_fragment(group.stream)) {
     inner = Node(NodeKind::ExprPath);
-    inner.children.push_back(in.parse_path(PathStyle::Type));
+    FM_PUSH(inner, in.parse_path(PathStyle::Type));
   } else {
-    inner = in.parse_expr();
+    FM_TRY(inner, in.parse_expr());
   }
-  in.expect_end();
-  ++pos_;
-  if (failed()) return inner;
+  FM_CHECK(in.expect_end());
+  bump();
   // `$path { .. }`: a struct literal whose path is the invisible group.
   if (inner.kind == NodeKind::ExprPath && inner.children.size() == 1 && !cx.no_struct &&
       peek_group(Delimiter::Brace)) {
@@ -592,8 +585,7 @@ Node Parser::parse_expr_group(ExprContext cx, const TokenTree& group) {
     path.children = std::move(inner.children[0].children);
     Node n(NodeKind::ExprStruct);
     n.children.push_back(std::move(path));
-    n.children.push_back(parse_struct_body(*peek()));
-    ++pos_;
+    FM_PUSH(n, parse_struct_body(take_group()));
     return n;
   }
   Node n = group_node(NodeKind::ExprGroup, group);
@@ -601,22 +593,20 @@ Node Parser::parse_expr_group(ExprContext cx, const TokenTree& group) {
   return n;
 }
 
-Node Parser::parse_label() {
+Result<Node> Parser::parse_label() {
   Node label(NodeKind::Label);
-  label.children.push_back(parse_lifetime());
+  FM_PUSH(label, parse_lifetime());
   if (!peek_punct(":") || peek_punct("::")) {
-    fail_expected(":");
-    return label;
+    return error_expected(":");
   }
   take_into(label);
   return label;
 }
 
-Node Parser::parse_expr_labelled() {
-  Node label = parse_label();
-  if (failed()) return label;
-  if (peek_ident("loop") || peek_ident("while") || peek_ident("for")) {
-    NodeKind k = peek_ident("loop") ? NodeKind::ExprLoop : peek_ident("while") ? NodeKind::ExprWhile
+Result<Node> Parser::parse_expr_labelled() {
+  FM_TRY(Node&& label, parse_label());
+  if (peek(Keyword::Loop) || peek(Keyword::While) || peek(Keyword::For)) {
+    NodeKind k = peek(Keyword::Loop) ? NodeKind::ExprLoop : peek(Keyword::While) ? NodeKind::ExprWhile
                                                                                  : NodeKind::ExprForLoop;
     Node head(k);
     head.children.push_back(std::move(label));
@@ -627,16 +617,15 @@ Node Parser::parse_expr_labelled() {
   if (peek_group(Delimiter::Brace) || peek_group(Delimiter::None)) {
     Node n(NodeKind::ExprBlock);
     n.children.push_back(std::move(label));
-    n.children.push_back(parse_block());
+    FM_PUSH(n, parse_block());
     return n;
   }
-  fail_here("expected `while`, `for`, `loop` or `{` after a label");
-  return label;
+  return error_here(Diag::ExpectedAfterLabel);
 }
 
-Node Parser::parse_cond() { return parse_expr(ExprContext{true, false, true}); }
+Result<Node> Parser::parse_cond() { return parse_expr(ExprContext{true, false, true}); }
 
-Node Parser::parse_expr_if() {
+Result<Node> Parser::parse_expr_if() {
   // `else if` chains are read in a loop, not by recursion, and nested afterwards:
   // each ExprIf but the last ends in an ElseBranch holding the next.
   std::vector<Node> chain;
@@ -645,20 +634,20 @@ Node Parser::parse_expr_if() {
     Node n(NodeKind::ExprIf);
     n.children.reserve(4);
     take_into(n);  // `if`
-    n.children.push_back(parse_cond());
-    n.children.push_back(parse_block());
+    FM_PUSH(n, parse_cond());
+    FM_PUSH(n, parse_block());
     bool more = false;
-    if (!failed() && peek_ident("else")) {
+    if (peek(Keyword::Else)) {
       Node e(NodeKind::ElseBranch);
       take_into(e);
-      more = peek_ident("if");
-      if (!more) e.children.push_back(parse_block());
+      more = peek(Keyword::If);
+      if (!more) FM_PUSH(e, parse_block());
       n.children.push_back(std::move(e));
     }
     chain.push_back(std::move(n));
-    if (!more || failed()) break;
+    if (!more) break;
     ++nested;
-    if (!enter_chain()) break;
+    FM_CHECK(enter_chain());
   }
   state_->chain -= nested;
   while (chain.size() > 1) {
@@ -669,145 +658,138 @@ Node Parser::parse_expr_if() {
   return std::move(chain.back());
 }
 
-Node Parser::parse_expr_while(Node head) {
+Result<Node> Parser::parse_expr_while(Node head) {
   take_into(head);  // `while`
-  head.children.push_back(parse_cond());
-  head.children.push_back(parse_block());
+  FM_PUSH(head, parse_cond());
+  FM_PUSH(head, parse_block());
   return head;
 }
 
-Node Parser::parse_expr_for(Node head) {
+Result<Node> Parser::parse_expr_for(Node head) {
   take_into(head);  // `for`
-  head.children.push_back(parse_pat());
-  expect_keyword(head, "in");
-  head.children.push_back(parse_expr_no_struct());
-  head.children.push_back(parse_block());
+  FM_PUSH(head, parse_pat());
+  FM_CHECK(expect_keyword(head, Keyword::In));
+  FM_PUSH(head, parse_expr_no_struct());
+  FM_PUSH(head, parse_block());
   return head;
 }
 
-Node Parser::parse_expr_loop(Node head) {
+Result<Node> Parser::parse_expr_loop(Node head) {
   take_into(head);  // `loop`
-  head.children.push_back(parse_block());
+  FM_PUSH(head, parse_block());
   return head;
 }
 
-Node Parser::parse_expr_match() {
+Result<Node> Parser::parse_expr_match() {
   Node n(NodeKind::ExprMatch);
   take_into(n);  // `match`
-  n.children.push_back(parse_expr_no_struct());
-  if (failed()) return n;
+  FM_PUSH(n, parse_expr_no_struct());
   if (!peek_group(Delimiter::Brace)) {
-    fail_expected("{");
-    return n;
+    return error_expected("{");
   }
-  const TokenTree& g = *peek();
+  const TokenTree& g = take_group();
   Node body = group_node(NodeKind::MatchBody, g);
   Parser in = sub(g);
-  in.parse_inner_attrs(body);
-  while (!in.at_end() && !in.failed()) body.children.push_back(in.parse_match_arm());
-  ++pos_;
+  FM_CHECK(in.parse_inner_attrs(body));
+  while (!in.at_end()) FM_PUSH(body, in.parse_match_arm());
   n.children.push_back(std::move(body));
   return n;
 }
 
-Node Parser::parse_match_arm() {
+Result<Node> Parser::parse_match_arm() {
   Node arm(NodeKind::Arm);
   arm.children.reserve(6);
-  parse_outer_attrs(arm);
-  arm.children.push_back(parse_pat());
-  if (eat_keyword(arm, "if")) arm.children.push_back(parse_expr(ExprContext{false, false, true}));
-  if (!expect_punct(arm, "=>")) return arm;
-  Node body = parse_expr(ExprContext{false, true, false});
+  FM_CHECK(parse_outer_attrs(arm));
+  FM_PUSH(arm, parse_pat());
+  if (eat_keyword(arm, Keyword::If)) FM_PUSH(arm, parse_expr(ExprContext{false, false, true}));
+  FM_CHECK(expect_punct(arm, "=>"));
+  FM_TRY(Node&& body, parse_expr(ExprContext{false, true, false}));
   bool block_like = expr_block_like(body);
   arm.children.push_back(std::move(body));
-  if (failed()) return arm;
   // A block-like body ends the arm; any other needs a comma unless it is the last.
-  if (!eat_punct(arm, ",") && !block_like && !at_end()) fail_expected(",");
+  if (!eat_punct(arm, ",") && !block_like && !at_end()) return error_expected(",");
   return arm;
 }
 
-Node Parser::parse_expr_closure(ExprContext cx) {
+Result<Node> Parser::parse_expr_closure(ExprContext cx) {
   Node n(NodeKind::ExprClosure);
-  eat_keyword(n, "async");
-  eat_keyword(n, "move");
-  n.children.push_back(parse_closure_params());
-  if (failed()) return n;
+  eat_keyword(n, Keyword::Async);
+  eat_keyword(n, Keyword::Move);
+  FM_PUSH(n, parse_closure_params());
   if (peek_punct("->")) {
-    n.children.push_back(parse_return_type(false));
-    if (failed()) return n;
+    FM_PUSH(n, parse_return_type(false));
     if (!peek_group(Delimiter::Brace) && !peek_group(Delimiter::None)) {
-      fail_expected("{");
-      return n;
+      return error_expected("{");
     }
     Node body(NodeKind::ExprBlock);
-    body.children.push_back(parse_block());
+    FM_PUSH(body, parse_block());
     n.children.push_back(std::move(body));
     return n;
   }
   ExprContext body_cx;
   body_cx.no_struct = cx.no_struct;
-  n.children.push_back(parse_expr(body_cx));
+  FM_PUSH(n, parse_expr(body_cx));
   return n;
 }
 
-Node Parser::parse_closure_params() {
+Result<Node> Parser::parse_closure_params() {
   Node params(NodeKind::ClosureParams);
   if (peek_punct("||")) {
     take_into(params);
     take_into(params);
     return params;
   }
-  if (!expect_punct(params, "|")) return params;
-  while (!failed() && !peek_punct("|")) {
-    parse_outer_attrs(params);
-    Node pat = parse_pat_no_alt();
+  FM_CHECK(expect_punct(params, "|"));
+  while (!peek_punct("|")) {
+    FM_CHECK(parse_outer_attrs(params));
+    FM_TRY(Node&& pat, parse_pat_no_alt());
     if (peek_punct(":") && !peek_punct("::")) {
       Node typed(NodeKind::PatType);
       typed.children.push_back(std::move(pat));
       take_into(typed);
-      typed.children.push_back(parse_type());
+      FM_PUSH(typed, parse_type());
       params.children.push_back(std::move(typed));
     } else {
       params.children.push_back(std::move(pat));
     }
-    if (failed() || peek_punct("|")) break;
-    if (!expect_punct(params, ",")) return params;
+    if (peek_punct("|")) break;
+    FM_CHECK(expect_punct(params, ","));
   }
-  expect_punct(params, "|");
+  FM_CHECK(expect_punct(params, "|"));
   return params;
 }
 
-Node Parser::parse_expr_let(ExprContext cx) {
+Result<Node> Parser::parse_expr_let(ExprContext cx) {
   Node n(NodeKind::ExprLet);
   take_into(n);  // `let`
-  n.children.push_back(parse_pat());
-  if (!expect_punct(n, "=")) return n;
+  FM_PUSH(n, parse_pat());
+  FM_CHECK(expect_punct(n, "="));
   // The scrutinee stops before `&&`, `||`, ranges and assignments.
   ExprContext scrutinee;
   scrutinee.no_struct = cx.no_struct;
-  n.children.push_back(parse_expr_prec(scrutinee, Prec::Compare));
+  FM_PUSH(n, parse_expr_prec(scrutinee, Prec::Compare));
   return n;
 }
 
-Node Parser::parse_expr_jump(ExprContext cx) {
+Result<Node> Parser::parse_expr_jump(ExprContext cx) {
   const TokenTree& kw = *peek();
-  Node n(kw.is_ident("break") ? NodeKind::ExprBreak
-                              : kw.is_ident("continue") ? NodeKind::ExprContinue : NodeKind::ExprReturn);
+  Node n(kw.is(Keyword::Break) ? NodeKind::ExprBreak
+                              : kw.is(Keyword::Continue) ? NodeKind::ExprContinue : NodeKind::ExprReturn);
   take_into(n);
-  if (n.kind != NodeKind::ExprReturn && peek_lifetime()) n.children.push_back(parse_lifetime());
+  if (n.kind != NodeKind::ExprReturn && peek_lifetime()) FM_PUSH(n, parse_lifetime());
   if (n.kind == NodeKind::ExprContinue) return n;
   ExprContext value;
   value.no_struct = cx.no_struct;
-  if (can_begin_expr(value)) n.children.push_back(parse_expr(value));
+  if (can_begin_expr(value)) FM_PUSH(n, parse_expr(value));
   return n;
 }
 
-Node Parser::parse_const_arg() {
+Result<Node> Parser::parse_const_arg() {
   const TokenTree* t = peek();
   if (t && (t->is_group(Delimiter::Brace) || t->is_group(Delimiter::None))) {
     if (t->is_group(Delimiter::None)) return parse_expr_group(ExprContext{}, *t);
     Node n(NodeKind::ExprBlock);
-    n.children.push_back(parse_block());
+    FM_PUSH(n, parse_block());
     return n;
   }
   if (t && t->is_punct('-')) {
@@ -815,26 +797,24 @@ Node Parser::parse_const_arg() {
     take_into(n);
     Node lit(NodeKind::ExprLit);
     if (!peek() || !peek()->is_literal()) {
-      fail_here("expected literal");
-      return n;
+      return error_here(Diag::ExpectedLiteral);
     }
     take_into(lit);
     n.children.push_back(std::move(lit));
     return n;
   }
-  if (t && (t->is_literal() || t->is_ident("true") || t->is_ident("false"))) {
+  if (t && (t->is_literal() || t->is(Keyword::True) || t->is(Keyword::False))) {
     Node n(NodeKind::ExprLit);
     take_into(n);
     return n;
   }
-  if (t && (peek_plain_ident() || t->is_ident("Self") || t->is_ident("self") || t->is_ident("super") ||
-            t->is_ident("crate") || peek_punct("::"))) {
+  if (t && (peek_plain_ident() || t->is(Keyword::SelfType) || t->is(Keyword::SelfValue) || t->is(Keyword::Super) ||
+            t->is(Keyword::Crate) || peek_punct("::"))) {
     Node n(NodeKind::ExprPath);
-    n.children.push_back(parse_path(PathStyle::Expr));
+    FM_PUSH(n, parse_path(PathStyle::Expr));
     return n;
   }
-  fail_here("expected expression");
-  return Node(NodeKind::ExprVerbatim);
+  return error_here(Diag::ExpectedExpression);
 }
 
 }  // namespace fastmoor::syntax

@@ -11,7 +11,7 @@ bool stmt_group_holds_stmt(const TokenStream& s, ParseState& state) {
   Parser probe(s, kCallSite, state);
   std::size_t k = 0;
   while (probe.peek_punct("#", k) && probe.peek_group(Delimiter::Bracket, k + 1)) k += 2;
-  if (probe.peek_ident("let", k)) return true;
+  if (probe.peek(Keyword::Let, k)) return true;
   probe.reset(k);
   return probe.peek_item_start();
 }
@@ -35,32 +35,31 @@ bool stmt_ends_with_brace(const Node& n) {
 
 }  // namespace
 
-Node Parser::parse_block() {
+Result<Node> Parser::parse_block() {
   const TokenTree* t = peek();
   if (t && t->is_group(Delimiter::Brace)) {
-    Node b = parse_block_group(*t);
-    ++pos_;
-    return b;
+    FM_TRY(Node&& b, parse_block_group(*t));
+    bump();
+    return std::move(b);
   }
   // A `$b:block` fragment: an invisible group around the block, kept as a Block
   // with the invisible delimiter whose only child is the real block.
   if (t && t->is_group(Delimiter::None) && t->stream.size() == 1 && t->stream[0].is_group(Delimiter::Brace)) {
     Node outer = group_node(NodeKind::Block, *t);
-    outer.children.push_back(parse_block_group(t->stream[0]));
-    ++pos_;
+    FM_PUSH(outer, parse_block_group(t->stream[0]));
+    bump();
     return outer;
   }
-  fail_expected("{");
-  return Node(NodeKind::Block);
+  return error_expected("{");
 }
 
-Node Parser::parse_block_group(const TokenTree& group) {
+Result<Node> Parser::parse_block_group(const TokenTree& group) {
   DepthGuard guard(*this);
   Node b = group_node(NodeKind::Block, group);
-  if (!guard.ok()) return b;
+  if (!guard.ok()) return guard.error();
   Parser in = sub(group);
-  in.parse_inner_attrs(b);
-  while (!in.at_end() && !in.failed()) b.children.push_back(in.parse_stmt());
+  FM_CHECK(in.parse_inner_attrs(b));
+  while (!in.at_end()) FM_PUSH(b, in.parse_stmt());
   return b;
 }
 
@@ -70,7 +69,7 @@ bool Parser::peek_macro_call() const {
   for (;;) {
     const TokenTree* t = peek(k);
     if (!t || !t->is_ident()) return false;
-    if (is_reserved(t->text) && t->text != "self" && t->text != "super" && t->text != "crate") return false;
+    if (is_reserved(t->keyword) && !t->is(Keyword::SelfValue) && !t->is(Keyword::Super) && !t->is(Keyword::Crate)) return false;
     ++k;
     if (peek_punct("::", k) && peek(k + 2) && peek(k + 2)->is_ident()) {
       k += 2;
@@ -83,7 +82,7 @@ bool Parser::peek_macro_call() const {
   return g && g->is_group() && g->delimiter != Delimiter::None;
 }
 
-Node Parser::parse_stmt() {
+Result<Node> Parser::parse_stmt() {
   const TokenTree* t = peek();
   if (t && t->is_punct(';')) {
     Node empty(NodeKind::StmtEmpty);
@@ -94,28 +93,26 @@ Node Parser::parse_stmt() {
     return parse_stmt_group(*t);
   Node head(NodeKind::StmtExpr);
   head.children.reserve(2);
-  parse_outer_attrs(head);
-  if (failed()) return head;
-  if (peek_ident("let")) return parse_local(std::move(head));
+  FM_CHECK(parse_outer_attrs(head));
+  if (peek(Keyword::Let)) return parse_local(std::move(head));
   // `$vis fn f() {}`: a visibility fragment starts an item.
   if (peek_item_start() || (peek() && is_vis_fragment(*peek()))) {
     Node item(NodeKind::StmtItem);
-    item.children.push_back(parse_item_rest(std::move(head)));
+    FM_PUSH(item, parse_item_rest(std::move(head)));
     return item;
   }
   if (peek_macro_call()) return parse_stmt_macro(std::move(head));
-  Node e = parse_expr(ExprContext{false, true, false});
+  FM_TRY(Node&& e, parse_expr(ExprContext{false, true, false}));
   bool block_like = is_block_like_expr(e);
   head.children.push_back(std::move(e));
-  if (failed()) return head;
   // A block-like expression needs no `;`, nor does the block's tail expression.
-  if (!eat_punct(head, ";") && !block_like && !at_end()) fail_expected(";");
+  if (!eat_punct(head, ";") && !block_like && !at_end()) return error_expected(";");
   return head;
 }
 
-Node Parser::parse_stmt_macro(Node attrs) {
-  Node mac = parse_macro_invocation(parse_path(PathStyle::Mod));
-  if (failed()) return attrs;
+Result<Node> Parser::parse_stmt_macro(Node attrs) {
+  FM_TRY(Node&& mac_path, parse_path(PathStyle::Mod));
+  FM_TRY(Node&& mac, parse_macro_invocation(std::move(mac_path)));
   bool braced = mac.children.back().token.delimiter == Delimiter::Brace;
   // `m! { }` is a statement of its own unless `.` or `?` continues it; `m!(..)` is
   // one when `;` or the end of the block follows, and an expression otherwise.
@@ -127,53 +124,50 @@ Node Parser::parse_stmt_macro(Node attrs) {
   }
   Node e(NodeKind::ExprMacro);
   e.children.push_back(std::move(mac));
-  e = parse_expr_postfix(std::move(e), false);
-  e = parse_expr_binary(ExprContext{}, Prec::Assign, std::move(e), Prec::Postfix);
+  FM_TRY(e, parse_expr_postfix(std::move(e), false));
+  FM_TRY(e, parse_expr_binary(ExprContext{}, Prec::Assign, std::move(e), Prec::Postfix));
   attrs.children.push_back(std::move(e));
-  if (failed()) return attrs;
-  if (!eat_punct(attrs, ";") && !at_end()) fail_expected(";");
+  if (!eat_punct(attrs, ";") && !at_end()) return error_expected(";");
   return attrs;
 }
 
-Node Parser::parse_local(Node attrs) {
+Result<Node> Parser::parse_local(Node attrs) {
   Node local = std::move(attrs);
   local.kind = NodeKind::StmtLocal;
   local.children.reserve(local.children.size() + 7);
   take_into(local);  // `let`
-  local.children.push_back(parse_pat_no_alt());
+  FM_PUSH(local, parse_pat_no_alt());
   if (peek_punct(":") && !peek_punct("::")) {
     take_into(local);
-    local.children.push_back(parse_type());
+    FM_PUSH(local, parse_type());
   }
   if (peek_punct("=") && !peek_punct("==") && !peek_punct("=>")) {
     take_into(local);
-    local.children.push_back(parse_expr());
-    if (peek_ident("else") && !failed()) {
+    FM_PUSH(local, parse_expr());
+    if (peek(Keyword::Else)) {
       // `let x = S {} else { .. }` would read as `let x = S {} else {}`: rustc refuses it.
       if (stmt_ends_with_brace(local.children.back())) {
-        fail_here("right curly brace `}` before `else` in a `let...else` statement not allowed");
-        return local;
+        return error_here(Diag::BraceBeforeLetElse);
       }
       Node otherwise(NodeKind::LocalElse);
       take_into(otherwise);
-      otherwise.children.push_back(parse_block());
+      FM_PUSH(otherwise, parse_block());
       local.children.push_back(std::move(otherwise));
     }
   }
-  if (failed()) return local;
   // Inside a `$s:stmt` fragment the statement comes without its `;`.
-  if (!eat_punct(local, ";") && !(fragment_ && at_end())) fail_expected(";");
+  if (!eat_punct(local, ";") && !(fragment_ && at_end())) return error_expected(";");
   return local;
 }
 
-Node Parser::parse_stmt_group(const TokenTree& group) {
+Result<Node> Parser::parse_stmt_group(const TokenTree& group) {
   DepthGuard guard(*this);
-  if (!guard.ok()) return Node(NodeKind::StmtGroup);
+  if (!guard.ok()) return guard.error();
   Parser in = sub(group);
   in.fragment_ = true;
-  Node inner = in.parse_stmt();
-  in.expect_end();
-  ++pos_;
+  FM_TRY(Node&& inner, in.parse_stmt());
+  FM_CHECK(in.expect_end());
+  bump();
   // An item fragment is an item statement around the item's own group.
   if (inner.kind == NodeKind::StmtItem) {
     Node item = group_node(NodeKind::ItemGroup, group);

@@ -3,79 +3,73 @@
 
 namespace fastmoor::syntax {
 
-Node Parser::parse_type() { return parse_type_impl(true); }
-Node Parser::parse_type_no_bounds() { return parse_type_impl(false); }
+Result<Node> Parser::parse_type() { return parse_type_impl(true); }
+Result<Node> Parser::parse_type_no_bounds() { return parse_type_impl(false); }
 
-Node Parser::parse_return_type(bool allow_plus) {
+Result<Node> Parser::parse_return_type(bool allow_plus) {
   Node ret(NodeKind::ReturnType);
   if (!peek_punct("->")) return ret;
   ret.children.reserve(3);
-  expect_punct(ret, "->");
-  ret.children.push_back(parse_type_impl(allow_plus));
+  FM_CHECK(expect_punct(ret, "->"));
+  FM_PUSH(ret, parse_type_impl(allow_plus));
   return ret;
 }
 
 // Every branch is a function of its own: unoptimised builds give each local of
 // a function its own stack slot, and a type nests through this one function per
 // level, so it keeps a small frame (see scripts/stack-depth.sh).
-Node Parser::parse_type_impl(bool allow_plus) {
+Result<Node> Parser::parse_type_impl(bool allow_plus) {
   DepthGuard guard(*this);
-  if (!guard.ok()) return Node(NodeKind::TypeInfer);
+  if (!guard.ok()) return guard.error();
   const TokenTree* t = peek();
   if (!t) {
-    fail_here("expected type");
-    return Node(NodeKind::TypeInfer);
+    return error_here(Diag::ExpectedType);
   }
   if (t->is_group(Delimiter::None)) return parse_type_group();
   if (t->is_group(Delimiter::Parenthesis)) return parse_type_paren(allow_plus);
   if (t->is_group(Delimiter::Bracket)) return parse_type_bracket();
   if (t->is_punct('&')) return parse_type_ref();
   if (t->is_punct('*')) return parse_type_ptr();
-  if (t->is_punct('!') || t->is_ident("_")) return parse_type_leaf(t->is_punct('!') ? NodeKind::TypeNever : NodeKind::TypeInfer);
-  if (t->is_ident("impl")) return parse_type_bounds(NodeKind::TypeImplTrait, true, allow_plus);
-  if (t->is_ident("dyn") && dyn_starts_trait_object()) return parse_type_bounds(NodeKind::TypeTraitObject, true, allow_plus);
-  if (t->is_ident("fn") || t->is_ident("unsafe") || t->is_ident("extern")) return parse_fn_type(Node(NodeKind::TypeFn));
-  if (t->is_ident("for")) return parse_type_for(allow_plus);
+  if (t->is_punct('!') || t->is(Keyword::Underscore)) return parse_type_leaf(t->is_punct('!') ? NodeKind::TypeNever : NodeKind::TypeInfer);
+  if (t->is(Keyword::Impl)) return parse_type_bounds(NodeKind::TypeImplTrait, true, allow_plus);
+  if (t->is(Keyword::Dyn) && dyn_starts_trait_object()) return parse_type_bounds(NodeKind::TypeTraitObject, true, allow_plus);
+  if (t->is(Keyword::Fn) || t->is(Keyword::Unsafe) || t->is(Keyword::Extern)) return parse_fn_type(Node(NodeKind::TypeFn));
+  if (t->is(Keyword::For)) return parse_type_for(allow_plus);
   if (t->is_punct('?')) return parse_type_bounds(NodeKind::TypeTraitObject, false, allow_plus);
   if (t->is_punct('<') || t->is_ident() || t->is_punct(':')) return parse_type_path(allow_plus);
-  fail_here("expected type");
-  return Node(NodeKind::TypeInfer);
+  return error_here(Diag::ExpectedType);
 }
 
-Node Parser::parse_type_leaf(NodeKind kind) {
+Result<Node> Parser::parse_type_leaf(NodeKind kind) {
   Node n(kind);
   take_into(n);
   return n;
 }
 
-Node Parser::parse_type_bounds(NodeKind kind, bool keyword, bool allow_plus) {
+Result<Node> Parser::parse_type_bounds(NodeKind kind, bool keyword, bool allow_plus) {
   Node n(kind);
   if (keyword) take_into(n);
-  parse_bounds(n, allow_plus);
+  FM_CHECK(parse_bounds(n, allow_plus));
   return n;
 }
 
-Node Parser::parse_type_group() {
-  const TokenTree* t = peek();
-  Node g = group_node(NodeKind::TypeGroup, *t);
-  Parser in = sub(*t);
-  g.children.push_back(in.parse_type());
-  in.expect_end();
-  ++pos_;
+Result<Node> Parser::parse_type_group() {
+  const TokenTree& t = take_group();
+  Node g = group_node(NodeKind::TypeGroup, t);
+  Parser in = sub(t);
+  FM_PUSH(g, in.parse_type());
+  FM_CHECK(in.expect_end());
   return g;
 }
 
-Node Parser::parse_type_paren(bool allow_plus) {
-  const TokenTree& grp = *peek();
+Result<Node> Parser::parse_type_paren(bool allow_plus) {
+  const TokenTree& grp = take_group();
   Parser in = sub(grp);
   if (grp.stream.empty()) {
-    ++pos_;
     return group_node(NodeKind::TypeTuple, grp);
   }
-  Node first = in.parse_type();
-  if (in.failed()) return first;
+  FM_TRY(Node&& first, in.parse_type());
   if (in.at_end()) {
-    ++pos_;
     bool first_is_path = first.kind == NodeKind::TypePath;
     Node paren = group_node(NodeKind::TypeParen, grp);
     paren.children.push_back(std::move(first));
@@ -87,10 +81,10 @@ Node Parser::parse_type_paren(bool allow_plus) {
       tb.children = std::move(paren.children[0].children);
       bound.children.push_back(std::move(tb));
       obj.children.push_back(std::move(bound));
-      while (peek_punct("+") && !failed()) {
-        expect_punct(obj, "+");
+      while (peek_punct("+")) {
+        FM_CHECK(expect_punct(obj, "+"));
         if (at_end() || peek_punct(",") || peek_punct(">") || peek_punct("=")) break;
-        obj.children.push_back(parse_bound());
+        FM_PUSH(obj, parse_bound());
       }
       return obj;
     }
@@ -98,99 +92,94 @@ Node Parser::parse_type_paren(bool allow_plus) {
   }
   Node tuple = group_node(NodeKind::TypeTuple, grp);
   tuple.children.push_back(std::move(first));
-  while (!in.at_end() && !in.failed()) {
-    if (!in.expect_punct(tuple, ",")) break;
+  while (!in.at_end()) {
+    FM_CHECK(in.expect_punct(tuple, ","));
     if (in.at_end()) break;
-    tuple.children.push_back(in.parse_type());
+    FM_PUSH(tuple, in.parse_type());
   }
-  ++pos_;
   return tuple;
 }
 
-Node Parser::parse_type_bracket() {
-  const TokenTree& grp = *peek();
+Result<Node> Parser::parse_type_bracket() {
+  const TokenTree& grp = take_group();
   Parser in = sub(grp);
-  Node elem = in.parse_type();
-  if (in.failed()) return elem;
-  ++pos_;
+  FM_TRY(Node&& elem, in.parse_type());
   Node n = group_node(in.at_end() ? NodeKind::TypeSlice : NodeKind::TypeArray, grp);
   n.children.push_back(std::move(elem));
   if (n.kind == NodeKind::TypeSlice) return n;
-  in.expect_punct(n, ";");
-  n.children.push_back(in.parse_expr());
-  in.expect_end();
+  FM_CHECK(in.expect_punct(n, ";"));
+  FM_PUSH(n, in.parse_expr());
+  FM_CHECK(in.expect_end());
   return n;
 }
 
-Node Parser::parse_type_ref() {
+Result<Node> Parser::parse_type_ref() {
   Node r(NodeKind::TypeRef);
   r.children.reserve(4);
   take_into(r);
   // `&&T` is a reference to a reference.
   if (peek_punct("&")) {
-    r.children.push_back(parse_type_no_bounds());
+    FM_PUSH(r, parse_type_no_bounds());
     return r;
   }
-  if (peek_lifetime()) r.children.push_back(parse_lifetime());
-  eat_keyword(r, "mut");
-  r.children.push_back(parse_type_no_bounds());
+  if (peek_lifetime()) FM_PUSH(r, parse_lifetime());
+  eat_keyword(r, Keyword::Mut);
+  FM_PUSH(r, parse_type_no_bounds());
   return r;
 }
 
-Node Parser::parse_type_ptr() {
+Result<Node> Parser::parse_type_ptr() {
   Node p(NodeKind::TypePtr);
   p.children.reserve(3);
   take_into(p);
-  if (!eat_keyword(p, "const") && !eat_keyword(p, "mut")) {
-    fail_here("expected `mut` or `const` keyword in raw pointer type");
-    return p;
+  if (!eat_keyword(p, Keyword::Const) && !eat_keyword(p, Keyword::Mut)) {
+    return error_here(Diag::ExpectedRawPointerMutability);
   }
-  p.children.push_back(parse_type_no_bounds());
+  FM_PUSH(p, parse_type_no_bounds());
   return p;
 }
 
-Node Parser::parse_type_for(bool allow_plus) {
+Result<Node> Parser::parse_type_for(bool allow_plus) {
   Node head(NodeKind::TypeFn);
-  head.children.push_back(parse_bound_lifetimes());
-  if (peek_ident("fn") || peek_ident("unsafe") || peek_ident("extern")) return parse_fn_type(std::move(head));
+  FM_PUSH(head, parse_bound_lifetimes());
+  if (peek(Keyword::Fn) || peek(Keyword::Unsafe) || peek(Keyword::Extern)) return parse_fn_type(std::move(head));
   // `for<'a> Trait<'a>`: a trait object written without `dyn`.
   Node obj(NodeKind::TypeTraitObject);
   Node bound(NodeKind::TraitBound);
   bound.children.push_back(std::move(head.children[0]));
-  bound.children.push_back(parse_path(PathStyle::Type));
+  FM_PUSH(bound, parse_path(PathStyle::Type));
   obj.children.push_back(std::move(bound));
-  while (allow_plus && peek_punct("+") && !failed()) {
-    expect_punct(obj, "+");
-    obj.children.push_back(parse_bound());
+  while (allow_plus && peek_punct("+")) {
+    FM_CHECK(expect_punct(obj, "+"));
+    FM_PUSH(obj, parse_bound());
   }
   return obj;
 }
 
-Node Parser::parse_type_path(bool allow_plus) {
+Result<Node> Parser::parse_type_path(bool allow_plus) {
   Node tp(NodeKind::TypePath);
-  parse_qpath_into(tp, PathStyle::Type);
-  if (failed()) return tp;
+  FM_CHECK(parse_qpath_into(tp, PathStyle::Type));
   if (peek_punct("!") && tp.children.size() == 1 && !peek_punct("!=")) return parse_type_macro(tp.children[0]);
   // `Trait + Send` without `dyn` (2015 style trait object).
   if (allow_plus && peek_punct("+") && tp.children.size() == 1) return parse_bare_trait_object(tp.children[0]);
   return tp;
 }
 
-Node Parser::parse_type_macro(Node& path) {
+Result<Node> Parser::parse_type_macro(Node& path) {
   Node mac(NodeKind::TypeMacro);
-  mac.children.push_back(parse_macro_invocation(std::move(path)));
+  FM_PUSH(mac, parse_macro_invocation(std::move(path)));
   return mac;
 }
 
-Node Parser::parse_bare_trait_object(Node& path) {
+Result<Node> Parser::parse_bare_trait_object(Node& path) {
   Node obj(NodeKind::TypeTraitObject);
   Node bound(NodeKind::TraitBound);
   bound.children.push_back(std::move(path));
   obj.children.push_back(std::move(bound));
-  while (peek_punct("+") && !failed()) {
-    expect_punct(obj, "+");
+  while (peek_punct("+")) {
+    FM_CHECK(expect_punct(obj, "+"));
     if (at_end() || peek_punct(",") || peek_punct(">") || peek_punct("=")) break;
-    obj.children.push_back(parse_bound());
+    FM_PUSH(obj, parse_bound());
   }
   return obj;
 }
@@ -203,126 +192,121 @@ bool Parser::dyn_starts_trait_object() const {
   const TokenTree* n = peek(1);
   if (!n) return false;
   if (n->is_ident())
-    return !is_reserved(n->text) || n->is_ident("for") || n->is_ident("self") || n->is_ident("Self") ||
-           n->is_ident("super") || n->is_ident("crate");
+    return !is_reserved(n->keyword) || n->is(Keyword::For) || n->is(Keyword::SelfValue) ||
+           n->is(Keyword::SelfType) || n->is(Keyword::Super) || n->is(Keyword::Crate);
   if (n->is_group(Delimiter::None) || n->is_group(Delimiter::Parenthesis)) return true;
   return n->is_punct('?') || n->is_punct('~') || peek_punct("::", 1) || peek_lifetime(1);
 }
 
-Node Parser::parse_fn_type(Node fn) {
-  eat_keyword(fn, "unsafe");
-  if (peek_ident("extern")) fn.children.push_back(parse_abi());
-  if (!expect_keyword(fn, "fn")) return fn;
+Result<Node> Parser::parse_fn_type(Node fn) {
+  eat_keyword(fn, Keyword::Unsafe);
+  if (peek(Keyword::Extern)) FM_PUSH(fn, parse_abi());
+  FM_CHECK(expect_keyword(fn, Keyword::Fn));
   if (!peek_group(Delimiter::Parenthesis)) {
-    fail_expected("(");
-    return fn;
+    return error_expected("(");
   }
-  const TokenTree& g = *peek();
+  const TokenTree& g = take_group();
   Node args = group_node(NodeKind::FnTypeArgs, g);
   Parser in = sub(g);
-  while (!in.at_end() && !in.failed()) {
+  while (!in.at_end()) {
     Node arg(NodeKind::BareFnArg);
-    in.parse_outer_attrs(arg);
+    FM_CHECK(in.parse_outer_attrs(arg));
     if (in.peek_punct("...")) {
       arg.kind = NodeKind::Variadic;
-      in.expect_punct(arg, "...");
+      FM_CHECK(in.expect_punct(arg, "..."));
     } else {
-      if ((in.peek_plain_ident() || in.peek_ident("_")) && in.peek_punct(":", 1) && !in.peek_punct("::", 1)) {
+      if ((in.peek_plain_ident() || in.peek(Keyword::Underscore)) && in.peek_punct(":", 1) && !in.peek_punct("::", 1)) {
         in.take_into(arg);
-        in.expect_punct(arg, ":");
+        FM_CHECK(in.expect_punct(arg, ":"));
       }
-      arg.children.push_back(in.parse_type());
+      FM_PUSH(arg, in.parse_type());
     }
     args.children.push_back(std::move(arg));
-    if (in.at_end() || in.failed()) break;
-    in.expect_punct(args, ",");
+    if (in.at_end()) break;
+    FM_CHECK(in.expect_punct(args, ","));
   }
-  if (failed()) return fn;
-  ++pos_;
   fn.children.push_back(std::move(args));
-  Node ret = parse_return_type(false);
+  FM_TRY(Node&& ret, parse_return_type(false));
   if (!ret.empty()) fn.children.push_back(std::move(ret));
   return fn;
 }
 
-void Parser::parse_bounds(Node& into, bool allow_plus) {
+Status Parser::parse_bounds(Node& into, bool allow_plus) {
   // A leading `+` is tolerated, as rustc does.
   for (;;) {
-    if (failed()) return;
-    into.children.push_back(parse_bound());
-    if (!allow_plus || !peek_punct("+")) return;
-    expect_punct(into, "+");
+    FM_PUSH(into, parse_bound());
+    if (!allow_plus || !peek_punct("+")) return std::nullopt;
+    FM_CHECK(expect_punct(into, "+"));
     // A trailing `+` ends the list.
     const TokenTree* t = peek();
     if (!t || t->is_punct(',') || t->is_punct('>') || t->is_punct('=') || t->is_punct(';') ||
-        t->is_group(Delimiter::Brace) || t->is_ident("where") || t->is_punct('{'))
-      return;
+        t->is_group(Delimiter::Brace) || t->is(Keyword::Where) || t->is_punct('{'))
+      return std::nullopt;
   }
+  return std::nullopt;
 }
 
-Node Parser::parse_bound() {
+Result<Node> Parser::parse_bound() {
   if (peek_lifetime()) return parse_lifetime();
   // Precise capturing: `use<'a, T>`.
-  if (peek_ident("use") && peek_punct("<", 1)) {
+  if (peek(Keyword::Use) && peek_punct("<", 1)) {
     Node n(NodeKind::Verbatim);
     take_into(n);
-    n.children.push_back(parse_angle_args(false));
+    FM_PUSH(n, parse_angle_args(false));
     return n;
   }
   if (peek_group(Delimiter::Parenthesis)) {
     // `((Trait))`: the one way a bound nests in a bound without a type between.
     DepthGuard guard(*this);
-    if (!guard.ok()) return Node(NodeKind::TraitBound);
-    const TokenTree& g = *peek();
+    if (!guard.ok()) return guard.error();
+    const TokenTree& g = take_group();
     Node paren = group_node(NodeKind::ParenBound, g);
     Parser in = sub(g);
-    paren.children.push_back(in.parse_bound());
-    in.expect_end();
-    ++pos_;
+    FM_PUSH(paren, in.parse_bound());
+    FM_CHECK(in.expect_end());
     return paren;
   }
   Node tb(NodeKind::TraitBound);
   if (peek_punct("?")) take_into(tb);
-  else if (peek_punct("~") && peek_ident("const", 1)) {
+  else if (peek_punct("~") && peek(Keyword::Const, 1)) {
     take_into(tb);
     take_into(tb);
-  } else if (peek_ident("const") || peek_ident("async")) {
+  } else if (peek(Keyword::Const) || peek(Keyword::Async)) {
     take_into(tb);
   }
-  if (peek_ident("for")) tb.children.push_back(parse_bound_lifetimes());
+  if (peek(Keyword::For)) FM_PUSH(tb, parse_bound_lifetimes());
   if (peek_group(Delimiter::None)) {
-    const TokenTree& g = *peek();
+    const TokenTree& g = take_group();
     Node wrapped = group_node(NodeKind::TypeGroup, g);
     Parser in = sub(g);
-    wrapped.children.push_back(in.parse_type());
-    in.expect_end();
-    ++pos_;
+    FM_PUSH(wrapped, in.parse_type());
+    FM_CHECK(in.expect_end());
     tb.children.push_back(std::move(wrapped));
     return tb;
   }
-  tb.children.push_back(parse_path(PathStyle::Type));
+  FM_PUSH(tb, parse_path(PathStyle::Type));
   return tb;
 }
 
-Node Parser::parse_bound_lifetimes() {
+Result<Node> Parser::parse_bound_lifetimes() {
   Node bl(NodeKind::BoundLifetimes);
-  expect_keyword(bl, "for");
-  expect_punct(bl, "<");
-  while (!failed() && !peek_punct(">")) {
+  FM_CHECK(expect_keyword(bl, Keyword::For));
+  FM_CHECK(expect_punct(bl, "<"));
+  while (!peek_punct(">")) {
     Node param(NodeKind::LifetimeParam);
-    parse_outer_attrs(param);
-    param.children.push_back(parse_lifetime());
+    FM_CHECK(parse_outer_attrs(param));
+    FM_PUSH(param, parse_lifetime());
     if (eat_punct(param, ":")) {
-      while (peek_lifetime() && !failed()) {
-        param.children.push_back(parse_lifetime());
+      while (peek_lifetime()) {
+        FM_PUSH(param, parse_lifetime());
         if (!eat_punct(param, "+")) break;
       }
     }
     bl.children.push_back(std::move(param));
     if (peek_punct(">")) break;
-    if (!expect_punct(bl, ",")) return bl;
+    FM_CHECK(expect_punct(bl, ","));
   }
-  expect_punct(bl, ">");
+  FM_CHECK(expect_punct(bl, ">"));
   return bl;
 }
 

@@ -1,7 +1,8 @@
 // Recursive-descent parser for Rust over token trees. One `parse_*` method per
-// production, split by grammar area into parse_*.cpp files. Every method returns
-// the node it built; after the first error the parser records it, stops, and
-// callers see `failed()`. Lookahead is explicit; nothing backtracks by exception.
+// production, split by grammar area into parse_*.cpp files. Every production
+// returns a `Result`: the node it built, or the first error, which its callers
+// hand up unchanged (`FM_TRY`, `FM_PUSH`, `FM_CHECK`). Lookahead is explicit;
+// nothing backtracks.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +15,18 @@
 #include "syntax/node.h"
 #include "syntax/token.h"
 
+// Appends the node a production made to `into`, or hands its error up.
+#define FM_PUSH(into, expr)                               \
+  do {                                                    \
+    auto fm_push = (expr);                                \
+    if (!fm_push.ok()) return std::move(fm_push.error()); \
+    (into).children.push_back(fm_push.take());            \
+  } while (0)
+
 namespace fastmoor::syntax {
 
 // State shared by a parser and the sub-parsers it opens on groups.
 struct ParseState {
-  std::optional<SyntaxError> error;
   int depth = 0;
   int max_depth = 0;  // the deepest nesting reached, for tools that measure inputs
   int chain = 0;      // nodes that loops nested left (`a + b + c`, `x.f().g()`, `else if`)
@@ -27,9 +35,10 @@ struct ParseState {
 // How deep productions may nest before the parser gives up with an error. One
 // level of a type, an expression or a pattern counts once (`Option<..>`, `(..)`,
 // `&..`, `Some(..)`), so 1,000 levels fit with room for the item around them.
-// Unoptimised, as build.rs compiles the parser, a level takes about 2.2 KB of
-// stack through parsing and generation (scripts/stack-depth.sh): the limit
-// stays near 2.5 MB of the 8 MiB a compiler thread has.
+// Unoptimised, as build.rs compiles the parser, a level takes about 2.9 KB of
+// stack through parsing and generation (scripts/stack-depth.sh; each production
+// call keeps its `Result` in a slot of its own): the limit stays near 3.2 MB of
+// the 8 MiB a compiler thread has.
 constexpr int kMaxDepth = 1100;
 // How many nodes loops may nest into each other without recursing: they cost no
 // parser stack, only depth in the tree, which later passes walk recursively.
@@ -61,6 +70,8 @@ class Parser {
   void reset(std::size_t pos) { pos_ = pos; }
   // The next token is the identifier or keyword `s`.
   bool peek_ident(std::string_view s, std::size_t k = 0) const;
+  // The next token is the keyword `kw` (a raw identifier never is).
+  bool peek(Keyword kw, std::size_t k = 0) const;
   // The next token is an identifier that is not a keyword (raw identifiers count).
   bool peek_plain_ident(std::size_t k = 0) const;
   // The next tokens spell the operator `op` (`::`, `->`, `..=`), glued by joint spacing.
@@ -74,49 +85,58 @@ class Parser {
   static bool is_lifetime_fragment(const TokenTree& t);
   bool peek_group(Delimiter d, std::size_t k = 0) const;
 
+  // Steps past the next `n` tokens: a group a sub-parser has just read in place,
+  // or tokens the caller has looked at.
+  void bump(std::size_t n = 1) { pos_ += n; }
+  // The group at the cursor (the caller has peeked it), stepped past.
+  const TokenTree& take_group() { return (*tokens_)[pos_++]; }
+
+  // The same steps for readers that keep no nodes (the argument grammar): the
+  // token taken, or the error. `expect_punct` takes a one-character operator.
+  Result<const TokenTree*> expect_punct(char op);
+  Result<const TokenTree*> expect_ident();
+  Result<const TokenTree*> expect_group(Delimiter d);
+
   // Copies the next token into a leaf node.
   Node take();
   // Appends the next token to `into` as a leaf node.
   void take_into(Node& into) { into.children.emplace_back((*tokens_)[pos_++]); }
-  // Appends the tokens of `op` to `into`; returns false and records "expected `op`" otherwise.
-  bool expect_punct(Node& into, std::string_view op);
-  bool expect_keyword(Node& into, std::string_view kw);
+  // Appends the tokens of `op` to `into`, or "expected `op`".
+  [[nodiscard]] Status expect_punct(Node& into, std::string_view op);
+  [[nodiscard]] Status expect_keyword(Node& into, Keyword kw);
   // An identifier that is not a keyword: "expected identifier[, found keyword `kw`]".
-  bool expect_ident(Node& into);
+  [[nodiscard]] Status expect_ident(Node& into);
   // Takes `op` when present.
   bool eat_punct(Node& into, std::string_view op);
-  bool eat_keyword(Node& into, std::string_view kw);
+  bool eat_keyword(Node& into, Keyword kw);
 
   // ---- errors ----------------------------------------------------------------
-  bool failed() const { return state_->error.has_value(); }
-  // Records the first error; always returns false.
-  bool fail(SpanId start, SpanId end, std::string message);
-  bool fail(SpanId at, std::string message) { return fail(at, at, std::move(message)); }
-  // "message" at the next token, or "unexpected end of input, message" at the end span.
-  bool fail_here(const std::string& message);
+  // The error `d` at the next token (`UnexpectedEnd` around it at the end).
+  SyntaxError error_here(Diag d, std::initializer_list<std::string_view> args = {}) const;
   // "expected `what`" at the next token.
-  bool fail_expected(std::string_view what);
+  SyntaxError error_expected(std::string_view what) const { return error_here(Diag::Expected, {what}); }
   // "unexpected token" at the first leftover token, unless the input is consumed.
-  bool expect_end();
+  [[nodiscard]] Status expect_end() const;
   SpanId end_span() const { return end_span_; }
   ParseState& state() { return *state_; }
 
   // Elements separated by commas up to the end of the input, a trailing comma
   // allowed; each comma is kept in `into` beside the elements.
   template <typename Element>
-  void parse_comma_separated(Node& into, Element element) {
-    while (!at_end() && !failed()) {
-      into.children.push_back(element(*this));
-      if (at_end() || failed()) break;
-      expect_punct(into, ",");
+  [[nodiscard]] Status parse_comma_separated(Node& into, Element element) {
+    while (!at_end()) {
+      FM_PUSH(into, element(*this));
+      if (at_end()) break;
+      FM_CHECK(expect_punct(into, ","));
     }
+    return std::nullopt;
   }
 
   // A parser over the contents of `group`.
   Parser sub(const TokenTree& group) { return Parser(group.stream, group.close_span, *state_); }
 
-  // Counts one node a loop nests around the previous one; false (and an error) past the limit.
-  bool enter_chain();
+  // Counts one node a loop nests around the previous one; the error past the limit.
+  [[nodiscard]] Status enter_chain();
 
   // Guards a recursive production against unbounded nesting.
   class DepthGuard {
@@ -124,6 +144,8 @@ class Parser {
     explicit DepthGuard(Parser& p);
     ~DepthGuard() { --p_.state_->depth; }
     bool ok() const { return ok_; }
+    // The error of a guard that is not ok, at the token where the production began.
+    SyntaxError error() const { return p_.error_here(Diag::RecursionLimit); }
 
    private:
     Parser& p_;
@@ -131,212 +153,213 @@ class Parser {
   };
 
   // ---- attributes, visibility (parse_attr.cpp) -------------------------------
-  Node parse_attribute(bool inner);       // `#[...]` or `#![...]`
+  Result<Node> parse_attribute(bool inner);       // `#[...]` or `#![...]`
   // The path and arguments inside an attribute's brackets, into `content`.
-  void parse_attr_meta(Node& content);
-  void parse_outer_attrs(Node& into);     // zero or more
-  void parse_inner_attrs(Node& into);
+  [[nodiscard]] Status parse_attr_meta(Node& content);
+  [[nodiscard]] Status parse_outer_attrs(Node& into);     // zero or more
+  [[nodiscard]] Status parse_inner_attrs(Node& into);
   bool peek_outer_attr() const;
   bool peek_inner_attr() const;
-  Node parse_visibility();                // possibly empty
-  Node parse_macro_invocation(Node path); // `path! (...)` with the path already parsed
-  Node parse_abi();                       // `extern "C"` or `extern`
+  Result<Node> parse_visibility();                // possibly empty
+  Result<Node> parse_macro_invocation(Node path); // `path! (...)` with the path already parsed
+  Result<Node> parse_abi();                       // `extern "C"` or `extern`
 
   // ---- paths (parse_path.cpp) ------------------------------------------------
   enum class PathStyle { Type, Expr, Mod };
-  Node parse_path(PathStyle style);
-  Node parse_path_segment(PathStyle style);
-  Node parse_angle_args(bool turbofish);
-  Node parse_generic_arg();
-  Node parse_const_generic_arg();         // a ConstArg around `{ N }`, `3`, `-1`
+  Result<Node> parse_path(PathStyle style);
+  Result<Node> parse_path_segment(PathStyle style);
+  Result<Node> parse_angle_args(bool turbofish);
+  Result<Node> parse_generic_arg();
+  Result<Node> parse_const_generic_arg();         // a ConstArg around `{ N }`, `3`, `-1`
   // `Item = T`, `Item<'a>: Bound`, `N = 3`, the name at the cursor.
-  Node parse_assoc_arg(bool has_args, bool eq);
-  Node parse_paren_args();                // `(A, B) -> C` after `Fn`
-  Node parse_path_group(PathStyle style); // an invisible `$p:path`
-  void fail_path_segment();               // "expected identifier" for the token at the cursor
-  void parse_qself_path_into(Node& into, PathStyle style);  // `<T as Tr>::x`
-  Node parse_qself();                     // `<T as Trait>`
-  Node parse_lifetime();
+  Result<Node> parse_assoc_arg(bool has_args, bool eq);
+  Result<Node> parse_paren_args();                // `(A, B) -> C` after `Fn`
+  Result<Node> parse_path_group(PathStyle style); // an invisible `$p:path`
+  SyntaxError path_segment_error() const; // "expected identifier" for the token at the cursor
+  [[nodiscard]] Status parse_qself_path_into(Node& into, PathStyle style);  // `<T as Tr>::x`
+  Result<Node> parse_qself();                     // `<T as Trait>`
+  Result<Node> parse_lifetime();
   // Type-style path or qualified path: TypePath-like children appended to `into`.
-  void parse_qpath_into(Node& into, PathStyle style);
+  [[nodiscard]] Status parse_qpath_into(Node& into, PathStyle style);
 
   // ---- types (parse_type.cpp) ------------------------------------------------
-  Node parse_type();
-  Node parse_type_no_bounds();            // `&dyn A + B` is an error; used after `&` and `as`
-  Node parse_return_type(bool allow_plus = true);  // `-> T`, or an empty node
-  void parse_bounds(Node& into, bool allow_plus);  // trait and lifetime bounds joined by `+`
-  Node parse_bound();
-  Node parse_bound_lifetimes();           // `for<'a, 'b>`
+  Result<Node> parse_type();
+  Result<Node> parse_type_no_bounds();            // `&dyn A + B` is an error; used after `&` and `as`
+  Result<Node> parse_return_type(bool allow_plus = true);  // `-> T`, or an empty node
+  [[nodiscard]] Status parse_bounds(Node& into, bool allow_plus);  // trait and lifetime bounds joined by `+`
+  Result<Node> parse_bound();
+  Result<Node> parse_bound_lifetimes();           // `for<'a, 'b>`
 
   // ---- generics (parse_generics.cpp) -----------------------------------------
-  Node parse_generics();                  // `<...>` or an empty node
-  Node parse_generic_param();
-  Node parse_where_clause();              // `where ...` or an empty WhereClause node
-  Node parse_where_predicate();
+  Result<Node> parse_generics();                  // `<...>` or an empty node
+  Result<Node> parse_generic_param();
+  Result<Node> parse_where_clause();              // `where ...` or an empty WhereClause node
+  Result<Node> parse_where_predicate();
 
   // ---- items (parse_item.cpp, parse_item_other.cpp) --------------------------
-  Node parse_item();                      // any item with its attributes
-  Node parse_derive_input();              // struct, enum or union
-  Node parse_item_impl(Node attrs_and_vis);
-  // `impl<..> Trait for T where ..` into `item`; false after an error.
-  bool parse_impl_header(Node& item);
-  Node parse_fields_named(const TokenTree& group);
-  Node parse_fields_unnamed(const TokenTree& group);
-  Node parse_field(bool named);
-  Node parse_enum_body(const TokenTree& group);
-  Node parse_variant();
-  Node parse_signature();                 // from `const`/`async`/`unsafe`/`extern`/`fn`
-  Node parse_fn_params(const TokenTree& group);
-  Node parse_impl_item();
-  Node parse_trait_item();
-  Node parse_foreign_item();
-  Node parse_use_tree();
+  Result<Node> parse_item();                      // any item with its attributes
+  Result<Node> parse_derive_input();              // struct, enum or union
+  Result<Node> parse_item_impl(Node attrs_and_vis);
+  // `impl<..> Trait for T where ..` into `item`.
+  [[nodiscard]] Status parse_impl_header(Node& item);
+  Result<Node> parse_fields_named(const TokenTree& group);
+  Result<Node> parse_fields_unnamed(const TokenTree& group);
+  Result<Node> parse_field(bool named);
+  Result<Node> parse_enum_body(const TokenTree& group);
+  Result<Node> parse_variant();
+  Result<Node> parse_signature();                 // from `const`/`async`/`unsafe`/`extern`/`fn`
+  Result<Node> parse_fn_params(const TokenTree& group);
+  Result<Node> parse_impl_item();
+  Result<Node> parse_trait_item();
+  Result<Node> parse_foreign_item();
+  Result<Node> parse_use_tree();
   // An item starts at the cursor (after its outer attributes).
   bool peek_item_start() const;
 
   // ---- statements and blocks (parse_stmt.cpp) --------------------------------
-  Node parse_block();                     // `{ ... }` at the cursor
-  Node parse_block_group(const TokenTree& group);
-  Node parse_stmt();
-  Node parse_local(Node attrs);
+  Result<Node> parse_block();                     // `{ ... }` at the cursor
+  Result<Node> parse_block_group(const TokenTree& group);
+  Result<Node> parse_stmt();
+  Result<Node> parse_local(Node attrs);
 
   // ---- expressions (parse_expr.cpp) ------------------------------------------
-  Node parse_expr(ExprContext cx = {});
-  Node parse_expr_no_struct() { return parse_expr(ExprContext{true, false}); }
+  Result<Node> parse_expr(ExprContext cx = {});
+  Result<Node> parse_expr_no_struct() { return parse_expr(ExprContext{true, false}); }
   // A const generic argument: `{ N + 1 }`, a literal or `-` literal.
-  Node parse_const_arg();
+  Result<Node> parse_const_arg();
 
   // ---- patterns (parse_pat.cpp) ----------------------------------------------
-  Node parse_pat();                       // with top-level `|` alternatives
-  Node parse_pat_no_alt();
-  Node parse_pat_param();                 // fn parameter / closure parameter
+  Result<Node> parse_pat();                       // with top-level `|` alternatives
+  Result<Node> parse_pat_no_alt();
+  Result<Node> parse_pat_param();                 // fn parameter / closure parameter
 
  private:
   // ---- items ---------------------------------------------------------------------
   // The item after its outer attributes, which `head` holds.
-  Node parse_item_rest(Node head);
+  Result<Node> parse_item_rest(Node head);
   // The production of the item at the cursor (its visibility taken into `head`
-  // first where the production expects it there); null after an error.
-  Node (Parser::*item_production(Node& head))(Node);
-  Node parse_item_adt(Node head);         // struct, enum or union, with the attributes in `head`
-  Node parse_item_macro2(Node head);      // `macro m(..) { .. }`, kept as tokens
+  // first where the production expects it there).
+  using Production = Result<Node> (Parser::*)(Node);
+  Result<Production> item_production(Node& head);
+  Result<Node> parse_item_adt(Node head);         // struct, enum or union, with the attributes in `head`
+  Result<Node> parse_item_macro2(Node head);      // `macro m(..) { .. }`, kept as tokens
   // Peek offset of the item keyword past a visibility at the cursor.
   std::size_t item_keyword_offset() const;
   // Whether an invisible group holds a visibility only (a `$vis` fragment, maybe empty).
   static bool is_vis_fragment(const TokenTree& t);
-  Node parse_item_fn(Node head);          // `fn` with its qualifiers, body or `;`
-  Node parse_item_mod(Node head);         // `mod m;` or `mod m { ... }`
-  Node parse_item_trait(Node head);       // trait or trait alias
-  Node parse_trait_body(const TokenTree& group);
-  Node parse_item_use(Node head);
-  Node parse_use_group(const TokenTree& group);
-  Node parse_item_extern_crate(Node head);
-  Node parse_item_foreign_mod(Node head); // `unsafe? extern "abi" { ... }`
-  Node parse_foreign_body(const TokenTree& group);
-  Node parse_item_const(Node head);       // `const NAME: T = e;`
-  Node parse_item_static(Node head);
-  Node parse_item_type(Node head);
-  Node parse_item_macro(Node head);       // `macro_rules! m {}`, `m! {}`, `m!();`
-  Node parse_item_group(const TokenTree& group);  // an invisible `$i:item` fragment
-  Node parse_impl_item_macro(Node head);  // `m!(..);` or `m! {}` in an impl or trait, attributes in `head`
-  Node parse_impl_item_group();           // an invisible `$i:item` in an impl or trait
+  Result<Node> parse_item_fn(Node head);          // `fn` with its qualifiers, body or `;`
+  Result<Node> parse_item_mod(Node head);         // `mod m;` or `mod m { ... }`
+  Result<Node> parse_item_trait(Node head);       // trait or trait alias
+  Result<Node> parse_trait_body(const TokenTree& group);
+  Result<Node> parse_item_use(Node head);
+  Result<Node> parse_use_group(const TokenTree& group);
+  Result<Node> parse_item_extern_crate(Node head);
+  Result<Node> parse_item_foreign_mod(Node head); // `unsafe? extern "abi" { ... }`
+  Result<Node> parse_foreign_body(const TokenTree& group);
+  Result<Node> parse_item_const(Node head);       // `const NAME: T = e;`
+  Result<Node> parse_item_static(Node head);
+  Result<Node> parse_item_type(Node head);
+  Result<Node> parse_item_macro(Node head);       // `macro_rules! m {}`, `m! {}`, `m!();`
+  Result<Node> parse_item_group(const TokenTree& group);  // an invisible `$i:item` fragment
+  Result<Node> parse_impl_item_macro(Node head);  // `m!(..);` or `m! {}` in an impl or trait, attributes in `head`
+  Result<Node> parse_impl_item_group();           // an invisible `$i:item` in an impl or trait
   // The production of the impl item after the attributes in `item` (its
-  // visibility and `default` taken into `item`); null after an error.
-  Node (Parser::*impl_item_production(Node& item))(Node);
-  Node parse_impl_item_const(Node item);  // `const C: T = e;`
-  Node parse_impl_item_type(Node item);   // `type X: B = T;`
-  Node parse_impl_item_fn(Node item);     // `fn f() {}` or `fn f();`
-  Node parse_mod_body(const TokenTree& group);
+  // visibility and `default` taken into `item`).
+  Result<Production> impl_item_production(Node& item);
+  Result<Node> parse_impl_item_const(Node item);  // `const C: T = e;`
+  Result<Node> parse_impl_item_type(Node item);   // `type X: B = T;`
+  Result<Node> parse_impl_item_fn(Node item);     // `fn f() {}` or `fn f();`
+  Result<Node> parse_mod_body(const TokenTree& group);
 
   // ---- statements ----------------------------------------------------------------
-  Node parse_stmt_group(const TokenTree& group);  // an invisible `$s:stmt` fragment
+  Result<Node> parse_stmt_group(const TokenTree& group);  // an invisible `$s:stmt` fragment
   // A macro invocation at the start of a statement: a statement, or the head of an expression.
-  Node parse_stmt_macro(Node attrs);
+  Result<Node> parse_stmt_macro(Node attrs);
   // The tokens at the cursor spell `path!` followed by a delimited group.
   bool peek_macro_call() const;
 
   // ---- expressions ---------------------------------------------------------------
   // Operators binding at least as tightly as `min`.
-  Node parse_expr_prec(ExprContext cx, Prec min);
+  Result<Node> parse_expr_prec(ExprContext cx, Prec min);
   // Continues `lhs` (made at level `lhs_prec`) with binary operators of at least `min`.
-  Node parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec);
-  Node parse_expr_unary(ExprContext cx);  // prefix operators over a postfix expression
+  Result<Node> parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec);
+  Result<Node> parse_expr_unary(ExprContext cx);  // prefix operators over a postfix expression
   // Calls, indexing, fields, methods, `?` and `.await` after `base`. `complete` marks a
   // block-like statement expression, which only `.` and `?` may continue.
-  Node parse_expr_postfix(Node base, bool complete);
-  Node parse_expr_dot(Node base);         // `.field`, `.0`, `.method::<T>()`, `.await`
-  Node parse_expr_primary(ExprContext cx);
-  Node parse_expr_delimited(bool paren);  // `(..)` or `[..]` at the cursor
-  Node parse_expr_primary_other(ExprContext cx);  // every other primary expression
-  Node parse_expr_word(ExprContext cx);   // a path, a keyword form, `true`, `false`, `_`
-  Node parse_expr_leaf(NodeKind kind);    // a literal, `true`, `false` or `_`
+  Result<Node> parse_expr_postfix(Node base, bool complete);
+  Result<Node> parse_expr_dot(Node base);         // `.field`, `.0`, `.method::<T>()`, `.await`
+  Result<Node> parse_expr_primary(ExprContext cx);
+  Result<Node> parse_expr_delimited(bool paren);  // `(..)` or `[..]` at the cursor
+  Result<Node> parse_expr_primary_other(ExprContext cx);  // every other primary expression
+  Result<Node> parse_expr_word(ExprContext cx);   // a path, a keyword form, `true`, `false`, `_`
+  Result<Node> parse_expr_leaf(NodeKind kind);    // a literal, `true`, `false` or `_`
   // `{ }`, and `unsafe`, `const` or `async move` before a block.
-  Node parse_expr_keyword_block(NodeKind kind);
-  Node parse_expr_loop_kw();              // `loop`, `while` or `for` at the cursor
-  Node parse_expr_word_error();           // "expected expression, found keyword .."
-  Node parse_expr_prefix(ExprContext cx); // `-e`, `!e`, `*e`, `&e`, `&raw const e`
-  Node parse_expr_path(ExprContext cx);   // path, struct literal or macro call
-  Node parse_struct_body(const TokenTree& group);
-  Node parse_field_value();
-  Node parse_expr_paren(const TokenTree& group);   // `()`, `(e)`, `(a, b)`
-  Node parse_expr_array(const TokenTree& group);   // `[a, b]`, `[x; n]`
-  Node parse_call_args(const TokenTree& group);
-  Node parse_expr_group(ExprContext cx, const TokenTree& group);  // an invisible `$e:expr`
-  Node parse_expr_labelled();             // `'a: loop/while/for/{ }`
-  Node parse_label();                     // `'a:`
-  Node parse_expr_if();
-  Node parse_cond();                      // `if`/`while` condition
-  Node parse_expr_while(Node head);
-  Node parse_expr_for(Node head);
-  Node parse_expr_loop(Node head);
-  Node parse_expr_match();
-  Node parse_match_arm();
-  Node parse_expr_closure(ExprContext cx);
-  Node parse_closure_params();
-  Node parse_expr_let(ExprContext cx);    // `let p = e` in a condition
-  Node parse_expr_jump(ExprContext cx);   // `break`, `continue`, `return`
-  Node parse_expr_range_to(ExprContext cx);  // `..`, `..e`, `..=e`
-  Node parse_expr_assign_rhs(ExprContext cx, Prec prec);  // the right side of `=` and `+=`
+  Result<Node> parse_expr_keyword_block(NodeKind kind);
+  Result<Node> parse_expr_loop_kw();              // `loop`, `while` or `for` at the cursor
+  Result<Node> parse_expr_word_error();           // "expected expression, found keyword .."
+  Result<Node> parse_expr_prefix(ExprContext cx); // `-e`, `!e`, `*e`, `&e`, `&raw const e`
+  Result<Node> parse_expr_path(ExprContext cx);   // path, struct literal or macro call
+  Result<Node> parse_struct_body(const TokenTree& group);
+  Result<Node> parse_field_value();
+  Result<Node> parse_expr_paren(const TokenTree& group);   // `()`, `(e)`, `(a, b)`
+  Result<Node> parse_expr_array(const TokenTree& group);   // `[a, b]`, `[x; n]`
+  Result<Node> parse_call_args(const TokenTree& group);
+  Result<Node> parse_expr_group(ExprContext cx, const TokenTree& group);  // an invisible `$e:expr`
+  Result<Node> parse_expr_labelled();             // `'a: loop/while/for/{ }`
+  Result<Node> parse_label();                     // `'a:`
+  Result<Node> parse_expr_if();
+  Result<Node> parse_cond();                      // `if`/`while` condition
+  Result<Node> parse_expr_while(Node head);
+  Result<Node> parse_expr_for(Node head);
+  Result<Node> parse_expr_loop(Node head);
+  Result<Node> parse_expr_match();
+  Result<Node> parse_match_arm();
+  Result<Node> parse_expr_closure(ExprContext cx);
+  Result<Node> parse_closure_params();
+  Result<Node> parse_expr_let(ExprContext cx);    // `let p = e` in a condition
+  Result<Node> parse_expr_jump(ExprContext cx);   // `break`, `continue`, `return`
+  Result<Node> parse_expr_range_to(ExprContext cx);  // `..`, `..e`, `..=e`
+  Result<Node> parse_expr_assign_rhs(ExprContext cx, Prec prec);  // the right side of `=` and `+=`
   // An expression can begin at the cursor (a `{` does not where struct literals are excluded).
   bool can_begin_expr(ExprContext cx) const;
   // Comma-separated elements with optional outer attributes each, from `in` into `list`.
-  static void parse_expr_list(Parser& in, Node& list);
+  [[nodiscard]] static Status parse_expr_list(Parser& in, Node& list);
 
   // ---- patterns ------------------------------------------------------------------
-  Node parse_pat_top(bool leading_vert);  // or-patterns, `|` first when `leading_vert`
-  Node parse_pat_other();                 // the patterns parse_pat_no_alt does not dispatch first
-  Node parse_pat_path();                  // path, struct, tuple-struct, macro or range patterns
-  Node parse_pat_ident();                 // `ref mut x @ p`
-  Node parse_pat_range_bound();           // a literal, `-` literal or path bound
-  Node parse_pat_range(Node lo);          // `lo..=hi`, `lo..hi`, `lo..`, with `lo` parsed
-  Node parse_pat_paren(const TokenTree& group);   // `()`, `(p)`, `(a, b)`
-  Node parse_pat_slice(const TokenTree& group);
-  Node parse_pat_struct_body(const TokenTree& group);
-  Node parse_field_pat();
-  Node parse_pat_tuple_struct_body(const TokenTree& group);
-  Node parse_pat_group(const TokenTree& group);   // an invisible `$p:pat`
+  Result<Node> parse_pat_top(bool leading_vert);  // or-patterns, `|` first when `leading_vert`
+  Result<Node> parse_pat_other();                 // the patterns parse_pat_no_alt does not dispatch first
+  Result<Node> parse_pat_path();                  // path, struct, tuple-struct, macro or range patterns
+  Result<Node> parse_pat_ident();                 // `ref mut x @ p`
+  Result<Node> parse_pat_range_bound();           // a literal, `-` literal or path bound
+  Result<Node> parse_pat_range(Node lo);          // `lo..=hi`, `lo..hi`, `lo..`, with `lo` parsed
+  Result<Node> parse_pat_paren(const TokenTree& group);   // `()`, `(p)`, `(a, b)`
+  Result<Node> parse_pat_slice(const TokenTree& group);
+  Result<Node> parse_pat_struct_body(const TokenTree& group);
+  Result<Node> parse_field_pat();
+  Result<Node> parse_pat_tuple_struct_body(const TokenTree& group);
+  Result<Node> parse_pat_group(const TokenTree& group);   // an invisible `$p:pat`
   // Comma-separated patterns from `in` into `list`.
-  static void parse_pat_list(Parser& in, Node& list);
+  [[nodiscard]] static Status parse_pat_list(Parser& in, Node& list);
   // A range pattern bound can begin at the cursor.
   bool peek_range_bound() const;
 
   // ---- types ---------------------------------------------------------------------
-  Node parse_type_impl(bool allow_plus);
-  Node parse_type_group();                // an invisible `$t:ty`
-  Node parse_type_paren(bool allow_plus); // `()`, `(T)`, `(A, B)`, `(Trait) + Send`
-  Node parse_type_bracket();              // `[T]`, `[T; n]`
-  Node parse_type_ref();                  // `&'a mut T`
-  Node parse_type_ptr();                  // `*const T`, `*mut T`
-  Node parse_type_for(bool allow_plus);   // `for<'a> fn(..)`, `for<'a> Trait<'a>`
-  Node parse_type_path(bool allow_plus);  // path, qualified path, macro or bare trait object
-  Node parse_type_leaf(NodeKind kind);    // `!`, `_`
+  Result<Node> parse_type_impl(bool allow_plus);
+  Result<Node> parse_type_group();                // an invisible `$t:ty`
+  Result<Node> parse_type_paren(bool allow_plus); // `()`, `(T)`, `(A, B)`, `(Trait) + Send`
+  Result<Node> parse_type_bracket();              // `[T]`, `[T; n]`
+  Result<Node> parse_type_ref();                  // `&'a mut T`
+  Result<Node> parse_type_ptr();                  // `*const T`, `*mut T`
+  Result<Node> parse_type_for(bool allow_plus);   // `for<'a> fn(..)`, `for<'a> Trait<'a>`
+  Result<Node> parse_type_path(bool allow_plus);  // path, qualified path, macro or bare trait object
+  Result<Node> parse_type_leaf(NodeKind kind);    // `!`, `_`
   // `impl B`, `dyn B` (`keyword` set: taken first), `?Sized + B`.
-  Node parse_type_bounds(NodeKind kind, bool keyword, bool allow_plus);
-  Node parse_type_macro(Node& path);      // `path!(..)` with the path parsed
-  Node parse_bare_trait_object(Node& path);  // `Trait + Send` with the first path parsed
+  Result<Node> parse_type_bounds(NodeKind kind, bool keyword, bool allow_plus);
+  Result<Node> parse_type_macro(Node& path);      // `path!(..)` with the path parsed
+  Result<Node> parse_bare_trait_object(Node& path);  // `Trait + Send` with the first path parsed
   // The `dyn` at the cursor starts a trait object, not a type path.
   bool dyn_starts_trait_object() const;
-  Node parse_fn_type(Node head);
+  Result<Node> parse_fn_type(Node head);
 
   const TokenStream* tokens_;
   std::size_t pos_ = 0;
@@ -347,11 +370,10 @@ class Parser {
 
 // Whether an identifier is a word the parser refuses as a name: the strict keywords
 // except those that 2015-edition code uses as names (`try!`, `mod try`, a field
-// `async`). Tokens carry no edition: where such a word can be the keyword
-// (`async {}`, `x.await`, `dyn Trait`), the production tests for it first.
+// `async`), the `Edition` class of keywords.def. Tokens carry no edition: where
+// such a word can be the keyword (`async {}`, `x.await`, `dyn Trait`), the
+// production tests for it first.
 bool is_reserved(std::string_view ident);
-// `async`, `await` and `dyn`: keywords from the 2018 edition on, names in 2015.
-bool is_edition_keyword(std::string_view ident);
 
 // Whether an expression is block-like (`if`, `match`, loops, blocks): at the start of
 // a statement it ends the statement without `;`, and in a match arm without `,`.

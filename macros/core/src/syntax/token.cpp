@@ -13,8 +13,14 @@ TokenTree make_ident(std::string text, SpanId span) {
   TokenTree t;
   t.kind = TokenKind::Ident;
   t.text = std::move(text);
+  t.keyword = keyword_of(t.text);
   t.set_span(span);
   return t;
+}
+
+void TokenTree::set_ident_text(std::string s) {
+  text = std::move(s);
+  keyword = keyword_of(text);
 }
 
 TokenTree make_punct(char c, Spacing spacing, SpanId span) {
@@ -58,31 +64,86 @@ void append(TokenStream& to, TokenStream&& from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
-bool is_keyword(std::string_view s) {
-  // Grouped by length, so that a lookup compares against a handful of words at most.
-  switch (s.size()) {
-    case 2:
-      return s == "as" || s == "do" || s == "fn" || s == "if" || s == "in";
-    case 3:
-      return s == "box" || s == "dyn" || s == "for" || s == "let" || s == "mod" || s == "mut" || s == "pub" ||
-             s == "ref" || s == "try" || s == "use";
-    case 4:
-      return s == "Self" || s == "else" || s == "enum" || s == "impl" || s == "loop" || s == "move" ||
-             s == "priv" || s == "self" || s == "true" || s == "type";
-    case 5:
-      return s == "async" || s == "await" || s == "break" || s == "const" || s == "crate" || s == "false" ||
-             s == "final" || s == "macro" || s == "match" || s == "super" || s == "trait" || s == "where" ||
-             s == "while" || s == "yield";
-    case 6:
-      return s == "become" || s == "extern" || s == "return" || s == "static" || s == "struct" ||
-             s == "typeof" || s == "unsafe";
-    case 7:
-      return s == "unsized" || s == "virtual";
-    case 8:
-      return s == "abstract" || s == "continue" || s == "override";
-    default:
-      return false;
+namespace {
+
+enum class KeywordClass : std::uint8_t { Strict, Edition, Weak };
+
+struct KeywordEntry {
+  std::string_view text;
+  Keyword keyword;
+  KeywordClass cls;
+};
+
+constexpr KeywordEntry kKeywords[] = {
+#define KEYWORD(name, text, cls) {text, Keyword::name, KeywordClass::cls},
+#include "syntax/keywords.def"
+#undef KEYWORD
+};
+constexpr std::size_t kKeywordCount = sizeof(kKeywords) / sizeof(kKeywords[0]);
+constexpr std::size_t kMaxKeywordLen = 11;
+
+// The entries bucketed by length, so that a lookup compares against the few words
+// of the identifier's length only: words of length n are kByLength.index[begin[n]..begin[n+1]).
+struct ByLength {
+  std::uint8_t begin[kMaxKeywordLen + 2] = {};
+  std::uint8_t index[kKeywordCount] = {};
+};
+
+constexpr ByLength make_by_length() {
+  ByLength b{};
+  std::size_t next = 0;
+  for (std::size_t len = 0; len <= kMaxKeywordLen; ++len) {
+    b.begin[len] = static_cast<std::uint8_t>(next);
+    for (std::size_t i = 0; i < kKeywordCount; ++i)
+      if (kKeywords[i].text.size() == len) b.index[next++] = static_cast<std::uint8_t>(i);
   }
+  b.begin[kMaxKeywordLen + 1] = static_cast<std::uint8_t>(next);
+  return b;
 }
+
+constexpr ByLength kByLength = make_by_length();
+static_assert(kByLength.begin[kMaxKeywordLen + 1] == kKeywordCount, "a keyword is longer than kMaxKeywordLen");
+
+// For each length, a bit per first character ('A'..'z') that some keyword of
+// that length starts with: most identifiers are rejected by one test.
+struct FirstChars {
+  std::uint64_t bits[kMaxKeywordLen + 1] = {};
+};
+
+constexpr FirstChars make_first_chars() {
+  FirstChars f{};
+  for (const KeywordEntry& e : kKeywords) f.bits[e.text.size()] |= std::uint64_t{1} << (e.text[0] - 'A');
+  return f;
+}
+
+constexpr FirstChars kFirstChars = make_first_chars();
+
+const KeywordEntry* find_keyword(std::string_view s) {
+  if (s.empty() || s.size() > kMaxKeywordLen) return nullptr;
+  unsigned first = static_cast<unsigned char>(s[0]) - unsigned{'A'};
+  if (first >= 64 || !((kFirstChars.bits[s.size()] >> first) & 1)) return nullptr;
+  for (std::size_t i = kByLength.begin[s.size()]; i < kByLength.begin[s.size() + 1]; ++i) {
+    const KeywordEntry& e = kKeywords[kByLength.index[i]];
+    if (e.text[0] == s[0] && e.text == s) return &e;
+  }
+  return nullptr;
+}
+
+KeywordClass class_of(Keyword k) { return kKeywords[static_cast<std::size_t>(k) - 1].cls; }
+
+}  // namespace
+
+Keyword keyword_of(std::string_view s) {
+  const KeywordEntry* e = find_keyword(s);
+  return e ? e->keyword : Keyword::None;
+}
+
+std::string_view keyword_text(Keyword k) { return kKeywords[static_cast<std::size_t>(k) - 1].text; }
+
+bool is_keyword(Keyword k) { return k != Keyword::None && class_of(k) != KeywordClass::Weak; }
+
+bool is_keyword(std::string_view s) { return is_keyword(keyword_of(s)); }
+
+bool is_reserved(Keyword k) { return k != Keyword::None && class_of(k) == KeywordClass::Strict; }
 
 }  // namespace fastmoor::syntax

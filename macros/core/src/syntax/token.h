@@ -24,6 +24,14 @@ constexpr SpanId mixed_site(SpanId at) { return at | kMixedSiteBit; }
 // Whether `s` resolves at the mixed site.
 constexpr bool is_mixed_site(SpanId s) { return (s & kMixedSiteBit) != 0; }
 
+// The keyword an identifier token is, classified once when the token is made.
+enum class Keyword : std::uint8_t {
+  None,
+#define KEYWORD(name, text, cls) name,
+#include "syntax/keywords.def"
+#undef KEYWORD
+};
+
 // What a token tree is.
 enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group };
 
@@ -42,6 +50,7 @@ struct TokenTree {
   TokenKind kind = TokenKind::Ident;
   Delimiter delimiter = Delimiter::None;  // groups only
   Spacing spacing = Spacing::Alone;       // puncts only
+  Keyword keyword = Keyword::None;        // identifiers only
   SpanId span = kCallSite;                // a group's whole span
   SpanId open_span = kCallSite;           // groups only
   SpanId close_span = kCallSite;          // groups only
@@ -50,12 +59,16 @@ struct TokenTree {
 
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_ident(std::string_view s) const { return kind == TokenKind::Ident && text == s; }
+  // The identifier is the keyword `k` (never true of a raw identifier).
+  bool is(Keyword k) const { return keyword == k && k != Keyword::None; }
   bool is_punct() const { return kind == TokenKind::Punct; }
   bool is_punct(char c) const { return kind == TokenKind::Punct && text.size() == 1 && text[0] == c; }
   bool is_literal() const { return kind == TokenKind::Literal; }
   bool is_group() const { return kind == TokenKind::Group; }
   bool is_group(Delimiter d) const { return kind == TokenKind::Group && delimiter == d; }
   char punct_char() const { return text.empty() ? '\0' : text[0]; }
+  // Replaces an identifier's text, classifying it again.
+  void set_ident_text(std::string s);
   // Sets the span; a group takes it on its delimiters only.
   void set_span(SpanId s) {
     span = s;
@@ -87,7 +100,14 @@ std::string_view unraw(std::string_view ident);
 void append(TokenStream& to, const TokenStream& from);
 void append(TokenStream& to, TokenStream&& from);
 
-// Strict keywords of the 2018+ editions (identifiers that cannot be names).
+// The keyword `ident` spells, or `Keyword::None` (also for raw identifiers).
+Keyword keyword_of(std::string_view ident);
+// The text of a keyword (not `Keyword::None`).
+std::string_view keyword_text(Keyword k);
+// Strict keywords of the 2018+ editions, `Edition` ones included (identifiers that cannot be names).
+bool is_keyword(Keyword k);
 bool is_keyword(std::string_view ident);
+// Strict keywords that are never names: `is_keyword` less the `Edition` class.
+bool is_reserved(Keyword k);
 
 }  // namespace fastmoor::syntax

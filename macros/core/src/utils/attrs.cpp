@@ -37,10 +37,10 @@ syntax::Result<std::optional<std::size_t>> SliceExt::position_exact(const AttrLi
     view::AttrContent meta = view::Attribute(attr).meta();
     if (!path_is_ident(*meta.path(), name)) continue;
     if (found)
-      return syntax::error_spanning(attr.first_span(), attr.last_span(), "duplicate #[" + std::string(name) + "] attribute");
+      return syntax::error_spanning(attr.first_span(), attr.last_span(), syntax::Diag::DuplicateAttribute, {name});
     found = i;
-    if (view::Any list = meta.args()) return syntax::error_at(list->token.open_span, "unexpected token in attribute");
-    if (view::Any eq = meta.eq()) return syntax::error_at(eq->token.span, "unexpected token in attribute");
+    if (view::Any list = meta.args()) return syntax::error_at(list->token.open_span, syntax::Diag::UnexpectedTokenInAttribute);
+    if (view::Any eq = meta.eq()) return syntax::error_at(eq->token.span, syntax::Diag::UnexpectedTokenInAttribute);
   }
   return found;
 }

@@ -2,14 +2,8 @@
 
 namespace fastmoor::utils {
 
-const syntax::TokenTree* ParseBufferExt::parenthesized(syntax::Parser& p) {
-  if (!p.peek_group(syntax::Delimiter::Parenthesis)) {
-    p.fail_expected("(");
-    return nullptr;
-  }
-  const syntax::TokenTree* g = p.peek();
-  p.reset(p.position() + 1);
-  return g;
+syntax::Result<const syntax::TokenTree*> ParseBufferExt::parenthesized(syntax::Parser& p) {
+  return p.expect_group(syntax::Delimiter::Parenthesis);
 }
 
 }  // namespace fastmoor::utils

@@ -9,7 +9,7 @@ namespace fastmoor::utils {
 
 struct ParseBufferExt {
   // The parenthesised group at the cursor, consumed; "expected `(`" otherwise.
-  static const syntax::TokenTree* parenthesized(syntax::Parser& p);
+  static syntax::Result<const syntax::TokenTree*> parenthesized(syntax::Parser& p);
 };
 
 }  // namespace fastmoor::utils

@@ -290,7 +290,7 @@ bool contains_fn(const TokenStream& tokens) {
 
 bool prepend_underscore_to_self(TokenTree& ident) {
   if (!ident.is_ident("self")) return false;
-  ident.text = "__self";
+  ident.set_ident_text("__self");
   return true;
 }
 

@@ -365,7 +365,8 @@ int main(int argc, char** argv) {
         continue;
       }
       ++totals.failures;
-      std::printf("LEX %s: %s at byte %u\n", path.c_str(), lexed.error->c_str(), lexed.error_offset);
+      std::printf("LEX %s: %s at byte %u\n", path.c_str(), lexed.error->message.c_str(),
+                  lexed.spans[lexed.error->start].begin);
       continue;
     }
     totals.tokens += count_tokens(lexed.tokens) * static_cast<std::size_t>(repeat);
@@ -382,8 +383,13 @@ int main(int argc, char** argv) {
       ParseState state;
       Parser p(lexed.tokens, kCallSite, state);
       Node body(NodeKind::ModBody);
-      p.parse_inner_attrs(body);
-      while (!p.at_end() && !p.failed()) body.children.push_back(p.parse_item());
+      if (!p.parse_inner_attrs(body)) {
+        while (!p.at_end()) {
+          Result<Node> item = p.parse_item();
+          if (!item.ok()) break;
+          body.children.push_back(item.take());
+        }
+      }
       totals.max_depth = std::max(totals.max_depth, state.max_depth);
     }
     totals.check_seconds += seconds_since(t0);

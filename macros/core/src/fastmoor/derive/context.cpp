@@ -64,7 +64,7 @@ bool UserNames::contains(std::string_view name) const {
 }
 
 TokenTree UserNames::fresh(TokenTree ident) const {
-  while (contains(unraw(ident.text))) ident.text += '_';
+  while (contains(unraw(ident.text))) ident.set_ident_text(ident.text + '_');
   return ident;
 }
 
@@ -80,7 +80,7 @@ void Context::apply_fresh_names(TokenStream& tokens) const {
       if (t.text == kCrateAlias) {
         bool users = false;
         for (SpanId u : user_names.alias_spans) users = users || u == t.span;
-        if (!users) t.text = crate_alias;
+        if (!users) t.set_ident_text(crate_alias);
       } else if (is_mixed_site(t.span)) {
         for (const std::string& clash : local_clashes)
           if (t.text == clash) t = user_names.fresh(std::move(t));
@@ -106,10 +106,10 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
   const std::string& name = cx.orig.name.text;
   for (const std::optional<TokenTree>* given : {&args.project_name, &args.project_ref_name}) {
     if (*given && (*given)->text == name)
-      return error_at((*given)->span, "name `" + (*given)->text + "` is the same as the original type name");
+      return error_at((*given)->span, Diag::NameSameAsType, {(*given)->text});
   }
   if (const TokenTree* own = args.replace_arg.ident(); own && own->text == name)
-    return error_at(own->span, "name `" + own->text + "` is the same as the original type name");
+    return error_at(own->span, Diag::NameSameAsType, {own->text});
 
   std::string lifetime_name = "'pin";
   utils::determine_lifetime_name(lifetime_name, *cx.orig.generics, *cx.orig.where_clause);
@@ -154,31 +154,30 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
 
 Status validate_struct(const Node& name, const Node* fields) {
   if (fields && !fields_of(*fields).empty()) return std::nullopt;
-  static const char* const kMessage = "#[fastmoor] attribute may not be used on structs with zero fields";
-  if (!fields) return error_at(name.token.span, kMessage);
-  return error_spanning(fields->token.open_span, fields->token.close_span, kMessage);
+  if (!fields) return error_at(name.token.span, Diag::StructWithoutFields);
+  return error_spanning(fields->token.open_span, fields->token.close_span, Diag::StructWithoutFields);
 }
 
 Status validate_enum(const Node& body_node) {
   view::EnumBody body(body_node);
   if (body.variants().empty())
     return error_spanning(body->token.open_span, body->token.close_span,
-                          "#[fastmoor] attribute may not be used on enums without variants");
+                          Diag::EnumWithoutVariants);
   bool has_field = false;
   for (view::Variant v : body.variants()) {
     if (view::Discriminant d = v.discriminant()) {
       const Node& expr = *d.value();
       return error_spanning(expr.first_span(), expr.last_span(),
-                            "#[fastmoor] attribute may not be used on enums with discriminants");
+                            Diag::EnumWithDiscriminants);
     }
     if (const Node* pin = utils::SliceExt::find(utils::attributes_of(*v), "pin"))
       return error_spanning(pin->first_span(), pin->last_span(),
-                            "#[pin] attribute may only be used on fields of structs or variants");
+                            Diag::PinOnItem);
     if (view::Any f = v.fields(); f && !fields_of(*f).empty()) has_field = true;
   }
   if (!has_field)
     return error_spanning(body.variants().front()->first_span(), body.variants().back()->last_span(),
-                          "#[fastmoor] attribute may not be used on enums with zero fields");
+                          Diag::EnumWithoutFields);
   return std::nullopt;
 }
 

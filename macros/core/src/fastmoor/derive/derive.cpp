@@ -30,7 +30,7 @@ Result<TokenStream> derive_item(Node& item) {
 
   if (item.kind == NodeKind::ItemUnion) {
     return error_spanning(item.first_span(), item.last_span(),
-                          "#[fastmoor] attribute may only be used on structs or enums");
+                          Diag::OnlyStructsOrEnums);
   }
   TypeKind kind = item.kind == NodeKind::ItemStruct ? TypeKind::Struct : TypeKind::Enum;
   FM_TRY(Context cx, Context::create(item, kind));

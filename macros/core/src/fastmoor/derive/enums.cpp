@@ -59,7 +59,7 @@ Result<VariantProjections> visit_variants(Context& cx, view::EnumBody body) {
 
 Status parse_enum(Context& cx, GenerateTokens& gen) {
   if (cx.replace_arg.kind() == ProjReplace::Kind::Anonymous)
-    return error_at(*cx.replace_arg.span(), "`project_replace` argument requires a value when used on enums");
+    return error_at(*cx.replace_arg.span(), Diag::ReplaceOnEnumNeedsName);
   auto packed = ensure_not_packed(cx.orig, nullptr, true);
   if (!packed.ok()) return std::move(packed.error());
   view::EnumBody body = view::ItemEnum(*cx.orig.item).body();

@@ -35,10 +35,9 @@ Result<std::vector<ReprItem>> parse_repr_list(const TokenTree& list) {
   ParseState state;
   Parser p(list.stream, list.close_span, state);
   std::vector<ReprItem> items;
-  while (!p.at_end() && !p.failed()) {
+  while (!p.at_end()) {
     Node item(NodeKind::Verbatim);
-    Node path = p.parse_path(Parser::PathStyle::Mod);
-    if (p.failed()) break;
+    FM_TRY(Node path, p.parse_path(Parser::PathStyle::Mod));
     ReprItem r;
     r.is_packed = is_ident_unraw(path, "packed");
     r.start = path.first_span();
@@ -46,19 +45,17 @@ Result<std::vector<ReprItem>> parse_repr_list(const TokenTree& list) {
     const TokenTree* next = p.peek();
     if (next && next->is_group() && next->delimiter != Delimiter::None) {
       r.end = next->close_span;
-      p.reset(p.position() + 1);
+      p.bump();
     } else if (p.peek_punct("=") && !p.peek_punct("==")) {
       r.name_value = true;
       p.eat_punct(item, "=");
-      Node value = p.parse_expr();
-      if (p.failed()) break;
+      FM_TRY(Node value, p.parse_expr());
       r.end = value.last_span();
     }
     items.push_back(r);
     if (p.at_end()) break;
-    p.expect_punct(item, ",");
+    FM_CHECK(p.expect_punct(item, ","));
   }
-  if (state.error) return std::move(*state.error);
   return items;
 }
 
@@ -73,10 +70,10 @@ Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, 
     for (const ReprItem& r : items) {
       if (!r.is_packed) continue;
       if (is_enum)
-        return error_spanning(r.start, r.end, "#[repr(packed)] attribute should be applied to a struct or union");
+        return error_spanning(r.start, r.end, Diag::PackedOnNonStruct);
       if (r.name_value)
-        return error_spanning(r.start, r.end, "#[repr(packed)] attribute should not be name-value pair");
-      return error_spanning(r.start, r.end, "#[fastmoor] attribute may not be used on #[repr(packed)] types");
+        return error_spanning(r.start, r.end, Diag::PackedNameValue);
+      return error_spanning(r.start, r.end, Diag::PackedType);
     }
   }
   if (is_enum) return TokenStream{};
