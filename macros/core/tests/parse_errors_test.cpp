@@ -49,6 +49,9 @@ TEST(ParseErrors, MessagesAndSpans) {
       {As::Expr, "(a) (b) c", "unexpected token", "c"},
       {As::File, "fn f() {} ;", "expected item", ";"},
       {As::File, "pub m!();", "expected item", "m"},
+      // the `crate` visibility is gone from the language
+      {As::File, "crate struct S;", "expected item", "crate"},
+      {As::File, "struct S { crate a: u8 }", "expected identifier, found keyword `crate`", "crate"},
       {As::Block, "let x = 1 let y = 2;", "expected `;`", "let"},
       {As::Block, "f() g()", "expected `;`", "g"},
       {As::Expr, "match x { a b }", "expected `=>`", "b"},

@@ -80,7 +80,7 @@ Result<Node> Parser::parse_visibility() {
   if (peek_group(Delimiter::None)) {
     const TokenTree& g = *peek();
     Parser in = sub(g);
-    if (g.stream.empty() || in.peek(Keyword::Pub) || in.peek(Keyword::Crate)) {
+    if (g.stream.empty() || in.peek(Keyword::Pub)) {
       FM_TRY(Node&& inner, in.parse_visibility());
       FM_CHECK(in.expect_end());
       Node wrapped = group_node(NodeKind::Visibility, g);
@@ -91,10 +91,8 @@ Result<Node> Parser::parse_visibility() {
     }
     return vis;
   }
-  if (peek(Keyword::Crate) && !peek_punct("::", 1)) {
-    take_into(vis);
-    return vis;
-  }
+  // The old `crate` visibility (`crate struct S`) is gone from the language:
+  // rustc refuses it, and generated code would copy it where it cannot stand.
   if (!peek(Keyword::Pub)) return vis;
   take_into(vis);
   if (!peek_group(Delimiter::Parenthesis)) return vis;

@@ -31,7 +31,7 @@ bool Parser::is_vis_fragment(const TokenTree& t) {
   if (!t.is_group(Delimiter::None)) return false;
   const TokenStream& s = t.stream;
   if (s.empty()) return true;
-  if (s.size() == 1) return s[0].is(Keyword::Pub) || s[0].is(Keyword::Crate);
+  if (s.size() == 1) return s[0].is(Keyword::Pub);
   return s.size() == 2 && s[0].is(Keyword::Pub) && s[1].is_group(Delimiter::Parenthesis);
 }
 
@@ -56,7 +56,6 @@ std::size_t Parser::item_keyword_offset() const {
     }
     return 1;
   }
-  if (peek(Keyword::Crate) && !peek_punct("::", 1)) return 1;
   if (peek() && is_vis_fragment(*peek())) return 1;
   return 0;
 }
