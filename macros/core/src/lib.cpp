@@ -5,9 +5,8 @@
 #include <new>
 
 #include "bridge.h"
-#include "fastmoor/fastmoor.h"
-#include "pinned_drop/pinned_drop.h"
-#include "syntax/parser.h"
+#include "pipeline.h"
+#include "syntax/error.h"
 
 namespace fastmoor {
 namespace {
@@ -15,14 +14,11 @@ namespace {
 syntax::TokenStream run_entry(std::uint32_t entry, syntax::TokenStream args, syntax::TokenStream item) {
   switch (entry) {
     case FM_ENTRY_FASTMOOR:
-      return attribute(args, std::move(item));
-    case FM_ENTRY_PINNED_DROP: {
-      auto block = syntax::parse_item_impl(item);
-      if (!block.ok()) return pinned_drop::unparsed(item, block.error());
-      return pinned_drop::attribute(args, block.take());
-    }
+      return pipeline::run_attribute(args, std::move(item));
+    case FM_ENTRY_PINNED_DROP:
+      return pipeline::run_pinned_drop(args, std::move(item));
     case FM_ENTRY_DERIVE:
-      return expand_derive(std::move(item));
+      return pipeline::run_derive(std::move(item));
     default:
       syntax::internal_error("internal error: unknown macro entry");
   }

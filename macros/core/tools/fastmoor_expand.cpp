@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "fastmoor/fastmoor.h"
-#include "pinned_drop/pinned_drop.h"
+#include "pipeline.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/print.h"
@@ -69,35 +68,18 @@ TokenStream expand_pinned_drop(const Node& item, std::size_t attr_index) {
   TokenStream args;
   TokenStream input;
   split_attribute(item, attr_index, args, input);
-  auto block = parse_item_impl(input);
-  if (!block.ok()) return to_compile_error(block.error());
-  return pinned_drop::attribute(args, block.take());
+  return pipeline::run_pinned_drop(args, std::move(input));
 }
 
-// Expands one item carrying `#[fastmoor]`.
+// Expands one item carrying `#[fastmoor]`: the item as the derive sees it,
+// then the generated code.
 TokenStream expand_item(const Node& item, std::size_t attr_index) {
   TokenStream args;
   TokenStream input;
   split_attribute(item, attr_index, args, input);
-  TokenStream rewritten = fastmoor::attribute(args, std::move(input));
-  // The compiler strips the `#[derive(...)]` it expands and hands the rest to the derive.
-  TokenStream derive_input;
-  bool derived = false;
-  for (std::size_t i = 0; i < rewritten.size(); ++i) {
-    const TokenTree& t = rewritten[i];
-    if (t.is_punct('#') && i + 1 < rewritten.size() && rewritten[i + 1].is_group(Delimiter::Bracket) &&
-        !rewritten[i + 1].stream.empty() && rewritten[i + 1].stream[0].is_ident("derive") &&
-        to_string(rewritten[i + 1].stream).find("__FastmoorInternalDerive") != std::string::npos) {
-      derived = true;
-      ++i;
-      continue;
-    }
-    derive_input.push_back(t);
-  }
-  if (!derived) return rewritten;
-  TokenStream out = derive_input;
-  append(out, fastmoor::expand_derive(derive_input));
-  return out;
+  pipeline::Expansion e = pipeline::expand(args, std::move(input));
+  append(e.item, std::move(e.generated));
+  return std::move(e.item);
 }
 
 // The name of a struct or enum, or of the self type of an `impl ... for Type` block.

@@ -12,8 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "fastmoor/fastmoor.h"
-#include "pinned_drop/pinned_drop.h"
+#include "pipeline.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/print.h"
@@ -31,23 +30,9 @@ struct Counts {
 };
 
 // The output of `#[fastmoor(args)]` fed to the derive, as the compiler would.
-TokenStream expand_fastmoor(const TokenStream& args, const TokenStream& item, bool& derived) {
-  TokenStream rewritten = fastmoor::attribute(args, item);
-  TokenStream input;
-  derived = false;
-  for (std::size_t i = 0; i < rewritten.size(); ++i) {
-    const TokenTree& t = rewritten[i];
-    if (t.is_punct('#') && i + 1 < rewritten.size() && rewritten[i + 1].is_group(Delimiter::Bracket) &&
-        !rewritten[i + 1].stream.empty() && rewritten[i + 1].stream[0].is_ident("derive") &&
-        to_string(rewritten[i + 1].stream).find("__FastmoorInternalDerive") != std::string::npos) {
-      derived = true;
-      ++i;
-      continue;
-    }
-    input.push_back(t);
-  }
-  if (!derived) return rewritten;
-  return fastmoor::expand_derive(std::move(input));
+TokenStream expand_fastmoor(const TokenStream& args, const TokenStream& item) {
+  fastmoor::pipeline::Expansion e = fastmoor::pipeline::expand(args, item);
+  return e.derived ? std::move(e.generated) : std::move(e.item);
 }
 
 bool is_compile_error(const TokenStream& out) {
@@ -104,20 +89,18 @@ void run_item(const std::string& where, const Node& item, Counts& fm, Counts& pd
       for (const char* args : {"", "project = __P, project_ref = __R, project_replace = __O", "UnsafeUnpin",
                                "!Unpin, PinnedDrop"}) {
         ++fm.items;
-        bool derived = false;
-        TokenStream out = expand_fastmoor(*lex_with_span(args, kCallSite), tokens, derived);
+        TokenStream out = expand_fastmoor(*lex_with_span(args, kCallSite), tokens);
         check(where, out, fm);
       }
     } else if (item.kind == NodeKind::ItemImpl) {
       ++pd.items;
-      check(where, fastmoor::pinned_drop::attribute({}, item), pd);
+      check(where, fastmoor::pipeline::run_pinned_drop({}, tokens), pd);
       // The block's first method body, as the body of a `PinnedDrop::drop`
       // for the block's type: real code through the `Self` replacement.
       if (auto block = as_pinned_drop(item)) {
-        auto parsed = parse_item_impl(*block);
-        if (parsed.ok()) {
+        if (parse_item_impl(*block).ok()) {
           ++pd.items;
-          check(where, fastmoor::pinned_drop::attribute({}, parsed.take()), pd);
+          check(where, fastmoor::pipeline::run_pinned_drop({}, std::move(*block)), pd);
         }
       }
     }

@@ -1,0 +1,57 @@
+#include "pipeline.h"
+
+#include "fastmoor/fastmoor.h"
+#include "pinned_drop/pinned_drop.h"
+#include "syntax/parser.h"
+
+namespace fastmoor::pipeline {
+
+using syntax::Delimiter;
+using syntax::TokenStream;
+using syntax::TokenTree;
+
+TokenStream run_attribute(const TokenStream& args, TokenStream item) {
+  return fastmoor::attribute(args, std::move(item));
+}
+
+TokenStream run_derive(TokenStream item) { return fastmoor::expand_derive(std::move(item)); }
+
+TokenStream run_pinned_drop(const TokenStream& args, TokenStream block) {
+  auto parsed = syntax::parse_item_impl(block);
+  if (!parsed.ok()) return pinned_drop::unparsed(block, parsed.error());
+  return pinned_drop::attribute(args, parsed.take());
+}
+
+namespace {
+
+// Whether `group` is the bracket of `#[derive(...)]` naming the hidden derive.
+bool is_internal_derive(const TokenTree& group) {
+  if (!group.is_group(Delimiter::Bracket) || group.stream.size() != 2 || !group.stream[0].is_ident("derive") ||
+      !group.stream[1].is_group(Delimiter::Parenthesis))
+    return false;
+  for (const TokenTree& t : group.stream[1].stream)
+    if (t.is_ident("__FastmoorInternalDerive")) return true;
+  return false;
+}
+
+}  // namespace
+
+bool strip_internal_derive(TokenStream& tokens) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].is_punct('#') && is_internal_derive(tokens[i + 1])) {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      return true;
+    }
+  }
+  return false;
+}
+
+Expansion expand(const TokenStream& args, TokenStream item) {
+  Expansion e;
+  e.item = run_attribute(args, std::move(item));
+  e.derived = strip_internal_derive(e.item);
+  if (e.derived) e.generated = run_derive(e.item);
+  return e;
+}
+
+}  // namespace fastmoor::pipeline
