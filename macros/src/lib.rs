@@ -46,12 +46,45 @@ enum Entry {
     Derive = 2,
 }
 
-/// One token tree, as the core reads and writes it.
+// The wire format, mirrored from `core/src/bridge.h`, where it is defined
+// (the test `wire_format_matches_bridge_h` compares every constant, size and
+// offset with that header).
+
+/// `RawToken::kind`.
+const KIND_IDENT: u8 = 0;
+const KIND_PUNCT: u8 = 1;
+const KIND_LITERAL: u8 = 2;
+const KIND_GROUP: u8 = 3;
+/// Output only: the input group numbered `children`, unchanged; no child
+/// records follow. It is handed back as the original `Group`: a rebuilt one
+/// has one span for both delimiters, while errors that point at an open
+/// delimiter (`#[pin(x)]` underlines the `(`) need the original's own.
+const KIND_INPUT_GROUP: u8 = 4;
+/// `RawToken::flag` of a punct.
+const SPACING_ALONE: u8 = 0;
+const SPACING_JOINT: u8 = 1;
+/// `RawToken::flag` of a group.
+const DELIMITER_PARENTHESIS: u8 = 0;
+const DELIMITER_BRACE: u8 = 1;
+const DELIMITER_BRACKET: u8 = 2;
+const DELIMITER_NONE: u8 = 3;
+/// Span id 0 is the call site: new tokens start there, so it is never set again.
+const SPAN_CALL_SITE: u32 = 0;
+/// A span id with this bit set is the span `id & !SPAN_MIXED_SITE_BIT`
+/// resolved at the mixed site: the core writes generated locals (`__guard`,
+/// `__self`) with it, so they point at the user's code but no user name can
+/// capture them.
+const SPAN_MIXED_SITE_BIT: u32 = 1 << 31;
+/// `fastmoor_expand` status.
+const STATUS_OK: i32 = 0;
+
+/// One token tree, as the core reads and writes it. Groups are followed by
+/// their `children` direct child trees.
 #[repr(C)]
 #[derive(Clone, Copy)]
 struct RawToken {
-    kind: u8, // 0 ident, 1 punct, 2 literal, 3 group
-    flag: u8, // punct: 0 alone, 1 joint; group: 0 (), 1 {}, 2 [], 3 none
+    kind: u8,
+    flag: u8,
     reserved: u16,
     span: u32,
     open_span: u32,
@@ -77,6 +110,21 @@ struct RawOutput {
     text_len: usize,
 }
 
+// The layout bridge.h asserts too.
+const _: () = {
+    use std::mem::{align_of, offset_of, size_of};
+    assert!(size_of::<RawToken>() == 28 && align_of::<RawToken>() == 4);
+    assert!(offset_of!(RawToken, kind) == 0 && offset_of!(RawToken, flag) == 1 && offset_of!(RawToken, reserved) == 2);
+    assert!(offset_of!(RawToken, span) == 4 && offset_of!(RawToken, open_span) == 8 && offset_of!(RawToken, close_span) == 12);
+    assert!(offset_of!(RawToken, text_offset) == 16 && offset_of!(RawToken, text_len) == 20 && offset_of!(RawToken, children) == 24);
+    let w = size_of::<usize>();
+    assert!(size_of::<RawInput>() == 4 * w && size_of::<RawOutput>() == 4 * w);
+    assert!(offset_of!(RawInput, tokens) == 0 && offset_of!(RawInput, len) == w);
+    assert!(offset_of!(RawInput, text) == 2 * w && offset_of!(RawInput, text_len) == 3 * w);
+    assert!(offset_of!(RawOutput, tokens) == 0 && offset_of!(RawOutput, len) == w);
+    assert!(offset_of!(RawOutput, text) == 2 * w && offset_of!(RawOutput, text_len) == 3 * w);
+};
+
 extern "C" {
     fn fastmoor_expand(entry: u32, args: RawInput, item: RawInput, out: *mut *mut RawOutput) -> i32;
     fn fastmoor_free(out: *mut RawOutput);
@@ -89,93 +137,30 @@ struct Flat {
     text: String,
 }
 
-struct Spans(Vec<Span>);
+/// What one call hands the core and gets back by id: every span it sent, and
+/// every input group (in record order) for `KIND_INPUT_GROUP`.
+struct Table {
+    spans: Vec<Span>,
+    groups: Vec<Group>,
+}
 
-/// A span id with this bit set is the span `id & !MIXED_SITE` resolved at the
-/// mixed site: the core writes generated locals (`__guard`, `__self`) with
-/// it, so they point at the user's code but no user name can capture them.
-const MIXED_SITE: u32 = 1 << 31;
-
-impl Spans {
+impl Table {
     fn id(&mut self, span: Span) -> u32 {
-        self.0.push(span);
-        let id = u32::try_from(self.0.len() - 1).expect("too many tokens");
-        assert!(id & MIXED_SITE == 0, "too many tokens");
+        self.spans.push(span);
+        let id = u32::try_from(self.spans.len() - 1).expect("too many tokens");
+        assert!(id & SPAN_MIXED_SITE_BIT == 0, "too many tokens");
         id
     }
 
-    fn get(&self, id: u32) -> Span {
-        if id & MIXED_SITE != 0 {
-            return Span::mixed_site().located_at(self.get(id & !MIXED_SITE));
+    fn span(&self, id: u32) -> Span {
+        if id & SPAN_MIXED_SITE_BIT != 0 {
+            return Span::mixed_site().located_at(self.span(id & !SPAN_MIXED_SITE_BIT));
         }
-        self.0.get(id as usize).copied().unwrap_or_else(Span::call_site)
+        self.spans.get(id as usize).copied().unwrap_or_else(Span::call_site)
     }
 }
 
-/// The input groups by the id of their whole span, with where their records
-/// lie (which input, index), so an output group that is an unchanged copy of
-/// one can be handed back as the original. A rebuilt `Group` has one span for
-/// both delimiters, the original keeps its own open and close spans (errors
-/// that point at an open delimiter need them).
-#[derive(Default)]
-struct Originals(Vec<Option<(Group, usize, usize)>>);
-
-impl Originals {
-    fn record(&mut self, span_id: u32, group: Group, input: usize, index: usize) {
-        let id = span_id as usize;
-        if self.0.len() <= id {
-            self.0.resize_with(id + 1, || None);
-        }
-        self.0[id] = Some((group, input, index));
-    }
-
-    /// The original group if the output subtree at `at` is a copy of it:
-    /// every record the same (kind, spacing or delimiter, span ids, text,
-    /// children). Returns it and the number of records the subtree spans.
-    fn unchanged(&self, out: &[RawToken], out_text: &str, at: usize, inputs: [&Flat; 2]) -> Option<(Group, usize)> {
-        let (group, input, index) = self.0.get(out[at].span as usize)?.as_ref()?;
-        let input = inputs[*input];
-        let len = subtree_len(out, at)?;
-        if subtree_len(&input.tokens, *index)? != len {
-            return None;
-        }
-        for k in 0..len {
-            let (a, b) = (&out[at + k], &input.tokens[index + k]);
-            let same = a.kind == b.kind
-                && a.flag == b.flag
-                && a.span == b.span
-                && a.children == b.children
-                && (a.kind != 3 || (a.open_span == b.open_span && a.close_span == b.close_span))
-                && (a.kind == 3 || text(a, out_text) == text(b, &input.text));
-            if !same {
-                return None;
-            }
-        }
-        Some((group.clone(), len))
-    }
-}
-
-/// The text of a record.
-fn text<'a>(t: &RawToken, all: &'a str) -> Option<&'a str> {
-    all.get(t.text_offset as usize..(t.text_offset + t.text_len) as usize)
-}
-
-/// The number of records of the tree starting at `at`, itself included.
-fn subtree_len(tokens: &[RawToken], at: usize) -> Option<usize> {
-    let mut pending = tokens.get(at).map_or(0, |t| if t.kind == 3 { t.children } else { 0 });
-    let mut i = at + 1;
-    while pending > 0 {
-        let t = tokens.get(i)?;
-        pending -= 1;
-        if t.kind == 3 {
-            pending += t.children;
-        }
-        i += 1;
-    }
-    Some(i - at)
-}
-
-fn flatten(stream: TokenStream, spans: &mut Spans, originals: &mut Originals, input: usize, flat: &mut Flat) {
+fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
     // Depth first, iteratively: deeply nested input must not exhaust the stack.
     let mut stack = vec![stream.into_iter()];
     let mut counts: Vec<usize> = vec![usize::MAX]; // record index of each open group
@@ -190,40 +175,40 @@ fn flatten(stream: TokenStream, spans: &mut Spans, originals: &mut Originals, in
         if parent != usize::MAX {
             flat.tokens[parent].children += 1;
         }
-        let mut raw = RawToken { kind: 0, flag: 0, reserved: 0, span: 0, open_span: 0, close_span: 0, text_offset: 0, text_len: 0, children: 0 };
+        let mut raw = RawToken { kind: KIND_IDENT, flag: 0, reserved: 0, span: 0, open_span: 0, close_span: 0, text_offset: 0, text_len: 0, children: 0 };
         match tree {
             TokenTree::Group(g) => {
-                raw.kind = 3;
+                raw.kind = KIND_GROUP;
                 raw.flag = match g.delimiter() {
-                    Delimiter::Parenthesis => 0,
-                    Delimiter::Brace => 1,
-                    Delimiter::Bracket => 2,
-                    Delimiter::None => 3,
+                    Delimiter::Parenthesis => DELIMITER_PARENTHESIS,
+                    Delimiter::Brace => DELIMITER_BRACE,
+                    Delimiter::Bracket => DELIMITER_BRACKET,
+                    Delimiter::None => DELIMITER_NONE,
                 };
-                raw.span = spans.id(g.span());
-                raw.open_span = spans.id(g.span_open());
-                raw.close_span = spans.id(g.span_close());
-                originals.record(raw.span, g.clone(), input, flat.tokens.len());
+                raw.span = table.id(g.span());
+                raw.open_span = table.id(g.span_open());
+                raw.close_span = table.id(g.span_close());
                 flat.tokens.push(raw);
                 counts.push(flat.tokens.len() - 1);
                 stack.push(g.stream().into_iter());
+                table.groups.push(g);
             }
             TokenTree::Ident(i) => {
-                raw.span = spans.id(i.span());
+                raw.span = table.id(i.span());
                 push_text(&mut raw, &mut flat.text, &i.to_string());
                 flat.tokens.push(raw);
             }
             TokenTree::Punct(p) => {
-                raw.kind = 1;
-                raw.flag = u8::from(p.spacing() == Spacing::Joint);
-                raw.span = spans.id(p.span());
+                raw.kind = KIND_PUNCT;
+                raw.flag = if p.spacing() == Spacing::Joint { SPACING_JOINT } else { SPACING_ALONE };
+                raw.span = table.id(p.span());
                 let mut buf = [0u8; 4];
                 push_text(&mut raw, &mut flat.text, p.as_char().encode_utf8(&mut buf));
                 flat.tokens.push(raw);
             }
             TokenTree::Literal(l) => {
-                raw.kind = 2;
-                raw.span = spans.id(l.span());
+                raw.kind = KIND_LITERAL;
+                raw.span = table.id(l.span());
                 push_text(&mut raw, &mut flat.text, &l.to_string());
                 flat.tokens.push(raw);
             }
@@ -237,44 +222,51 @@ fn push_text(raw: &mut RawToken, text: &mut String, s: &str) {
     text.push_str(s);
 }
 
+/// Frees the core's output when dropped, also when rebuilding panics.
+struct Output(*mut RawOutput);
+
+impl Drop for Output {
+    fn drop(&mut self) {
+        // SAFETY: the pointer came from `fastmoor_expand` and is freed once, here.
+        unsafe { fastmoor_free(self.0) };
+    }
+}
+
 fn expand(entry: Entry, args: TokenStream, item: TokenStream) -> TokenStream {
-    let mut spans = Spans(vec![Span::call_site()]);
+    let mut table = Table { spans: vec![Span::call_site()], groups: Vec::new() };
     let mut flat_args = Flat::default();
     let mut flat_item = Flat::default();
-    let mut originals = Originals::default();
-    flatten(args, &mut spans, &mut originals, 0, &mut flat_args);
-    flatten(item, &mut spans, &mut originals, 1, &mut flat_item);
+    flatten(args, &mut table, &mut flat_args);
+    flatten(item, &mut table, &mut flat_item);
     let input = |f: &Flat| RawInput { tokens: f.tokens.as_ptr(), len: f.tokens.len(), text: f.text.as_ptr(), text_len: f.text.len() };
     let mut out: *mut RawOutput = std::ptr::null_mut();
     // SAFETY: the inputs borrow live buffers for the duration of the call; the
-    // core writes a pointer to an output it allocated, which we free below.
+    // core writes a pointer to an output it allocated, which `Output` frees.
     let status = unsafe { fastmoor_expand(entry as u32, input(&flat_args), input(&flat_item), std::ptr::addr_of_mut!(out)) };
     assert!(!out.is_null(), "fastmoor: the code generator ran out of memory");
+    let out = Output(out);
     // SAFETY: a non-null output stays valid until `fastmoor_free`.
-    let output = unsafe { &*out };
+    let output = unsafe { &*out.0 };
     let text = if output.text_len == 0 {
         &[][..]
     } else {
         // SAFETY: the core guarantees `text` points to `text_len` bytes.
         unsafe { std::slice::from_raw_parts(output.text, output.text_len) }
     };
-    let text = std::str::from_utf8(text).map(str::to_owned);
-    let tokens: Vec<RawToken> = if output.len == 0 {
-        Vec::new()
-    } else {
-        // SAFETY: the core guarantees `tokens` points to `len` records.
-        unsafe { std::slice::from_raw_parts(output.tokens, output.len) }.to_vec()
-    };
-    // SAFETY: `out` came from the core and is freed exactly once.
-    unsafe { fastmoor_free(out) };
-    let text = text.expect("fastmoor: the code generator returned text that is not UTF-8");
+    let text = std::str::from_utf8(text).expect("fastmoor: the code generator returned text that is not UTF-8");
     // An internal error of the core becomes a panic, which rustc reports as
     // "proc macro panicked" with the message.
-    assert!(status == 0, "{text}");
-    rebuild(&tokens, &text, &spans, &originals, [&flat_args, &flat_item])
+    assert!(status == STATUS_OK, "{text}");
+    let tokens: &[RawToken] = if output.len == 0 {
+        &[]
+    } else {
+        // SAFETY: the core guarantees `tokens` points to `len` records.
+        unsafe { std::slice::from_raw_parts(output.tokens, output.len) }
+    };
+    rebuild(tokens, text, &table)
 }
 
-fn rebuild(tokens: &[RawToken], text: &str, spans: &Spans, originals: &Originals, inputs: [&Flat; 2]) -> TokenStream {
+fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
     struct Frame {
         out: Vec<TokenTree>,
         remaining: u32,
@@ -288,16 +280,16 @@ fn rebuild(tokens: &[RawToken], text: &str, spans: &Spans, originals: &Originals
             let frame = stack.pop().expect("frame");
             let raw = frame.group.expect("group frame");
             let delimiter = match raw.flag {
-                0 => Delimiter::Parenthesis,
-                1 => Delimiter::Brace,
-                2 => Delimiter::Bracket,
+                DELIMITER_PARENTHESIS => Delimiter::Parenthesis,
+                DELIMITER_BRACE => Delimiter::Brace,
+                DELIMITER_BRACKET => Delimiter::Bracket,
                 _ => Delimiter::None,
             };
             let mut group = Group::new(delimiter, frame.out.into_iter().collect());
             // New tokens start at the call site: setting that again would be
             // one more round trip to the compiler per token.
-            if raw.span != 0 {
-                group.set_span(spans.get(raw.span));
+            if raw.span != SPAN_CALL_SITE {
+                group.set_span(table.span(raw.span));
             }
             stack.last_mut().expect("parent").out.push(TokenTree::Group(group));
         }
@@ -305,48 +297,142 @@ fn rebuild(tokens: &[RawToken], text: &str, spans: &Spans, originals: &Originals
             break;
         }
         let raw = tokens[i];
+        i += 1;
         let frame = stack.last_mut().expect("frame");
         if frame.remaining != u32::MAX {
             frame.remaining -= 1;
         }
-        if raw.kind == 3 {
-            if let Some((group, len)) = originals.unchanged(tokens, text, i, inputs) {
-                frame.out.push(TokenTree::Group(group));
-                i += len;
-                continue;
-            }
-        }
-        i += 1;
-        let span = spans.get(raw.span);
         let s = || &text[raw.text_offset as usize..(raw.text_offset + raw.text_len) as usize];
         match raw.kind {
-            0 => {
+            KIND_IDENT => {
                 let s = s();
+                let span = table.span(raw.span);
                 let ident = match s.strip_prefix("r#") {
                     Some(raw_name) => Ident::new_raw(raw_name, span),
                     None => Ident::new(s, span),
                 };
                 frame.out.push(TokenTree::Ident(ident));
             }
-            1 => {
+            KIND_PUNCT => {
                 let ch = s().chars().next().expect("punct text");
-                let spacing = if raw.flag == 1 { Spacing::Joint } else { Spacing::Alone };
+                let spacing = if raw.flag == SPACING_JOINT { Spacing::Joint } else { Spacing::Alone };
                 let mut punct = Punct::new(ch, spacing);
-                if raw.span != 0 {
-                    punct.set_span(span);
+                if raw.span != SPAN_CALL_SITE {
+                    punct.set_span(table.span(raw.span));
                 }
                 frame.out.push(TokenTree::Punct(punct));
             }
-            2 => {
+            KIND_LITERAL => {
                 let mut lit: Literal = s().parse().unwrap_or_else(|_| panic!("fastmoor: invalid literal `{}`", s()));
-                if raw.span != 0 {
-                    lit.set_span(span);
+                if raw.span != SPAN_CALL_SITE {
+                    lit.set_span(table.span(raw.span));
                 }
                 frame.out.push(TokenTree::Literal(lit));
             }
-            _ => stack.push(Frame { out: Vec::new(), remaining: raw.children, group: Some(raw) }),
+            KIND_GROUP => stack.push(Frame { out: Vec::new(), remaining: raw.children, group: Some(raw) }),
+            KIND_INPUT_GROUP => {
+                let group = table.groups.get(raw.children as usize).expect("fastmoor: unknown input group");
+                frame.out.push(TokenTree::Group(group.clone()));
+            }
+            _ => panic!("fastmoor: unknown token record"),
         }
     }
     let top = stack.pop().expect("top frame");
     top.out.into_iter().collect()
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+    use std::mem::{offset_of, size_of};
+
+    /// Every constant of the wire format, by its name in bridge.h.
+    const CONSTANTS: &[(&str, i64)] = &[
+        ("FM_KIND_IDENT", KIND_IDENT as i64),
+        ("FM_KIND_PUNCT", KIND_PUNCT as i64),
+        ("FM_KIND_LITERAL", KIND_LITERAL as i64),
+        ("FM_KIND_GROUP", KIND_GROUP as i64),
+        ("FM_KIND_INPUT_GROUP", KIND_INPUT_GROUP as i64),
+        ("FM_SPACING_ALONE", SPACING_ALONE as i64),
+        ("FM_SPACING_JOINT", SPACING_JOINT as i64),
+        ("FM_DELIMITER_PARENTHESIS", DELIMITER_PARENTHESIS as i64),
+        ("FM_DELIMITER_BRACE", DELIMITER_BRACE as i64),
+        ("FM_DELIMITER_BRACKET", DELIMITER_BRACKET as i64),
+        ("FM_DELIMITER_NONE", DELIMITER_NONE as i64),
+        ("FM_SPAN_CALL_SITE", SPAN_CALL_SITE as i64),
+        ("FM_SPAN_MIXED_SITE_BIT", SPAN_MIXED_SITE_BIT as i64),
+        ("FM_ENTRY_FASTMOOR", Entry::Fastmoor as i64),
+        ("FM_ENTRY_PINNED_DROP", Entry::PinnedDrop as i64),
+        ("FM_ENTRY_DERIVE", Entry::Derive as i64),
+        ("FM_OK", STATUS_OK as i64),
+    ];
+
+    fn number(s: &str) -> i64 {
+        let s = s.trim().trim_end_matches(['u', 'U']);
+        match s.strip_prefix("0x") {
+            Some(hex) => i64::from_str_radix(hex, 16).expect("hex constant"),
+            None => s.parse().expect("constant"),
+        }
+    }
+
+    #[test]
+    fn wire_format_matches_bridge_h() {
+        let header = include_str!("../core/src/bridge.h");
+        let code: String = header.lines().map(|l| l.split("//").next().unwrap_or("")).collect::<Vec<_>>().join("\n");
+        // `FM_NAME = VALUE` in the enums, and the layout asserts.
+        let mut defined = Vec::new();
+        for piece in code.split(['{', ',', '}', ';']) {
+            let piece = piece.trim();
+            if let Some((name, value)) = piece.split_once(" = ") {
+                if name.starts_with("FM_") && !name.contains(' ') {
+                    defined.push((name.to_owned(), number(value)));
+                }
+            }
+        }
+        let mut expected: Vec<(String, i64)> = CONSTANTS.iter().map(|&(n, v)| (n.to_owned(), v)).collect();
+        // FM_INTERNAL_ERROR is only ever compared against FM_OK.
+        defined.retain(|(n, _)| n != "FM_INTERNAL_ERROR");
+        defined.sort();
+        expected.sort();
+        assert_eq!(defined, expected, "the constants of bridge.h and lib.rs differ");
+
+        let w = size_of::<usize>();
+        let fields = [
+            ("sizeof(FmToken)", size_of::<RawToken>()),
+            ("offsetof(FmToken, kind)", offset_of!(RawToken, kind)),
+            ("offsetof(FmToken, flag)", offset_of!(RawToken, flag)),
+            ("offsetof(FmToken, reserved)", offset_of!(RawToken, reserved)),
+            ("offsetof(FmToken, span)", offset_of!(RawToken, span)),
+            ("offsetof(FmToken, open_span)", offset_of!(RawToken, open_span)),
+            ("offsetof(FmToken, close_span)", offset_of!(RawToken, close_span)),
+            ("offsetof(FmToken, text_offset)", offset_of!(RawToken, text_offset)),
+            ("offsetof(FmToken, text_len)", offset_of!(RawToken, text_len)),
+            ("offsetof(FmToken, children)", offset_of!(RawToken, children)),
+            ("sizeof(FmInput)", size_of::<RawInput>()),
+            ("offsetof(FmInput, tokens)", offset_of!(RawInput, tokens)),
+            ("offsetof(FmInput, len)", offset_of!(RawInput, len)),
+            ("offsetof(FmInput, text)", offset_of!(RawInput, text)),
+            ("offsetof(FmInput, text_len)", offset_of!(RawInput, text_len)),
+            ("sizeof(FmOutput)", size_of::<RawOutput>()),
+            ("offsetof(FmOutput, tokens)", offset_of!(RawOutput, tokens)),
+            ("offsetof(FmOutput, len)", offset_of!(RawOutput, len)),
+            ("offsetof(FmOutput, text)", offset_of!(RawOutput, text)),
+            ("offsetof(FmOutput, text_len)", offset_of!(RawOutput, text_len)),
+        ];
+        let mut asserted = 0;
+        for line in header.lines() {
+            let Some(rest) = line.trim().strip_prefix("static_assert(") else { continue };
+            let Some((lhs, rhs)) = rest.split_once(" == ") else { continue };
+            let Some(&(_, actual)) = fields.iter().find(|(f, _)| *f == lhs) else { continue };
+            let rhs = rhs.split(',').next().expect("value");
+            // `N` or `N * sizeof(void*)`.
+            let value = match rhs.split_once(" * sizeof(void*)") {
+                Some((n, _)) => number(n) as usize * w,
+                None => number(rhs) as usize,
+            };
+            assert_eq!(actual, value, "{lhs} differs between bridge.h and lib.rs");
+            asserted += 1;
+        }
+        assert_eq!(asserted, fields.len(), "bridge.h asserts a different set of sizes and offsets");
+    }
 }

@@ -25,27 +25,67 @@ struct Frame {
 
 TokenTree decode_leaf(const FmInput& in, const FmToken& r) {
   TokenTree t;
-  if (r.kind > 3) syntax::internal_error("internal error: malformed token record");
+  if (r.kind > FM_KIND_GROUP) syntax::internal_error("internal error: malformed token record");
   t.kind = static_cast<TokenKind>(r.kind);
   t.span = r.span;
   t.open_span = r.open_span;
   t.close_span = r.close_span;
   if (t.kind == TokenKind::Group) {
-    if (r.flag > 3) syntax::internal_error("internal error: malformed group record");
+    if (r.flag > FM_DELIMITER_NONE) syntax::internal_error("internal error: malformed group record");
     t.delimiter = static_cast<Delimiter>(r.flag);
   } else {
     if (static_cast<std::size_t>(r.text_offset) + r.text_len > in.text_len)
       syntax::internal_error("internal error: token text out of range");
     t.text.assign(in.text + r.text_offset, r.text_len);
     if (t.kind == TokenKind::Ident) t.keyword = syntax::keyword_of(t.text);
-    if (t.kind == TokenKind::Punct) t.spacing = r.flag ? Spacing::Joint : Spacing::Alone;
+    if (t.kind == TokenKind::Punct) t.spacing = r.flag == FM_SPACING_JOINT ? Spacing::Joint : Spacing::Alone;
   }
   return t;
+}
+
+// Whether the output group `g` is the input group whose record is `at`: the
+// same delimiters, spans, spacing and texts all the way down. Iterative, as
+// deep nesting must not exhaust the stack.
+bool same_as_input(const TokenTree& g, const FmInput& in, std::size_t at) {
+  auto same = [&](const TokenTree& t, const FmToken& r) {
+    if (r.kind != static_cast<std::uint8_t>(t.kind) || r.span != t.span) return false;
+    if (t.kind == TokenKind::Group)
+      return r.flag == static_cast<std::uint8_t>(t.delimiter) && r.open_span == t.open_span &&
+             r.close_span == t.close_span && r.children == t.stream.size();
+    std::uint8_t flag = t.kind == TokenKind::Punct && t.spacing == Spacing::Joint ? FM_SPACING_JOINT : 0;
+    return r.flag == flag && r.text_len == t.text.size() &&
+           static_cast<std::size_t>(r.text_offset) + r.text_len <= in.text_len &&
+           std::memcmp(in.text + r.text_offset, t.text.data(), t.text.size()) == 0;
+  };
+  if (!same(g, in.tokens[at])) return false;
+  std::size_t i = at + 1;
+  std::vector<std::pair<const TokenStream*, std::size_t>> stack;
+  stack.emplace_back(&g.stream, 0);
+  while (!stack.empty()) {
+    auto& [stream, index] = stack.back();
+    if (index >= stream->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenTree& t = (*stream)[index++];
+    if (i >= in.len || !same(t, in.tokens[i++])) return false;
+    if (t.kind == TokenKind::Group) stack.emplace_back(&t.stream, 0);
+  }
+  return true;
 }
 
 struct Encoder {
   std::vector<FmToken> tokens;
   std::string text;
+  const InputGroups* inputs = nullptr;
+
+  // The input group `g` is an unchanged copy of, if any.
+  const InputGroups::Entry* original(const TokenTree& g) const {
+    if (!inputs || syntax::is_mixed_site(g.span) || g.span >= inputs->by_span.size()) return nullptr;
+    const InputGroups::Entry& e = inputs->by_span[g.span];
+    if (!e.input || !same_as_input(g, *e.input, e.record)) return nullptr;
+    return &e;
+  }
 
   void run(const TokenStream& top) {
     // Explicit stack of (stream, index) for iterative preorder.
@@ -65,11 +105,17 @@ struct Encoder {
       r.close_span = t.close_span;
       if (t.kind == TokenKind::Group) {
         r.flag = static_cast<std::uint8_t>(t.delimiter);
+        if (const InputGroups::Entry* e = original(t)) {
+          r.kind = FM_KIND_INPUT_GROUP;
+          r.children = e->index;
+          tokens.push_back(r);
+          continue;
+        }
         r.children = static_cast<std::uint32_t>(t.stream.size());
         tokens.push_back(r);
         stack.emplace_back(&t.stream, 0);
       } else {
-        r.flag = t.kind == TokenKind::Punct && t.spacing == Spacing::Joint ? 1 : 0;
+        r.flag = t.kind == TokenKind::Punct && t.spacing == Spacing::Joint ? FM_SPACING_JOINT : FM_SPACING_ALONE;
         r.text_offset = static_cast<std::uint32_t>(text.size());
         r.text_len = static_cast<std::uint32_t>(t.text.size());
         text += t.text;
@@ -90,7 +136,10 @@ T* copy_out(const T* data, std::size_t n) {
 
 }  // namespace
 
-syntax::TokenStream decode(const FmInput& in, std::optional<syntax::SpanId>* too_deep) {
+// Decodes records; with `input_groups`, FM_KIND_INPUT_GROUP records become
+// copies of those groups.
+static syntax::TokenStream decode_records(const FmInput& in, std::optional<syntax::SpanId>* too_deep,
+                                   const std::vector<const TokenTree*>* input_groups) {
   TokenStream top;
   std::vector<Frame> stack;
   stack.push_back(Frame{&top, static_cast<std::uint32_t>(-1)});
@@ -100,13 +149,18 @@ syntax::TokenStream decode(const FmInput& in, std::optional<syntax::SpanId>* too
     const FmToken& r = in.tokens[i++];
     Frame& f = stack.back();
     if (f.remaining != static_cast<std::uint32_t>(-1)) --f.remaining;
+    if (r.kind == FM_KIND_INPUT_GROUP && input_groups) {
+      if (r.children >= input_groups->size()) syntax::internal_error("internal error: malformed token record");
+      f.out->push_back(*(*input_groups)[r.children]);
+      continue;
+    }
     f.out->push_back(decode_leaf(in, r));
-    if (r.kind == 3 && r.children > 0 && stack.size() > kMaxGroupDepth) {
+    if (r.kind == FM_KIND_GROUP && r.children > 0 && stack.size() > kMaxGroupDepth) {
       if (!too_deep) syntax::internal_error("internal error: token trees nested too deep");
       *too_deep = r.span;
       return {};
     }
-    if (r.kind == 3 && r.children > 0) {
+    if (r.kind == FM_KIND_GROUP && r.children > 0) {
       f.out->back().stream.reserve(r.children);
       TokenStream* child = &f.out->back().stream;
       stack.push_back(Frame{child, r.children});
@@ -117,8 +171,62 @@ syntax::TokenStream decode(const FmInput& in, std::optional<syntax::SpanId>* too
   return top;
 }
 
-FmOutput* encode(const TokenStream& tokens) {
+InputGroups::InputGroups(const FmInput& args, const FmInput& item) {
+  std::size_t max_span = 3 * (args.len + item.len);
+  add(args, max_span);
+  add(item, max_span);
+}
+
+void InputGroups::add(const FmInput& input, std::size_t max_span) {
+  for (std::size_t i = 0; i < input.len; ++i) {
+    const FmToken& r = input.tokens[i];
+    if (r.kind != FM_KIND_GROUP) continue;
+    if (r.span != FM_SPAN_CALL_SITE && r.span <= max_span) {
+      if (r.span >= by_span.size()) by_span.resize(static_cast<std::size_t>(r.span) + 1);
+      by_span[r.span] = Entry{&input, i, count};
+    }
+    ++count;
+  }
+}
+
+syntax::TokenStream decode(const FmInput& in, std::optional<syntax::SpanId>* too_deep) {
+  return decode_records(in, too_deep, nullptr);
+}
+
+namespace {
+
+// The groups of `s` in record order.
+void collect_groups(const TokenStream& top, std::vector<const TokenTree*>& out) {
+  std::vector<std::pair<const TokenStream*, std::size_t>> stack;
+  stack.emplace_back(&top, 0);
+  while (!stack.empty()) {
+    auto& [stream, index] = stack.back();
+    if (index >= stream->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenTree& t = (*stream)[index++];
+    if (t.is_group()) {
+      out.push_back(&t);
+      stack.emplace_back(&t.stream, 0);
+    }
+  }
+}
+
+}  // namespace
+
+syntax::TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInput& item) {
+  TokenStream a = decode(args);
+  TokenStream i = decode(item);
+  std::vector<const TokenTree*> groups;
+  collect_groups(a, groups);
+  collect_groups(i, groups);
+  return decode_records(FmInput{out.tokens, out.len, out.text, out.text_len}, nullptr, &groups);
+}
+
+FmOutput* encode(const TokenStream& tokens, const InputGroups* inputs) {
   Encoder e;
+  e.inputs = inputs;
   e.run(tokens);
   FmOutput* out = static_cast<FmOutput*>(std::calloc(1, sizeof(FmOutput)));
   if (!out) throw std::bad_alloc();

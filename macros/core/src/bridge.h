@@ -5,24 +5,59 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "syntax/token.h"
 
 extern "C" {
 
+// The wire format is defined here once. macros/src/lib.rs mirrors every
+// `FM_` constant and record below; its test `wire_format_matches_bridge_h`
+// reads this header and fails on any constant, size or offset that differs,
+// and both sides assert the record layout at compile time.
+
+// What a record is (`FmToken::kind`).
+enum FmKind : std::uint8_t {
+  FM_KIND_IDENT = 0,
+  FM_KIND_PUNCT = 1,
+  FM_KIND_LITERAL = 2,
+  FM_KIND_GROUP = 3,
+  // Output only: an input group handed back unchanged, delimiters, spans and
+  // every token inside the same. `children` holds its number among the input's
+  // groups (args first, then the item, in record order); no child records
+  // follow. The Rust side returns its original `Group`, which keeps the open
+  // and close spans apart (a rebuilt one has one span for both delimiters, and
+  // an error such as one on `#[pin(x)]` must underline the `(`).
+  FM_KIND_INPUT_GROUP = 4,
+};
+
+// `FmToken::flag` of a punct.
+enum FmSpacing : std::uint8_t { FM_SPACING_ALONE = 0, FM_SPACING_JOINT = 1 };
+
+// `FmToken::flag` of a group.
+enum FmDelimiter : std::uint8_t {
+  FM_DELIMITER_PARENTHESIS = 0,
+  FM_DELIMITER_BRACE = 1,
+  FM_DELIMITER_BRACKET = 2,
+  FM_DELIMITER_NONE = 3,
+};
+
+// Span ids. Id 0 is the call site (new tokens start there: the Rust side does
+// not set it again). An id with bit 31 set (output only) is the span of the
+// remaining bits resolved at the mixed site: how the core writes hygienic locals.
+enum FmSpan : std::uint32_t { FM_SPAN_CALL_SITE = 0, FM_SPAN_MIXED_SITE_BIT = 0x80000000u };
+
 // One token tree. Groups are followed by their `children` direct child trees.
-// A span id with bit 31 set (`syntax::kMixedSiteBit`, output only) is the span
-// of the remaining bits resolved at the mixed site.
 struct FmToken {
-  std::uint8_t kind;        // 0 ident, 1 punct, 2 literal, 3 group
-  std::uint8_t flag;        // punct: 0 alone, 1 joint; group: 0 (), 1 {}, 2 [], 3 none
+  std::uint8_t kind;        // FmKind
+  std::uint8_t flag;        // punct: FmSpacing; group: FmDelimiter
   std::uint16_t reserved;
   std::uint32_t span;       // span id; a group's whole span
   std::uint32_t open_span;  // groups only
   std::uint32_t close_span; // groups only
   std::uint32_t text_offset;
   std::uint32_t text_len;
-  std::uint32_t children;   // groups only
+  std::uint32_t children;   // groups: direct child trees; input groups: the index
 };
 
 // A borrowed input stream.
@@ -47,6 +82,42 @@ enum FmEntry : std::uint32_t { FM_ENTRY_FASTMOOR = 0, FM_ENTRY_PINNED_DROP = 1, 
 // Status codes of `fastmoor_expand`.
 enum FmStatus : std::int32_t { FM_OK = 0, FM_INTERNAL_ERROR = 1 };
 
+// The layout both sides rely on (the Rust test compares these figures).
+static_assert(sizeof(FmToken) == 28, "FmToken layout");
+static_assert(alignof(FmToken) == 4, "FmToken layout");
+static_assert(offsetof(FmToken, kind) == 0, "FmToken layout");
+static_assert(offsetof(FmToken, flag) == 1, "FmToken layout");
+static_assert(offsetof(FmToken, reserved) == 2, "FmToken layout");
+static_assert(offsetof(FmToken, span) == 4, "FmToken layout");
+static_assert(offsetof(FmToken, open_span) == 8, "FmToken layout");
+static_assert(offsetof(FmToken, close_span) == 12, "FmToken layout");
+static_assert(offsetof(FmToken, text_offset) == 16, "FmToken layout");
+static_assert(offsetof(FmToken, text_len) == 20, "FmToken layout");
+static_assert(offsetof(FmToken, children) == 24, "FmToken layout");
+static_assert(sizeof(FmInput) == 4 * sizeof(void*), "FmInput layout");
+static_assert(offsetof(FmInput, tokens) == 0 * sizeof(void*), "FmInput layout");
+static_assert(offsetof(FmInput, len) == 1 * sizeof(void*), "FmInput layout");
+static_assert(offsetof(FmInput, text) == 2 * sizeof(void*), "FmInput layout");
+static_assert(offsetof(FmInput, text_len) == 3 * sizeof(void*), "FmInput layout");
+static_assert(sizeof(FmOutput) == 4 * sizeof(void*), "FmOutput layout");
+static_assert(offsetof(FmOutput, tokens) == 0 * sizeof(void*), "FmOutput layout");
+static_assert(offsetof(FmOutput, len) == 1 * sizeof(void*), "FmOutput layout");
+static_assert(offsetof(FmOutput, text) == 2 * sizeof(void*), "FmOutput layout");
+static_assert(offsetof(FmOutput, text_len) == 3 * sizeof(void*), "FmOutput layout");
+// The core's own enums are the wire's values.
+static_assert(FM_KIND_IDENT == static_cast<int>(fastmoor::syntax::TokenKind::Ident) &&
+                  FM_KIND_PUNCT == static_cast<int>(fastmoor::syntax::TokenKind::Punct) &&
+                  FM_KIND_LITERAL == static_cast<int>(fastmoor::syntax::TokenKind::Literal) &&
+                  FM_KIND_GROUP == static_cast<int>(fastmoor::syntax::TokenKind::Group),
+              "FmKind");
+static_assert(FM_DELIMITER_PARENTHESIS == static_cast<int>(fastmoor::syntax::Delimiter::Parenthesis) &&
+                  FM_DELIMITER_BRACE == static_cast<int>(fastmoor::syntax::Delimiter::Brace) &&
+                  FM_DELIMITER_BRACKET == static_cast<int>(fastmoor::syntax::Delimiter::Bracket) &&
+                  FM_DELIMITER_NONE == static_cast<int>(fastmoor::syntax::Delimiter::None),
+              "FmDelimiter");
+static_assert(FM_SPAN_CALL_SITE == fastmoor::syntax::kCallSite, "FmSpan");
+static_assert(FM_SPAN_MIXED_SITE_BIT == fastmoor::syntax::kMixedSiteBit, "FmSpan");
+
 // Runs one macro. Never throws; on FM_INTERNAL_ERROR the output's text holds the message.
 std::int32_t fastmoor_expand(std::uint32_t entry, FmInput args, FmInput item, FmOutput** out);
 void fastmoor_free(FmOutput* out);
@@ -62,8 +133,32 @@ constexpr std::size_t kMaxGroupDepth = 1200;
 // Input nested deeper than kMaxGroupDepth yields no trees and sets `too_deep`
 // to the span of the first group past the limit.
 syntax::TokenStream decode(const FmInput& input, std::optional<syntax::SpanId>* too_deep = nullptr);
-// Flattens token trees into a freshly allocated output.
-FmOutput* encode(const syntax::TokenStream& tokens);
+// Rebuilds an output's token trees as the Rust side does, input groups
+// included (`args` and `item` are the call's inputs): for tests and tools
+// that feed one call's output to the next.
+syntax::TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInput& item);
+// Flattens token trees into a freshly allocated output. With `inputs` (the
+// records the trees were decoded from), a group that is an unchanged copy of
+// an input group becomes an FM_KIND_INPUT_GROUP record.
+struct InputGroups;
+FmOutput* encode(const syntax::TokenStream& tokens, const InputGroups* inputs = nullptr);
+
+// Where each input group's records lie, by the id of its whole span. The
+// Rust side gives every span its own id, counting from 1, at most three per
+// record: ids past that, and the call site, are not looked up.
+struct InputGroups {
+  InputGroups(const FmInput& args, const FmInput& item);
+  struct Entry {
+    const FmInput* input = nullptr;
+    std::size_t record = 0;  // index of the group's record in `input`
+    std::uint32_t index = 0; // its number among all input groups
+  };
+  std::vector<Entry> by_span;
+  std::uint32_t count = 0;
+
+ private:
+  void add(const FmInput& input, std::size_t max_span);
+};
 // An output that carries an internal error message.
 FmOutput* encode_error(const char* message) noexcept;
 

@@ -37,7 +37,10 @@ extern "C" std::int32_t fastmoor_expand(std::uint32_t entry, FmInput args, FmInp
         too_deep ? fastmoor::syntax::to_compile_error(fastmoor::syntax::error_at(
                        *too_deep, fastmoor::syntax::Diag::RecursionLimit))
                  : fastmoor::run_entry(entry, std::move(args_tokens), std::move(item_tokens));
-    *out = fastmoor::encode(result);
+    // Groups the core handed back unchanged go back as references to the
+    // input's own groups.
+    fastmoor::InputGroups inputs(args, item);
+    *out = fastmoor::encode(result, &inputs);
     return FM_OK;
   } catch (const std::bad_alloc&) {
     *out = fastmoor::encode_error("internal error: out of memory");

@@ -84,6 +84,46 @@ TEST(Bridge, UserErrorsAreTokensNotInternalErrors) {
       decode(r.input()), "compile_error!{\"#[fastmoor] attribute may only be used on structs or enums\"}"));
 }
 
+// The core marks the input groups it hands back unchanged, and only those.
+TEST(Bridge, UnchangedInputGroupsComeBackAsReferences) {
+  testing::Source args_src("project = P");
+  testing::Source src("struct S<T> { #[pin] a: (u8, T), b: [u8; 2] }");
+  Records args = records_of(args_src.tokens());
+  Records item = records_of(src.tokens());
+  // Give every span its own id, as the Rust side does, args first.
+  std::uint32_t next = 1;
+  for (Records* r : {&args, &item})
+    for (FmToken& t : r->tokens) {
+      t.span = next++;
+      if (t.kind == FM_KIND_GROUP) {
+        t.open_span = next++;
+        t.close_span = next++;
+      }
+    }
+  FmOutput* out = nullptr;
+  ASSERT_EQ(fastmoor_expand(FM_ENTRY_FASTMOOR, args.input(), item.input(), &out), FM_OK);
+  std::vector<std::uint32_t> refs;
+  for (std::size_t i = 0; i < out->len; ++i)
+    if (out->tokens[i].kind == FM_KIND_INPUT_GROUP) refs.push_back(out->tokens[i].children);
+  // The item's brace group (input group 0 of the item, the first group of
+  // all: the args have none) goes back whole; nothing inside it is repeated.
+  EXPECT_EQ(refs, std::vector<std::uint32_t>{0});
+  TokenStream back = decode_output(*out, args.input(), item.input());
+  EXPECT_TRUE(testing::same_tokens_as(
+      back,
+      "#[derive(::fastmoor::__private::__FastmoorInternalDerive)] #[pin(__private(project = P))]"
+      "struct S<T> { #[pin] a: (u8, T), b: [u8; 2] }"));
+  TokenStream direct = decode(item.input());
+  EXPECT_EQ(back.back().open_span, direct.back().open_span);
+  EXPECT_EQ(back.back().close_span, direct.back().close_span);
+  fastmoor_free(out);
+
+  // Without the inputs' records no reference is written.
+  FmOutput* plain = encode(direct);
+  for (std::size_t i = 0; i < plain->len; ++i) EXPECT_NE(plain->tokens[i].kind, FM_KIND_INPUT_GROUP);
+  fastmoor_free(plain);
+}
+
 }  // namespace
 }  // namespace fastmoor
 

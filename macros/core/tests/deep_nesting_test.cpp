@@ -46,9 +46,12 @@ Outcome call(std::uint32_t entry, const std::string& args, const std::string& it
   if (r.status == FM_OK && entry == FM_ENTRY_FASTMOOR && std::string(out->text, out->text_len).find("compile_error") ==
                                                             std::string::npos) {
     FmOutput* none = encode_text("");
+    // As the Rust side does: the unchanged groups come back as the input's own.
+    FmOutput* rebuilt = encode(decode_output(*out, as_input(a), as_input(i)));
     FmOutput* derived = nullptr;
-    r.status = fastmoor_expand(FM_ENTRY_DERIVE, as_input(none), as_input(out), &derived);
+    r.status = fastmoor_expand(FM_ENTRY_DERIVE, as_input(none), as_input(rebuilt), &derived);
     fastmoor_free(none);
+    fastmoor_free(rebuilt);
     fastmoor_free(out);
     out = derived;
   }
