@@ -60,6 +60,9 @@ const KIND_GROUP: u8 = 3;
 /// has one span for both delimiters, while errors that point at an open
 /// delimiter (`#[pin(x)]` underlines the `(`) need the original's own.
 const KIND_INPUT_GROUP: u8 = 4;
+/// Output only: a run of trees as source text, every token at the call site;
+/// parsed in one call (why: `core/src/bridge.cpp`).
+const KIND_SOURCE: u8 = 5;
 /// `RawToken::flag` of a punct.
 const SPACING_ALONE: u8 = 0;
 const SPACING_JOINT: u8 = 1;
@@ -266,13 +269,40 @@ fn expand(entry: Entry, args: TokenStream, item: TokenStream) -> TokenStream {
     rebuild(tokens, text, &table)
 }
 
+/// The trees of one stream being rebuilt: single trees, and streams parsed
+/// from source runs, joined in order when the stream is complete.
+#[derive(Default)]
+struct Builder {
+    trees: Vec<TokenTree>,
+    streams: Vec<TokenStream>,
+}
+
+impl Builder {
+    fn push_stream(&mut self, stream: TokenStream) {
+        if !self.trees.is_empty() {
+            self.streams.push(self.trees.drain(..).collect());
+        }
+        self.streams.push(stream);
+    }
+
+    fn finish(mut self) -> TokenStream {
+        if self.streams.is_empty() {
+            return self.trees.into_iter().collect();
+        }
+        if !self.trees.is_empty() {
+            self.streams.push(self.trees.into_iter().collect());
+        }
+        self.streams.into_iter().collect()
+    }
+}
+
 fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
     struct Frame {
-        out: Vec<TokenTree>,
+        out: Builder,
         remaining: u32,
         group: Option<RawToken>,
     }
-    let mut stack = vec![Frame { out: Vec::new(), remaining: u32::MAX, group: None }];
+    let mut stack = vec![Frame { out: Builder::default(), remaining: u32::MAX, group: None }];
     let mut i = 0;
     loop {
         // Close every group whose children are complete.
@@ -285,13 +315,13 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
                 DELIMITER_BRACKET => Delimiter::Bracket,
                 _ => Delimiter::None,
             };
-            let mut group = Group::new(delimiter, frame.out.into_iter().collect());
+            let mut group = Group::new(delimiter, frame.out.finish());
             // New tokens start at the call site: setting that again would be
             // one more round trip to the compiler per token.
             if raw.span != SPAN_CALL_SITE {
                 group.set_span(table.span(raw.span));
             }
-            stack.last_mut().expect("parent").out.push(TokenTree::Group(group));
+            stack.last_mut().expect("parent").out.trees.push(TokenTree::Group(group));
         }
         if i >= tokens.len() {
             break;
@@ -311,7 +341,7 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
                     Some(raw_name) => Ident::new_raw(raw_name, span),
                     None => Ident::new(s, span),
                 };
-                frame.out.push(TokenTree::Ident(ident));
+                frame.out.trees.push(TokenTree::Ident(ident));
             }
             KIND_PUNCT => {
                 let ch = s().chars().next().expect("punct text");
@@ -320,25 +350,29 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
                 if raw.span != SPAN_CALL_SITE {
                     punct.set_span(table.span(raw.span));
                 }
-                frame.out.push(TokenTree::Punct(punct));
+                frame.out.trees.push(TokenTree::Punct(punct));
             }
             KIND_LITERAL => {
                 let mut lit: Literal = s().parse().unwrap_or_else(|_| panic!("fastmoor: invalid literal `{}`", s()));
                 if raw.span != SPAN_CALL_SITE {
                     lit.set_span(table.span(raw.span));
                 }
-                frame.out.push(TokenTree::Literal(lit));
+                frame.out.trees.push(TokenTree::Literal(lit));
             }
-            KIND_GROUP => stack.push(Frame { out: Vec::new(), remaining: raw.children, group: Some(raw) }),
+            KIND_GROUP => stack.push(Frame { out: Builder::default(), remaining: raw.children, group: Some(raw) }),
             KIND_INPUT_GROUP => {
                 let group = table.groups.get(raw.children as usize).expect("fastmoor: unknown input group");
-                frame.out.push(TokenTree::Group(group.clone()));
+                frame.out.trees.push(TokenTree::Group(group.clone()));
+            }
+            KIND_SOURCE => {
+                let stream: TokenStream = s().parse().unwrap_or_else(|_| panic!("fastmoor: invalid source run `{}`", s()));
+                frame.out.push_stream(stream);
             }
             _ => panic!("fastmoor: unknown token record"),
         }
     }
     let top = stack.pop().expect("top frame");
-    top.out.into_iter().collect()
+    top.out.finish()
 }
 
 #[cfg(test)]
@@ -353,6 +387,7 @@ mod tests {
         ("FM_KIND_LITERAL", KIND_LITERAL as i64),
         ("FM_KIND_GROUP", KIND_GROUP as i64),
         ("FM_KIND_INPUT_GROUP", KIND_INPUT_GROUP as i64),
+        ("FM_KIND_SOURCE", KIND_SOURCE as i64),
         ("FM_SPACING_ALONE", SPACING_ALONE as i64),
         ("FM_SPACING_JOINT", SPACING_JOINT as i64),
         ("FM_DELIMITER_PARENTHESIS", DELIMITER_PARENTHESIS as i64),

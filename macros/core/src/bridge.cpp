@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "syntax/error.h"
+#include "syntax/lexer.h"
 
 namespace fastmoor {
 namespace {
@@ -74,10 +75,88 @@ bool same_as_input(const TokenTree& g, const FmInput& in, std::size_t at) {
   return true;
 }
 
+// Runs of generated tokens as source text. Every token the Rust side builds
+// is a round trip to the compiler (`Ident::new`, `Punct::new`, `Group::new`,
+// the stream building), in code that users' dev builds compile at opt-level 0;
+// one `TokenStream::from_str` of a run is one round trip, and the compiler's
+// own lexer does the rest. Tokens at the call site lose nothing that way: a
+// parsed token is at the call site too, and the core writes joint puncts
+// exactly where the compiler's lexer makes them (before another punct; `'`
+// before a lifetime's name), so the text lexes back to the same tokens.
+// Runs shorter than this many tokens are built one by one: below it, parsing
+// costs about as much as the calls it saves.
+constexpr std::size_t kMinSourceRun = 8;
+
+// The number of tokens of `t` if every one is at the call site and no group
+// is invisible (which no text can express), else 0.
+std::size_t plain_size(const TokenTree& t) {
+  std::size_t n = 0;
+  std::vector<const TokenTree*> stack{&t};
+  while (!stack.empty()) {
+    const TokenTree* x = stack.back();
+    stack.pop_back();
+    if (x->span != syntax::kCallSite) return 0;
+    ++n;
+    if (x->kind == TokenKind::Group) {
+      if (x->delimiter == Delimiter::None || x->open_span != syntax::kCallSite || x->close_span != syntax::kCallSite)
+        return 0;
+      for (const TokenTree& c : x->stream) stack.push_back(&c);
+    }
+  }
+  return n;
+}
+
+// Writes `t` as source text that lexes back to it.
+void write_source(const TokenTree& t, std::string& out) {
+  static constexpr char kOpen[] = "({[", kClose[] = ")}]";
+  std::vector<std::pair<const TokenTree*, std::size_t>> stack;
+  auto leaf = [&](const TokenTree& x) {
+    if (x.kind == TokenKind::Group) {
+      out += kOpen[static_cast<int>(x.delimiter)];
+      stack.emplace_back(&x, 0);
+      return;
+    }
+    out += x.text;
+    if (!(x.kind == TokenKind::Punct && x.spacing == Spacing::Joint)) out += ' ';
+  };
+  leaf(t);
+  while (!stack.empty()) {
+    auto& [g, index] = stack.back();
+    if (index >= g->stream.size()) {
+      out += kClose[static_cast<int>(g->delimiter)];
+      out += ' ';
+      stack.pop_back();
+      continue;
+    }
+    leaf(g->stream[index++]);
+  }
+}
+
 struct Encoder {
   std::vector<FmToken> tokens;
   std::string text;
   const InputGroups* inputs = nullptr;
+
+  // Writes the run of plain siblings at `stream[index]` as one source record
+  // when it is long enough; returns the number of trees it took.
+  std::size_t source_run(const TokenStream& stream, std::size_t index) {
+    std::size_t end = index;
+    std::size_t count = 0;
+    while (end < stream.size()) {
+      std::size_t n = plain_size(stream[end]);
+      if (n == 0) break;
+      count += n;
+      ++end;
+    }
+    if (count < kMinSourceRun) return 0;
+    FmToken r{};
+    r.kind = FM_KIND_SOURCE;
+    r.text_offset = static_cast<std::uint32_t>(text.size());
+    for (std::size_t i = index; i < end; ++i) write_source(stream[i], text);
+    r.text_len = static_cast<std::uint32_t>(text.size() - r.text_offset);
+    tokens.push_back(r);
+    return end - index;
+  }
 
   // The input group `g` is an unchanged copy of, if any.
   const InputGroups::Entry* original(const TokenTree& g) const {
@@ -88,16 +167,32 @@ struct Encoder {
   }
 
   void run(const TokenStream& top) {
-    // Explicit stack of (stream, index) for iterative preorder.
-    std::vector<std::pair<const TokenStream*, std::size_t>> stack;
-    stack.emplace_back(&top, 0);
+    // Explicit stack of (stream, index, record of the group) for iterative
+    // preorder. A group's `children` counts the records written for its
+    // direct children: a source run is one.
+    struct Level {
+      const TokenStream* stream;
+      std::size_t index;
+      std::size_t group;
+    };
+    constexpr std::size_t kTop = static_cast<std::size_t>(-1);
+    std::vector<Level> stack;
+    stack.push_back(Level{&top, 0, kTop});
     while (!stack.empty()) {
-      auto& [stream, index] = stack.back();
-      if (index >= stream->size()) {
+      Level& level = stack.back();
+      const TokenStream& stream = *level.stream;
+      if (level.index >= stream.size()) {
         stack.pop_back();
         continue;
       }
-      const TokenTree& t = (*stream)[index++];
+      if (level.group != kTop) ++tokens[level.group].children;
+      if (inputs) {
+        if (std::size_t taken = source_run(stream, level.index)) {
+          level.index += taken;
+          continue;
+        }
+      }
+      const TokenTree& t = stream[level.index++];
       FmToken r{};
       r.kind = static_cast<std::uint8_t>(t.kind);
       r.span = t.span;
@@ -111,9 +206,8 @@ struct Encoder {
           tokens.push_back(r);
           continue;
         }
-        r.children = static_cast<std::uint32_t>(t.stream.size());
         tokens.push_back(r);
-        stack.emplace_back(&t.stream, 0);
+        stack.push_back(Level{&t.stream, 0, tokens.size() - 1});
       } else {
         r.flag = t.kind == TokenKind::Punct && t.spacing == Spacing::Joint ? FM_SPACING_JOINT : FM_SPACING_ALONE;
         r.text_offset = static_cast<std::uint32_t>(text.size());
@@ -149,6 +243,15 @@ static syntax::TokenStream decode_records(const FmInput& in, std::optional<synta
     const FmToken& r = in.tokens[i++];
     Frame& f = stack.back();
     if (f.remaining != static_cast<std::uint32_t>(-1)) --f.remaining;
+    if (r.kind == FM_KIND_SOURCE && input_groups) {
+      if (static_cast<std::size_t>(r.text_offset) + r.text_len > in.text_len)
+        syntax::internal_error("internal error: token text out of range");
+      auto lexed = syntax::lex_with_span(std::string_view(in.text + r.text_offset, r.text_len), syntax::kCallSite);
+      if (!lexed) syntax::internal_error("internal error: malformed source record");
+      // A run is one record of its parent's, whatever the trees it holds.
+      for (TokenTree& t : *lexed) f.out->push_back(std::move(t));
+      continue;
+    }
     if (r.kind == FM_KIND_INPUT_GROUP && input_groups) {
       if (r.children >= input_groups->size()) syntax::internal_error("internal error: malformed token record");
       f.out->push_back(*(*input_groups)[r.children]);

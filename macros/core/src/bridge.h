@@ -29,6 +29,11 @@ enum FmKind : std::uint8_t {
   // and close spans apart (a rebuilt one has one span for both delimiters, and
   // an error such as one on `#[pin(x)]` must underline the `(`).
   FM_KIND_INPUT_GROUP = 4,
+  // Output only: a run of sibling trees written as source text (`text_offset`,
+  // `text_len`), every token at the call site and no invisible group; no
+  // child records follow. The Rust side parses it in one call, which costs
+  // far less than building its tokens one by one (see bridge.cpp).
+  FM_KIND_SOURCE = 5,
 };
 
 // `FmToken::flag` of a punct.
