@@ -198,7 +198,7 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
             }
             TokenTree::Ident(i) => {
                 raw.span = table.id(i.span());
-                push_text(&mut raw, &mut flat.text, &i.to_string());
+                write_text(&mut raw, &mut flat.text, &i);
                 flat.tokens.push(raw);
             }
             TokenTree::Punct(p) => {
@@ -212,11 +212,20 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
             TokenTree::Literal(l) => {
                 raw.kind = KIND_LITERAL;
                 raw.span = table.id(l.span());
-                push_text(&mut raw, &mut flat.text, &l.to_string());
+                write_text(&mut raw, &mut flat.text, &l);
                 flat.tokens.push(raw);
             }
         }
     }
+}
+
+/// Writes a token's text straight into the buffer: no string per token.
+fn write_text(raw: &mut RawToken, text: &mut String, token: &dyn std::fmt::Display) {
+    use std::fmt::Write;
+    let start = text.len();
+    write!(text, "{token}").expect("writing to a String");
+    raw.text_offset = u32::try_from(start).expect("token text too long");
+    raw.text_len = u32::try_from(text.len() - start).expect("token text too long");
 }
 
 fn push_text(raw: &mut RawToken, text: &mut String, s: &str) {
