@@ -84,7 +84,11 @@ bool same_as_input(const TokenTree& g, const FmInput& in, std::size_t at) {
 // exactly where the compiler's lexer makes them (before another punct; `'`
 // before a lifetime's name), so the text lexes back to the same tokens.
 // Runs shorter than this many tokens are built one by one: below it, parsing
-// costs about as much as the calls it saves.
+// costs about as much as the calls it saves. Measured on the benchmark's
+// 1,000-item crate (rustc's `expand_crate`, three interleaved rounds, dev
+// build of the macro): no runs 1.42-1.46 s; runs from 4 tokens 1.17-1.21 s;
+// from 8, 1.07-1.18 s; from 32, 1.19-1.42 s. Peak memory of that check fell
+// too (492 MB against 495-499 MB before).
 constexpr std::size_t kMinSourceRun = 8;
 
 // The number of tokens of `t` if every one is at the call site and no group
