@@ -471,8 +471,8 @@ mod tests {
             let rhs = rhs.split(',').next().expect("value");
             // `N` or `N * sizeof(void*)`.
             let value = match rhs.split_once(" * sizeof(void*)") {
-                Some((n, _)) => number(n) as usize * w,
-                None => number(rhs) as usize,
+                Some((n, _)) => usize::try_from(number(n)).expect("size") * w,
+                None => usize::try_from(number(rhs)).expect("size"),
             };
             assert_eq!(actual, value, "{lhs} differs between bridge.h and lib.rs");
             asserted += 1;
