@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
+#include "pipeline.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/print.h"
@@ -136,7 +138,8 @@ std::string describe(const Call& call) {
 
 }  // namespace
 
-TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& call) {
+TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& call,
+                           const std::vector<const TokenTree*>& input_groups) {
   std::string_view text(out.text ? out.text : "", out.text_len);
   if (!valid_utf8(text)) finding("output text is not UTF-8", describe(call));
   struct Frame {
@@ -155,12 +158,28 @@ TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& c
   for (std::size_t i = 0; i < out.len; ++i) {
     const FmToken& r = out.tokens[i];
     auto where = [&] { return "record " + std::to_string(i) + " of " + describe(call); };
-    if (r.kind > 3) finding("output record of unknown kind", where());
+    if (r.kind > FM_KIND_SOURCE) finding("output record of unknown kind", where());
     // The mixed-site bit marks a span the core reuses for a hygienic name.
     auto known = [&](SpanId s) { return (s & ~syntax::kMixedSiteBit) < span_limit; };
     if (!known(r.span) || (r.kind == 3 && (!known(r.open_span) || !known(r.close_span))))
       finding("output carries a span id the input did not have", where());
     if (!stack.empty()) --stack.back().remaining;
+    TokenStream& into = stack.empty() ? top : stack.back().group.stream;
+    if (r.kind == FM_KIND_INPUT_GROUP) {
+      if (r.children >= input_groups.size()) finding("output refers to an input group the input did not have", where());
+      into.push_back(*input_groups[r.children]);
+      close_complete();
+      continue;
+    }
+    if (r.kind == FM_KIND_SOURCE) {
+      if (static_cast<std::size_t>(r.text_offset) + r.text_len > text.size())
+        finding("output token text out of range", where());
+      auto lexed = syntax::lex_with_span(text.substr(r.text_offset, r.text_len), syntax::kCallSite);
+      if (!lexed) finding("output source run that does not lex", where());
+      for (TokenTree& t : *lexed) into.push_back(std::move(t));
+      close_complete();
+      continue;
+    }
     TokenTree t;
     t.kind = static_cast<TokenKind>(r.kind);
     t.span = r.span;
@@ -202,22 +221,6 @@ namespace {
 bool is_compile_error(const TokenStream& out) {
   for (std::size_t i = 0; i + 1 < out.size() && i <= 5; ++i)
     if (out[i].is_ident("compile_error")) return out[i + 1].is_punct('!');
-  return false;
-}
-
-// The item `#[fastmoor]` emitted without its derive attribute, the way the
-// compiler hands it to the derive; false when there is no such attribute.
-bool strip_derive(TokenStream& tokens) {
-  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    const TokenTree& g = tokens[i + 1];
-    if (!tokens[i].is_punct('#') || !g.is_group(Delimiter::Bracket) || g.stream.size() != 2 ||
-        !g.stream[0].is_ident("derive") || !g.stream[1].is_group(Delimiter::Parenthesis))
-      continue;
-    const TokenStream& path = g.stream[1].stream;
-    if (path.empty() || !path.back().is_ident("__FastmoorInternalDerive")) continue;
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    return true;
-  }
   return false;
 }
 
@@ -459,7 +462,28 @@ void run_call(const Call& call) {
     fastmoor_free(out);
     finding(("internal error: " + message).c_str(), describe(call));
   }
-  TokenStream tokens = checked_output(*out, spans.next, call);
+  // The input groups in record order, with the span ids the records carry.
+  // Past the nesting limit the output is an error that refers to none.
+  std::optional<SpanId> too_deep;
+  TokenStream args_trees = decode(args.input(), &too_deep);
+  TokenStream item_trees = decode(item.input(), &too_deep);
+  std::vector<const TokenTree*> groups;
+  for (const TokenStream* s : {&args_trees, &item_trees}) {
+    std::vector<std::pair<const TokenStream*, std::size_t>> stack{{s, 0}};
+    while (!stack.empty()) {
+      auto& [stream, i] = stack.back();
+      if (i >= stream->size()) {
+        stack.pop_back();
+        continue;
+      }
+      const TokenTree& t = (*stream)[i++];
+      if (t.is_group()) {
+        groups.push_back(&t);
+        stack.emplace_back(&t.stream, 0);
+      }
+    }
+  }
+  TokenStream tokens = checked_output(*out, spans.next, call, groups);
   fastmoor_free(out);
   // The compiler hands both attributes and the derive an item that parses;
   // the output of any other input need not parse (it may be the item again).
@@ -470,7 +494,7 @@ void run_call(const Call& call) {
                                                     syntax::to_string(tokens).substr(0, 4000) + "\n" + describe(call));
   }
   if (call.entry != FM_ENTRY_FASTMOOR || is_compile_error(tokens)) return;
-  if (!strip_derive(tokens)) finding("#[fastmoor] emitted the item without the derive", describe(call));
+  if (!pipeline::strip_internal_derive(tokens)) finding("#[fastmoor] emitted the item without the derive", describe(call));
   run_call(Call{FM_ENTRY_DERIVE, {}, std::move(tokens)});
 }
 

@@ -50,8 +50,11 @@ void run_call(const Call& call);
 // the compiler rely on them: well formed records, UTF-8 text, identifiers,
 // punctuation and literals the compiler accepts, and span ids below
 // `span_limit`, less the mixed-site bit (the core copies spans, it never
-// invents one). Aborts otherwise.
-syntax::TokenStream checked_output(const FmOutput& out, syntax::SpanId span_limit, const Call& call);
+// invents one). A reference to an input group becomes a copy of
+// `input_groups[N]` (the call's input groups in record order, args first); a
+// source run, the tokens it lexes to. Aborts otherwise.
+syntax::TokenStream checked_output(const FmOutput& out, syntax::SpanId span_limit, const Call& call,
+                                   const std::vector<const syntax::TokenTree*>& input_groups = {});
 
 // Whether `text` is a literal the compiler could hand over: one literal token.
 bool is_literal_text(std::string_view text);

@@ -116,7 +116,7 @@ TEST_F(FuzzHarnessDeathTest, EveryBadOutputRecordIsAFinding) {
     const char* finding;
   };
   Case cases[] = {
-      {{{leaf(4, 0, 1)}, "a"}, "unknown kind"},
+      {{{leaf(9, 0, 1)}, "a"}, "unknown kind"},
       {{{leaf(0, 0, 1, 9)}, "a"}, "span id the input did not have"},
       {{{leaf(0, 0, 1, 9 | syntax::kMixedSiteBit)}, "a"}, "span id the input did not have"},
       {{{group(0, 4)}, ""}, "unknown delimiter"},
@@ -126,6 +126,9 @@ TEST_F(FuzzHarnessDeathTest, EveryBadOutputRecordIsAFinding) {
       {{{leaf(1, 0, 2)}, "::"}, "not one punctuation character"},
       {{{leaf(2, 0, 3)}, "1 2"}, "literal the compiler refuses"},
       {{{leaf(0, 0, 2)}, "a\xff"}, "not UTF-8"},
+      {{{leaf(FM_KIND_INPUT_GROUP, 0, 0)}, ""}, "input group the input did not have"},
+      {{{leaf(FM_KIND_SOURCE, 0, 3)}, "a \""}, "source run that does not lex"},
+      {{{leaf(FM_KIND_SOURCE, 0, 9)}, "a b"}, "text out of range"},
   };
   for (Case& c : cases) {
     FmOutput out = c.output.out();
