@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the stack a macro call uses on deeply nested input, with the core
-# compiled at the optimisation levels build.rs uses (its HOT sources at -O1, the
-# rest at -O0), and with the CMake build's (-O2). Prints bytes per nesting level.
+# compiled at about the optimisation levels the build script uses with g++ (its
+# HOT sources and the parser's productions, which it moves into the hot unit,
+# at -Og; the rest at -O0), and with the CMake build's (-O2). Prints bytes per
+# nesting level.
 #   bash scripts/stack-depth.sh [stack-MiB] [depth...]
 set -euo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,7 +11,9 @@ cd "$REPO"
 out=build/stack-depth
 mkdir -p "$out"
 core=macros/core/src
-hot="$(sed -n '/^const HOT/,/^];/p' macros/build.rs | grep -o '"[^"]*\.cpp"' | tr -d '"')"
+hot="$(sed -n '/^pub const HOT:/,/^];/p' macros/build/core_build.rs | grep -o '"[^"]*\.cpp"' | tr -d '"')"
+hot="$hot
+$(cd "$core" && ls syntax/parse_*.cpp)"
 jobs="$(nproc)"
 
 build() {  # name, hot level, cold level
@@ -26,9 +30,9 @@ build() {  # name, hot level, cold level
   g++ -std=c++17 -O0 -I"$core" macros/core/tools/stack_probe.cpp "${objs[@]}" -pthread -o "$out/probe-$name"
 }
 
-build buildrs 1 0
+build buildrs g 0
 build o2 2 2
-echo "== build.rs levels (hot -O1, rest -O0)"
+echo "== build script levels (hot -Og, rest -O0)"
 if [ "${1:-}" = --shapes ]; then "$out/probe-buildrs" "$@"; exit; fi
 "$out/probe-buildrs" "$@"
 echo "== -O2"

@@ -73,8 +73,11 @@ void run_call(Call& c) {
   if (status == FM_OK && c.entry == FM_ENTRY_FASTMOOR) {
     FmOutput* derived = nullptr;
     FmOutput* none = encode_text("");
-    status = fastmoor_expand(FM_ENTRY_DERIVE, as_input(none), as_input(out), &derived);
+    // As the Rust side does: the unchanged groups and source runs come back as tokens.
+    FmOutput* rebuilt = fastmoor::encode(fastmoor::decode_output(*out, as_input(args), as_input(item)));
+    status = fastmoor_expand(FM_ENTRY_DERIVE, as_input(none), as_input(rebuilt), &derived);
     fastmoor_free(none);
+    fastmoor_free(rebuilt);
     fastmoor_free(out);
     out = derived;
   }
