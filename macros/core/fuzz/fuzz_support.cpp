@@ -489,7 +489,13 @@ void run_call(const Call& call) {
   // the output of any other input need not parse (it may be the item again).
   if (syntax::parse_item(call.item).ok()) {
     auto parsed = syntax::parse_file(tokens);
-    if (!parsed.ok())
+    // The nesting limit guards this parser's own stack; the drop body's new
+    // function and the derive's impls add a few levels, which only rustc,
+    // with its higher limit, reads. The attribute's output is read by the
+    // derive, so it must stay within the limit.
+    bool only_too_deep = !parsed.ok() && parsed.error().diag == syntax::Diag::RecursionLimit &&
+                         call.entry != FM_ENTRY_FASTMOOR;
+    if (!parsed.ok() && !only_too_deep)
       finding("output does not parse as items", parsed.error().message + "\n  output: " +
                                                     syntax::to_string(tokens).substr(0, 4000) + "\n" + describe(call));
   }
