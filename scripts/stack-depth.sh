@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the stack a macro call uses on deeply nested input, with the core
 # compiled at about the optimisation levels the build script uses with g++ (its
-# HOT sources and the parser's productions, which it moves into the hot unit,
+# HOT sources and, as g++ builds do, the parser's productions
 # at -Og; the rest at -O0), and with the CMake build's (-O2). Prints bytes per
 # nesting level.
 #   bash scripts/stack-depth.sh [stack-MiB] [depth...]

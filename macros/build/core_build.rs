@@ -78,7 +78,8 @@ use std::sync::Mutex;
 /// Sources (relative to the core's source directory) that every macro call
 /// spends most of its time in: the bridge's encoding and decoding, token
 /// copies, template filling, the parser's cursor, generics handling. They are
-/// compiled at `HOT_OPT`, the rest at -O0.
+/// compiled at `HOT_OPT`, the rest at -O0. With g++ the parser's productions
+/// (`syntax/parse_*.cpp`) are hot too: they run on every item, twice.
 pub const HOT: [&str; 7] = [
     "bridge.cpp",
     "lib.cpp",
@@ -94,20 +95,23 @@ pub const HOT: [&str; 7] = [
 /// `2` or `3`; `0` compiles everything alike).
 pub const HOT_OPT: &str = "g";
 
-/// The same for clang++, whose `-Og` is its -O1: only the hot sources are
-/// optimised there, not the parser's productions `balance` would add. The
-/// hot sources at -O1 take clang++ 2.2 s (0.95 s at -O0), about as long as
-/// the rest at -O0, so the two units still end together.
+/// The same for clang++, whose `-Og` is its -O1: only `HOT` is optimised
+/// there, in a unit of its own. The hot sources at -O1 take clang++ 2.2 s
+/// (0.95 s at -O0), about as long as the rest at -O0, so the two units end
+/// together.
 pub const HOT_OPT_CLANG: &str = "1";
 
 /// The levels `FASTMOOR_CORE_OPT` may name.
 const OPT_LEVELS: [&str; 6] = ["0", "g", "s", "1", "2", "3"];
 
-/// The number of unity units of the cold sources, when cargo's `-j` allows
-/// (`FASTMOOR_CORE_UNITS` overrides it for measurements). One: with the hot
-/// unit beside it, two compilers, the fewest that still keep the hot code
-/// optimised; each further unit costs about 0.4 s of CPU (headers and
-/// container instantiations again) to save about 0.5 s of wall time.
+/// The number of unity units (`FASTMOOR_CORE_UNITS` overrides it for
+/// measurements), never more than cargo's `-j`. With g++ one unit holds hot
+/// and cold sources alike, the cold ones in a region compiled at -O0
+/// (`#pragma GCC optimize`): the standard headers are parsed and the
+/// containers instantiated once, at `HOT_OPT`, for both. Each further unit
+/// costs about 0.4 s of CPU (headers and container instantiations again) to
+/// save about 0.5 s of wall time. clang++ and MSVC compile the hot sources in
+/// a unit of their own beside `UNITS` cold ones.
 pub const UNITS: usize = 1;
 
 /// What to compile: a static library from every `.cpp` file under `src`
@@ -267,7 +271,14 @@ impl CoreBuild {
         }
 
         let compiler = find_compiler(env)?;
-        let units = self.plan(env, !compiler.msvc && is_clang(&compiler))?;
+        let kind = if compiler.msvc {
+            Compiler::Msvc
+        } else if is_clang(&compiler) {
+            Compiler::Clang
+        } else {
+            Compiler::Gcc
+        };
+        let units = self.plan(env, kind)?;
         let objects = compile(&compiler, &self.flags(&compiler, env), &units, env)?;
         let archiver = find_archiver(env)?;
         archive(&archiver, &env.out_dir, &self.name, &objects)?;
@@ -299,59 +310,41 @@ impl CoreBuild {
 
     /// Groups the sources into unity units, written to `OUT_DIR`, each with
     /// its optimisation level.
-    fn plan(&self, env: &Env, clang: bool) -> Result<Vec<Unit>, String> {
+    fn plan(&self, env: &Env, compiler: Compiler) -> Result<Vec<Unit>, String> {
         let mut files = Vec::new();
         sources(&self.src, &mut files)
             .map_err(|e| format!("error: cannot read the C++ sources in {}: {e}", self.src.display()))?;
-        let default_opt = if clang { HOT_OPT_CLANG } else { HOT_OPT };
+        let default_opt = if compiler == Compiler::Clang { HOT_OPT_CLANG } else { HOT_OPT };
         let hot_opt = env.var("FASTMOOR_CORE_OPT").and_then(|o| OPT_LEVELS.iter().copied().find(|l| OsStr::new(l) == o)).unwrap_or(default_opt);
-        let units = env.number("FASTMOOR_CORE_UNITS").unwrap_or(UNITS).max(1);
-        let is_hot = |f: &PathBuf| hot_opt != "0" && HOT.iter().any(|h| f.strip_prefix(&self.src).ok() == Some(Path::new(h)));
-        let (mut hot, mut cold): (Vec<PathBuf>, Vec<PathBuf>) = files.into_iter().partition(is_hot);
-        // The cold units take the jobs the hot unit leaves, and at least one.
-        let cold_units = units.min(env.jobs.saturating_sub(usize::from(!hot.is_empty())).max(1));
-        // clang's -Og is its -O1, five times the cost of -O0 on this code:
-        // nothing more is optimised than the hot sources themselves.
-        if !hot.is_empty() && env.jobs > 1 && !clang {
-            balance(&mut hot, &mut cold, cold_units);
-        }
+        let units = env.number("FASTMOOR_CORE_UNITS").unwrap_or(UNITS).clamp(1, env.jobs.max(1));
+        let gcc = compiler == Compiler::Gcc;
+        let is_hot = |f: &PathBuf| {
+            let rel = f.strip_prefix(&self.src).unwrap_or(f);
+            let parser = rel.parent() == Some(Path::new("syntax"))
+                && rel.file_name().is_some_and(|n| n.to_string_lossy().starts_with("parse_"));
+            hot_opt != "0" && (HOT.iter().any(|h| rel == Path::new(h)) || (gcc && parser))
+        };
+        let (hot, mut cold): (Vec<PathBuf>, Vec<PathBuf>) = files.into_iter().partition(is_hot);
         cold.extend(self.extra_sources.iter().cloned());
         let mut plan = Vec::new();
-        write_units(&hot, 1, hot_opt, "hot", &env.out_dir, &mut plan)?;
-        write_units(&cold, cold_units, "0", "cold", &env.out_dir, &mut plan)?;
+        if gcc && !hot.is_empty() {
+            write_units(&hot, &cold, units, hot_opt, "core", &env.out_dir, &mut plan)?;
+        } else {
+            // The cold units take the jobs the hot unit leaves, and at least one.
+            let cold_units = units.min(env.jobs.saturating_sub(usize::from(!hot.is_empty())).max(1));
+            write_units(&hot, &[], 1, hot_opt, "hot", &env.out_dir, &mut plan)?;
+            write_units(&[], &cold, cold_units, "0", "cold", &env.out_dir, &mut plan)?;
+        }
         Ok(plan)
     }
 }
 
-/// Compile cost per byte of source, in percent of a cold source's at -O0: a hot
-/// source at `HOT_OPT` (they instantiate the token containers), and a cold
-/// one moved into the hot unit (measured with g++ 12: -Og costs 25% more than
-/// -O0 on the parser and the generators).
-const HOT_COST: u64 = 200;
-const MOVED_COST: u64 = 125;
-
-/// When the hot unit compiles beside the cold ones, moves cold sources into it
-/// until it takes as long as a cold unit: the parser's productions first (they
-/// run on every item, so they gain most from the optimisation), then the
-/// largest others. This shortens the build by a third for a few percent more
-/// CPU than compiling them at -O0.
-fn balance(hot: &mut Vec<PathBuf>, cold: &mut Vec<PathBuf>, cold_units: usize) {
-    let size = |f: &PathBuf| std::fs::metadata(f).map_or(0, |m| m.len());
-    let mut hot_cost: u64 = hot.iter().map(|f| size(f) * HOT_COST).sum();
-    let mut cold_cost: u64 = cold.iter().map(|f| size(f) * 100).sum();
-    let is_parser = |f: &PathBuf| f.file_name().is_some_and(|n| n.to_string_lossy().starts_with("parse_"));
-    let mut candidates = cold.clone();
-    candidates.sort_by_key(|f| (!is_parser(f), std::cmp::Reverse(size(f))));
-    for file in candidates {
-        let s = size(&file);
-        if hot_cost + s * MOVED_COST > (cold_cost - s * 100) / cold_units as u64 {
-            continue;
-        }
-        hot_cost += s * MOVED_COST;
-        cold_cost -= s * 100;
-        cold.retain(|f| *f != file);
-        hot.push(file);
-    }
+/// Which kind of compiler: how optimisation levels are chosen per source.
+#[derive(Clone, Copy, PartialEq, Eq)]
+enum Compiler {
+    Gcc,
+    Clang,
+    Msvc,
 }
 
 /// One unity unit: a file that includes sources, and its optimisation level.
@@ -374,32 +367,51 @@ fn sources(dir: &Path, out: &mut Vec<PathBuf>) -> std::io::Result<()> {
     Ok(())
 }
 
-/// Splits `files` into at most `count` units balanced by size, written to
-/// `out_dir` as `{name}{i}.cpp`.
-fn write_units(files: &[PathBuf], count: usize, opt: &'static str, name: &str, out_dir: &Path, plan: &mut Vec<Unit>) -> Result<(), String> {
-    let mut sized: Vec<(u64, &PathBuf)> = files.iter().map(|f| (std::fs::metadata(f).map_or(0, |m| m.len()), f)).collect();
-    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
-    let mut chunks: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count.clamp(1, files.len().max(1))];
-    for (size, file) in sized {
-        if let Some(lightest) = chunks.iter_mut().min_by_key(|c| c.0) {
-            lightest.0 += size;
-            lightest.1.push(file);
-        }
-    }
-    for (i, (_, mut chunk)) in chunks.into_iter().enumerate() {
-        if chunk.is_empty() {
+/// Splits the sources into at most `count` units balanced by size, written
+/// to `out_dir` as `{name}{i}.cpp`, compiled at `opt`. A unit includes its
+/// share of `hot` first, so that every header they include is compiled at
+/// `opt`, then its share of `cold` in a region g++ compiles at -O0. (The
+/// units for other compilers hold only one kind.)
+fn write_units(hot: &[PathBuf], cold: &[PathBuf], count: usize, opt: &'static str, name: &str, out_dir: &Path, plan: &mut Vec<Unit>) -> Result<(), String> {
+    let hot_chunks = chunks(hot, count);
+    let cold_chunks = chunks(cold, count);
+    for (i, (hot, cold)) in hot_chunks.iter().zip(&cold_chunks).enumerate() {
+        if hot.is_empty() && cold.is_empty() {
             continue;
         }
-        chunk.sort();
+        let region = !hot.is_empty() && !cold.is_empty();
         let mut text = String::from("#define FASTMOOR_UNITY_BUILD 1\n");
-        for f in chunk {
+        for (k, f) in hot.iter().chain(cold).enumerate() {
+            if region && k == hot.len() {
+                text.push_str("#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC push_options\n#pragma GCC optimize (\"O0\")\n#endif\n");
+            }
             let _ = writeln!(text, "#include \"{}\"", f.display().to_string().replace('\\', "/"));
+        }
+        if region {
+            text.push_str("#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC pop_options\n#endif\n");
         }
         let path = out_dir.join(format!("{name}{i}.cpp"));
         std::fs::write(&path, text).map_err(|e| format!("error: cannot write {}: {e}", path.display()))?;
         plan.push(Unit { path, opt });
     }
     Ok(())
+}
+
+/// `files` in `count` groups of about equal size, each sorted.
+fn chunks(files: &[PathBuf], count: usize) -> Vec<Vec<&PathBuf>> {
+    let mut sized: Vec<(u64, &PathBuf)> = files.iter().map(|f| (std::fs::metadata(f).map_or(0, |m| m.len()), f)).collect();
+    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
+    let mut chunks: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count.max(1)];
+    for (size, file) in sized {
+        if let Some(lightest) = chunks.iter_mut().min_by_key(|c| c.0) {
+            lightest.0 += size;
+            lightest.1.push(file);
+        }
+    }
+    for chunk in &mut chunks {
+        chunk.1.sort();
+    }
+    chunks.into_iter().map(|(_, c)| c).collect()
 }
 
 /// The help line shared by the messages about the compiler.

@@ -311,34 +311,62 @@ fn hot_sources_optimised_per_compiler() {
     let dir = scratch("hot");
     let src = dir.join("src");
     std::fs::create_dir_all(src.join("syntax")).unwrap();
-    // Two hot sources, a parser production and a generator, sized so that
-    // moving the parser into the hot unit balances the two units.
+    // Two hot sources, a parser production and a generator.
     let files = [("bridge.cpp", 1000), ("syntax/token.cpp", 1000), ("syntax/parse_type.cpp", 2000), ("derive.cpp", 8000)];
     for (file, size) in files {
         std::fs::write(src.join(file), format!("// {}\n", "x".repeat(size))).unwrap();
     }
     let log = dir.join("args.log");
     let fake_ar = script(&dir, "ar", FAKE_AR);
-    for (version, hot_flag, parser_in_hot) in [("g++ (GCC) 12.2.0", "-Og", true), ("Debian clang version 14.0.6", "-O1", false)] {
+    let fake_cxx = |version: &str| {
         let _ = std::fs::remove_file(&log);
         script(
             &dir,
             "c++",
-            &format!(
-                "if [ \"$1\" = --version ]; then echo '{version}'; exit 0; fi\necho \"$@\" >> {}\n{FAKE_CXX}",
-                log.display()
-            ),
+            &format!("if [ \"$1\" = --version ]; then echo '{version}'; exit 0; fi\necho \"$@\" >> {}\n{FAKE_CXX}", log.display()),
         );
-        run(&src, &env(&dir, 4, &[("AR", &fake_ar.display().to_string())])).unwrap();
-        let args = std::fs::read_to_string(&log).unwrap();
-        let hot_line = args.lines().find(|l| l.contains("hot0.cpp")).expect("a hot unit");
-        assert!(hot_line.starts_with(&format!("{hot_flag} ")), "{version}: {hot_line}");
-        let cold_line = args.lines().find(|l| l.contains("cold0.cpp")).expect("a cold unit");
-        assert!(cold_line.starts_with("-O0 "), "{version}: {cold_line}");
-        let hot_unit = std::fs::read_to_string(dir.join("out/hot0.cpp")).unwrap();
-        assert!(hot_unit.contains("/bridge.cpp\"") && hot_unit.contains("/syntax/token.cpp\""), "{hot_unit}");
-        assert_eq!(hot_unit.contains("parse_type.cpp"), parser_in_hot, "{version}: {hot_unit}");
-        assert!(!hot_unit.contains("derive.cpp"), "{version}: {hot_unit}");
-    }
+    };
+    let includes = |unit: &str| -> Vec<String> {
+        let text = std::fs::read_to_string(dir.join("out").join(unit)).unwrap();
+        text.lines()
+            .filter_map(|l| {
+                if l.starts_with("#pragma GCC optimize") {
+                    return Some(l.to_string());
+                }
+                let file = l.strip_prefix("#include \"")?.strip_suffix('"')?;
+                Some(Path::new(file).strip_prefix(&src).unwrap().display().to_string())
+            })
+            .collect()
+    };
+    let vars: &[(&str, &str)] = &[("AR", &fake_ar.display().to_string())];
+
+    // g++: one unit at -Og, the hot sources and the parser first, the rest in
+    // a region compiled at -O0.
+    fake_cxx("g++ (GCC) 12.2.0");
+    run(&src, &env(&dir, 4, vars)).unwrap();
+    let args = std::fs::read_to_string(&log).unwrap();
+    assert_eq!(args.lines().count(), 1, "{args}");
+    assert!(args.starts_with("-Og ") && args.contains("core0.cpp"), "{args}");
+    assert_eq!(
+        includes("core0.cpp"),
+        ["bridge.cpp", "syntax/parse_type.cpp", "syntax/token.cpp", "#pragma GCC optimize (\"O0\")", "derive.cpp"]
+    );
+
+    // clang++: the hot sources alone in a unit at -O1, beside the rest at -O0.
+    fake_cxx("Debian clang version 14.0.6");
+    run(&src, &env(&dir, 4, vars)).unwrap();
+    let args = std::fs::read_to_string(&log).unwrap();
+    let hot_line = args.lines().find(|l| l.contains("hot0.cpp")).expect("a hot unit");
+    assert!(hot_line.starts_with("-O1 "), "{hot_line}");
+    let cold_line = args.lines().find(|l| l.contains("cold0.cpp")).expect("a cold unit");
+    assert!(cold_line.starts_with("-O0 "), "{cold_line}");
+    assert_eq!(includes("hot0.cpp"), ["bridge.cpp", "syntax/token.cpp"]);
+    assert_eq!(includes("cold0.cpp"), ["derive.cpp", "syntax/parse_type.cpp"]);
+
+    // Everything at -O0 on request: no region.
+    fake_cxx("g++ (GCC) 12.2.0");
+    run(&src, &env(&dir, 4, &[vars[0], ("FASTMOOR_CORE_OPT", "0")])).unwrap();
+    let args = std::fs::read_to_string(&log).unwrap();
+    assert!(args.lines().all(|l| l.starts_with("-O0 ")), "{args}");
     let _ = std::fs::remove_dir_all(&dir);
 }
