@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Measures the stack a macro call uses on deeply nested input, with the core
 # compiled at about the optimisation levels the build script uses with g++ (its
-# HOT sources and, as g++ builds do, the parser's productions
-# at -Og; the rest at -O0), and with the CMake build's (-O2). Prints bytes per
-# nesting level.
+# HOT sources at -Og, the rest at -O0), and with the CMake build's (-O2). Prints
+# bytes per nesting level.
 #   bash scripts/stack-depth.sh [stack-MiB] [depth...]
 set -euo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,8 +11,6 @@ out=build/stack-depth
 mkdir -p "$out"
 core=macros/core/src
 hot="$(sed -n '/^pub const HOT:/,/^];/p' macros/build/core_build.rs | grep -o '"[^"]*\.cpp"' | tr -d '"')"
-hot="$hot
-$(cd "$core" && ls syntax/parse_*.cpp)"
 jobs="$(nproc)"
 
 build() {  # name, hot level, cold level

@@ -29,29 +29,44 @@
 //! # Decisions, with the measurements behind them
 //!
 //! Measured on a 15-core x86-64 Debian machine, g++ 12 (Debian's `c++`),
-//! clang++ 14, the core at about 280 KB of source; CPU is user+sys.
+//! clang++ 14, the core at about 390 KB of source; CPU is user+sys.
 //!
 //! - No `cc` dependency. `cc` has to compile before the build script can even
 //!   start: 1.3 s of CPU, 0.6 s on the critical path of every clean build,
 //!   for what is here a few lines (find the compiler, run `ar`). It would also
 //!   compile the units one after another without its `parallel` feature,
 //!   whose `jobserver` dependency Debian's registry does not package.
-//! - Few unity units. The standard headers the core includes cost 0.37 s of
+//! - One unity unit. The standard headers the core includes cost 0.37 s of
 //!   CPU per translation unit to parse, and every unit instantiates the
-//!   containers again, so each unit beyond the first costs about 0.3 s of CPU.
-//!   The whole core in one g++ -O0 unit is about 3 s of CPU (2.2 s with
-//!   clang++). Compiled one file at a time (43 files) it is 15.8 s. The
-//!   default is two units compiled side by side: the hot sources optimised,
-//!   the rest at -O0 (`UNITS`), balanced so they end together (`balance`).
-//! - Optimisation where it pays: the hot sources (`HOT`: bridge, tokens,
-//!   templates, the parser's cursor) at -O1 halve the expansion time of
-//!   1,000 items (rustc's `expand_crate` 1.95 s -> 1.12 s against all at
-//!   -O0), but g++ takes 2.7x longer at -O1 and 4x at -O2 on this code
-//!   (clang++ 5x and 6x). `-Og` gives the same run time as -O1 (the expander
-//!   on 3,000 items: 2.8 s either way, 4.9 s at -O0) and compiles the hot
-//!   unit in the time -O0 takes (1.41 s against 1.38 s; -O1 2.04 s), so the
-//!   hot unit uses `-Og` (`HOT_OPT`). The generators run once per item and
-//!   stay at -O0.
+//!   containers again. Compiled one file at a time (43 files) the core is
+//!   15.8 s of CPU; in one g++ -O0 unit about 3 s (2.2 s with clang++).
+//! - Optimisation where it pays, within that one unit. The hot sources
+//!   (`HOT`: bridge, tokens, templates, the parser's cursor) at -O1 halve the
+//!   expansion time of 1,000 items (rustc's `expand_crate` 1.95 s -> 1.12 s
+//!   against all at -O0), but g++ takes 2.7x longer at -O1 and 4x at -O2 on
+//!   this code (clang++ 5x and 6x). `-Og` gives the run time of -O1 at about
+//!   the compile time of -O0, so the unit is compiled at `-Og` (`HOT_OPT`)
+//!   with the hot sources first and the rest in a region g++ compiles at
+//!   -O0 (`#pragma GCC optimize`). The headers, included first by the hot
+//!   sources, and the containers every source instantiates are then
+//!   compiled once and optimised, which both shrinks the code g++ emits and
+//!   speeds up the cold code. Instructions g++ executes (cachegrind), and
+//!   instructions of expanding 1,000 items through the pipeline:
+//!
+//!   | plan | compile | expand |
+//!   |---|---|---|
+//!   | two units, hot -Og (plus parser productions, to end together) and rest -O0 | 21.65 G | 2.50 G |
+//!   | one unit, hot and all parser productions -Og, rest -O0 | 20.45 G | 1.91 G |
+//!   | one unit, `HOT` -Og, rest -O0 (this plan) | 17.70 G | 1.99 G |
+//!   | one unit, everything -O0 but the headers and containers | 17.41 G | 2.18 G |
+//!   | one unit, everything -O0 | 18.05 G | |
+//!
+//!   A clean dev build of this crate then runs one compiler for about 3 s
+//!   instead of two side by side ending after about 2.2 s: more wall time on
+//!   an idle machine, less CPU on every machine, and in a real build cargo
+//!   keeps the other cores busy. clang++ (which ignores the region) keeps a
+//!   unit of its own for the hot sources at -O1, beside the rest at -O0: its
+//!   -O1 on the containers would cost more than it saves.
 //! - In unity units the token containers are instantiated implicitly, only
 //!   the members used (`FASTMOOR_UNITY_BUILD`): the explicit instantiation of
 //!   every member, which saves time when each file is its own unit, cost 0.3 s
@@ -78,8 +93,7 @@ use std::sync::Mutex;
 /// Sources (relative to the core's source directory) that every macro call
 /// spends most of its time in: the bridge's encoding and decoding, token
 /// copies, template filling, the parser's cursor, generics handling. They are
-/// compiled at `HOT_OPT`, the rest at -O0. With g++ the parser's productions
-/// (`syntax/parse_*.cpp`) are hot too: they run on every item, twice.
+/// compiled at `HOT_OPT`, the rest at -O0.
 pub const HOT: [&str; 7] = [
     "bridge.cpp",
     "lib.cpp",
@@ -318,12 +332,7 @@ impl CoreBuild {
         let hot_opt = env.var("FASTMOOR_CORE_OPT").and_then(|o| OPT_LEVELS.iter().copied().find(|l| OsStr::new(l) == o)).unwrap_or(default_opt);
         let units = env.number("FASTMOOR_CORE_UNITS").unwrap_or(UNITS).clamp(1, env.jobs.max(1));
         let gcc = compiler == Compiler::Gcc;
-        let is_hot = |f: &PathBuf| {
-            let rel = f.strip_prefix(&self.src).unwrap_or(f);
-            let parser = rel.parent() == Some(Path::new("syntax"))
-                && rel.file_name().is_some_and(|n| n.to_string_lossy().starts_with("parse_"));
-            hot_opt != "0" && (HOT.iter().any(|h| rel == Path::new(h)) || (gcc && parser))
-        };
+        let is_hot = |f: &PathBuf| hot_opt != "0" && HOT.iter().any(|h| f.strip_prefix(&self.src).ok() == Some(Path::new(h)));
         let (hot, mut cold): (Vec<PathBuf>, Vec<PathBuf>) = files.into_iter().partition(is_hot);
         cold.extend(self.extra_sources.iter().cloned());
         let mut plan = Vec::new();

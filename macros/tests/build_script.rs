@@ -340,8 +340,8 @@ fn hot_sources_optimised_per_compiler() {
     };
     let vars: &[(&str, &str)] = &[("AR", &fake_ar.display().to_string())];
 
-    // g++: one unit at -Og, the hot sources and the parser first, the rest in
-    // a region compiled at -O0.
+    // g++: one unit at -Og, the hot sources first, the rest in a region
+    // compiled at -O0.
     fake_cxx("g++ (GCC) 12.2.0");
     run(&src, &env(&dir, 4, vars)).unwrap();
     let args = std::fs::read_to_string(&log).unwrap();
@@ -349,7 +349,7 @@ fn hot_sources_optimised_per_compiler() {
     assert!(args.starts_with("-Og ") && args.contains("core0.cpp"), "{args}");
     assert_eq!(
         includes("core0.cpp"),
-        ["bridge.cpp", "syntax/parse_type.cpp", "syntax/token.cpp", "#pragma GCC optimize (\"O0\")", "derive.cpp"]
+        ["bridge.cpp", "syntax/token.cpp", "#pragma GCC optimize (\"O0\")", "derive.cpp", "syntax/parse_type.cpp"]
     );
 
     // clang++: the hot sources alone in a unit at -O1, beside the rest at -O0.
