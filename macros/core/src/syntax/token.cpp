@@ -1,7 +1,5 @@
 #include "syntax/token.h"
 
-#include <algorithm>
-#include <iterator>
 
 #ifndef FASTMOOR_UNITY_BUILD
 template class std::vector<fastmoor::syntax::TokenTree>;
@@ -61,7 +59,7 @@ void append(TokenStream& to, TokenStream&& from) {
     to = std::move(from);
     return;
   }
-  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  for (TokenTree& t : from) to.push_back(std::move(t));
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "fastmoor/derive/fields.h"
 
-#include <algorithm>
 #include <string>
 
 #include "syntax/quote.h"
