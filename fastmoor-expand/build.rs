@@ -9,9 +9,9 @@ mod core_build;
 fn main() {
     let core = std::path::Path::new("..").join("macros").join("core");
     let tools = core.join("tools");
-    core_build::CoreBuild::new("fastmoor_expand_core", core.join("src"))
-        .extra_source(tools.join("fastmoor_expand.cpp"))
-        .extra_source(tools.join("format.cpp"))
+    core_build::CoreBuild::new("fastmoor_expand_core", &core.join("src"))
+        .extra_source(&tools.join("fastmoor_expand.cpp"))
+        .extra_source(&tools.join("format.cpp"))
         .include(&core)
         .build();
 }

@@ -7,5 +7,5 @@
 mod core_build;
 
 fn main() {
-    core_build::CoreBuild::new("fastmoor_core", "core/src").build();
+    core_build::CoreBuild::new("fastmoor_core", std::path::Path::new("core/src")).build();
 }

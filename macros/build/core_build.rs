@@ -74,21 +74,44 @@
 //! - Parallelism: at most `NUM_JOBS` compilers at once (cargo's `-j`), and
 //!   never more than the units. Debian's registry has no `jobserver` crate to
 //!   share cargo's job tokens, and with this few units the oversubscription
-//!   is bounded.
+//!   is bounded. Each compiler is a child process with its stdout and stderr
+//!   in a log file beside its unit (`core0.log`), waited for in the order
+//!   started: no threads, which cost more to compile than the rest of the
+//!   build script (below). With fewer jobs than units the next compiler
+//!   starts when the oldest ends, which is about when the first one ends:
+//!   the units are balanced.
 //! - `-w`: warnings are of no use to someone building the crate, and would
 //!   bury the errors if compiling fails. The project's own `cmake` build
 //!   compiles the core with `-Wall -Wextra -Wpedantic -Werror`.
 //! - No debug information (`-g` doubles the object size and adds 20% to the
 //!   compile time); panics never cross into C++ code, and the core is
 //!   debugged with the `cmake` build.
+//! - Cheap to compile. Every clean build compiles this module (the build
+//!   script) before any C++ compiler starts, with `-C incremental` when
+//!   fastmoor is a path dependency. Code generation then makes one unit per
+//!   module of `std` whose generic or inline functions the code uses (about
+//!   5 ms of CPU each; a build script that runs one command has 28), so the
+//!   code uses few of them: loops over slices and `match` instead of
+//!   iterator adapters, `Option`/`Result` combinators and `?` (`check!`);
+//!   bytes instead of `str` patterns; an insertion sort (the lists are
+//!   short); processes, not threads; commands never dropped
+//!   (`Tool::command`). That took it from 127 code units to 55. Compiling
+//!   the build script, CPU (wall), medians of 11 on a busy machine:
+//!   incremental 1.23 s (0.54 s) -> 0.62 s (0.34 s), without 0.65 s
+//!   (0.39 s) -> 0.34 s (0.27 s); the one-command build script 0.28 s
+//!   (0.15 s) and 0.14 s (0.13 s). In instructions (callgrind, the linker
+//!   included): 2.35 G -> 1.14 G, and 1.74 G -> 0.84 G. A clean `cargo
+//!   build` of `macros/`, medians of 5: 5.5 s of CPU (4.5 s wall) -> 4.8 s
+//!   (4.2 s). Apart from the compilers the build script runs for about
+//!   4 ms, 1.3 ms of it the compiler's `--version` that tells clang++ from
+//!   g++.
 #![allow(dead_code)]
 
+use std::cmp::Ordering;
 use std::ffi::{OsStr, OsString};
-use std::fmt::Write as _;
 use std::path::{Path, PathBuf};
-use std::process::{Command, Output};
-use std::sync::atomic::{AtomicUsize, Ordering};
-use std::sync::Mutex;
+use std::mem::ManuallyDrop;
+use std::process::{Child, Command, ExitStatus, Output, Stdio};
 
 /// Sources (relative to the core's source directory) that every macro call
 /// spends most of its time in: the bridge's encoding and decoding, token
@@ -128,6 +151,17 @@ const OPT_LEVELS: [&str; 6] = ["0", "g", "s", "1", "2", "3"];
 /// a unit of their own beside `UNITS` cold ones.
 pub const UNITS: usize = 1;
 
+/// `?` for the `Result`s of this module, without the generic `Try` machinery
+/// (see the top of the module: what is cheap to compile).
+macro_rules! check {
+    ($result:expr) => {
+        match $result {
+            Ok(value) => value,
+            Err(e) => return Err(e),
+        }
+    };
+}
+
 /// What to compile: a static library from every `.cpp` file under `src`
 /// (included with `src` on the include path), plus extra sources.
 pub struct CoreBuild {
@@ -165,43 +199,143 @@ const VARS: [&str; 9] = [
 impl Env {
     /// The environment of a cargo build script.
     pub fn from_cargo() -> Env {
-        let target = std::env::var("TARGET").unwrap_or_default();
+        let target = match std::env::var_os("TARGET") {
+            Some(target) => lossy(&target),
+            None => String::new(),
+        };
+        let mut names = Vec::new();
+        let read: &[&str] = &VARS;
+        for name in read {
+            names.push(String::from(*name));
+        }
+        target_vars("CXX", &target, &mut names);
+        target_vars("AR", &target, &mut names);
         let mut vars = Vec::new();
-        let mut names: Vec<String> = VARS.iter().map(|v| (*v).to_string()).collect();
-        names.extend(target_vars("CXX", &target));
-        names.extend(target_vars("AR", &target));
-        for name in names {
-            if let Some(value) = std::env::var_os(&name) {
-                vars.push((name, value));
+        for name in &names {
+            if let Some(value) = std::env::var_os(name.as_str()) {
+                vars.push((name.clone(), value));
             }
         }
-        Env {
-            out_dir: PathBuf::from(std::env::var_os("OUT_DIR").unwrap_or_default()),
-            target,
-            jobs: std::env::var("NUM_JOBS").ok().and_then(|j| j.parse().ok()).unwrap_or(1),
-            vars,
-        }
+        let jobs = match std::env::var_os("NUM_JOBS") {
+            Some(jobs) => match number(&jobs) {
+                Some(jobs) => jobs,
+                None => 1,
+            },
+            None => 1,
+        };
+        let out_dir = match std::env::var_os("OUT_DIR") {
+            Some(dir) => PathBuf::from(dir),
+            None => PathBuf::new(),
+        };
+        Env { out_dir, target, jobs, vars }
     }
 
     fn var(&self, name: &str) -> Option<&OsStr> {
-        self.vars.iter().find(|(n, _)| n == name).map(|(_, v)| v.as_os_str()).filter(|v| !v.is_empty())
+        for (n, value) in &self.vars {
+            if same(n, name) {
+                return if value.is_empty() { None } else { Some(value) };
+            }
+        }
+        None
     }
 
     fn number(&self, name: &str) -> Option<usize> {
-        self.var(name)?.to_str()?.trim().parse().ok()
+        match self.var(name) {
+            Some(value) => number(value),
+            None => None,
+        }
     }
 
     fn is_msvc(&self) -> bool {
-        self.var("CARGO_CFG_TARGET_ENV") == Some(OsStr::new("msvc"))
+        match self.var("CARGO_CFG_TARGET_ENV") {
+            Some(env) => *env == *"msvc",
+            None => false,
+        }
     }
 }
 
-/// `NAME_<target>` in both spellings cargo users write it in.
-fn target_vars(name: &str, target: &str) -> Vec<String> {
+/// Adds `NAME_<target>` in both spellings cargo users write it in.
+fn target_vars(name: &str, target: &str, names: &mut Vec<String>) {
     if target.is_empty() {
-        return Vec::new();
+        return;
     }
-    vec![format!("{name}_{target}"), format!("{name}_{}", target.replace('-', "_"))]
+    let mut var = String::from(name);
+    var.push_str("_");
+    let mut underscored = var.clone();
+    var.push_str(target);
+    let mut bytes = target.as_bytes().to_vec();
+    for byte in &mut bytes {
+        if *byte == b'-' {
+            *byte = b'_';
+        }
+    }
+    underscored.push_str(&String::from_utf8_lossy(&bytes));
+    names.push(var);
+    names.push(underscored);
+}
+
+/// A decimal number, with blanks around it; `None` past nine digits.
+fn number(text: &OsStr) -> Option<usize> {
+    let digits = trim(text.as_encoded_bytes());
+    if digits.is_empty() || digits.len() > 9 {
+        return None;
+    }
+    let mut value = 0;
+    for digit in digits {
+        if !matches!(*digit, b'0'..=b'9') {
+            return None;
+        }
+        value = value * 10 + (*digit - b'0') as usize;
+    }
+    Some(value)
+}
+
+/// Whether `byte` is a blank (`str::trim` on ASCII).
+fn is_blank(byte: u8) -> bool {
+    matches!(byte, b' ' | b'\t' | b'\n' | b'\r' | b'\x0b' | b'\x0c')
+}
+
+/// `text` without the blanks at either end.
+fn trim(mut text: &[u8]) -> &[u8] {
+    while let [first, rest @ ..] = text {
+        if !is_blank(*first) {
+            break;
+        }
+        text = rest;
+    }
+    while let [rest @ .., last] = text {
+        if !is_blank(*last) {
+            break;
+        }
+        text = rest;
+    }
+    text
+}
+
+/// The words of `text`, split at blanks.
+fn words(text: &str) -> Vec<&str> {
+    let mut words = Vec::new();
+    let mut start = None;
+    let bytes = text.as_bytes();
+    let mut i = 0;
+    while i <= bytes.len() {
+        let blank = i == bytes.len() || is_blank(bytes[i]);
+        match start {
+            Some(s) if blank => {
+                words.push(text.split_at(i).0.split_at(s).1);
+                start = None;
+            }
+            None if !blank => start = Some(i),
+            _ => {}
+        }
+        i += 1;
+    }
+    words
+}
+
+/// Text for a message from an OS string.
+fn lossy(text: &OsStr) -> String {
+    text.to_string_lossy().into_owned()
 }
 
 /// A command: the program and the arguments that come with it.
@@ -212,34 +346,40 @@ struct Tool {
 }
 
 impl Tool {
-    fn command(&self) -> Command {
-        let mut cmd = Command::new(&self.program);
-        cmd.args(&self.args);
+    /// The command, never dropped: `Command`'s drop code (its environment
+    /// map's above all) would be compiled into the build script, 12 of the
+    /// 28 code units of a build script that runs one command. A command
+    /// left is a few hundred bytes, in a process that ends soon after.
+    fn command(&self) -> ManuallyDrop<Command> {
+        let mut cmd = ManuallyDrop::new(Command::new(&self.program));
+        for arg in &self.args {
+            cmd.arg(arg);
+        }
         cmd
     }
 
     fn name(&self) -> String {
-        self.program.display().to_string()
+        lossy(self.program.as_os_str())
     }
 }
 
 impl CoreBuild {
     /// Compiles every `.cpp` under `src` into the library `name`.
-    pub fn new(name: &str, src: impl Into<PathBuf>) -> CoreBuild {
-        CoreBuild { name: name.to_string(), src: src.into(), extra_sources: Vec::new(), include: Vec::new() }
+    pub fn new(name: &str, src: &Path) -> CoreBuild {
+        CoreBuild { name: String::from(name), src: src.to_path_buf(), extra_sources: Vec::new(), include: Vec::new() }
     }
 
     /// Compiles `file` into the library too (at -O0).
     #[must_use]
-    pub fn extra_source(mut self, file: impl Into<PathBuf>) -> CoreBuild {
-        self.extra_sources.push(file.into());
+    pub fn extra_source(mut self, file: &Path) -> CoreBuild {
+        self.extra_sources.push(file.to_path_buf());
         self
     }
 
     /// Adds a directory to the include path.
     #[must_use]
-    pub fn include(mut self, dir: impl Into<PathBuf>) -> CoreBuild {
-        self.include.push(dir.into());
+    pub fn include(mut self, dir: &Path) -> CoreBuild {
+        self.include.push(dir.to_path_buf());
         self
     }
 
@@ -247,15 +387,21 @@ impl CoreBuild {
     /// prints the message and exits with status 1. Relative paths are taken
     /// from the package's directory.
     pub fn build(mut self) {
-        let root = PathBuf::from(std::env::var_os("CARGO_MANIFEST_DIR").unwrap_or_default());
+        let root = match std::env::var_os("CARGO_MANIFEST_DIR") {
+            Some(root) => PathBuf::from(root),
+            None => PathBuf::new(),
+        };
         self.src = root.join(&self.src);
-        for path in self.extra_sources.iter_mut().chain(self.include.iter_mut()) {
+        for path in &mut self.extra_sources {
+            *path = root.join(&*path);
+        }
+        for path in &mut self.include {
             *path = root.join(&*path);
         }
         match self.run(&Env::from_cargo()) {
             Ok(lines) => {
-                for line in lines {
-                    println!("{line}");
+                for line in &lines {
+                    println!("{}", *line);
                 }
             }
             Err(message) => {
@@ -272,19 +418,27 @@ impl CoreBuild {
     /// No compiler or archiver, a compiler without C++17, or a compile error.
     pub fn run(&self, env: &Env) -> Result<Vec<String>, String> {
         let mut lines = vec![format!("cargo:rerun-if-changed={}", self.src.display())];
-        for path in self.extra_sources.iter().chain(&self.include) {
+        for path in &self.extra_sources {
+            lines.push(format!("cargo:rerun-if-changed={}", path.display()));
+        }
+        for path in &self.include {
             lines.push(format!("cargo:rerun-if-changed={}", path.display()));
         }
         // Cargo sets `CARGO_CFG_*` itself, and `PATH` changes too often to matter.
-        let mut names: Vec<String> =
-            VARS.iter().filter(|v| **v != "PATH" && !v.starts_with("CARGO_")).map(|v| (*v).to_string()).collect();
-        names.extend(target_vars("CXX", &env.target));
-        names.extend(target_vars("AR", &env.target));
-        for name in names {
-            lines.push(format!("cargo:rerun-if-env-changed={name}"));
+        let mut names = Vec::new();
+        let read: &[&str] = &VARS;
+        for name in read {
+            if !same(name, "PATH") && !name.as_bytes().starts_with(b"CARGO_") {
+                names.push(String::from(*name));
+            }
+        }
+        target_vars("CXX", &env.target, &mut names);
+        target_vars("AR", &env.target, &mut names);
+        for name in &names {
+            lines.push(format!("cargo:rerun-if-env-changed={}", name.as_str()));
         }
 
-        let compiler = find_compiler(env)?;
+        let compiler = check!(find_compiler(env));
         let kind = if compiler.msvc {
             Compiler::Msvc
         } else if is_clang(&compiler) {
@@ -292,10 +446,10 @@ impl CoreBuild {
         } else {
             Compiler::Gcc
         };
-        let units = self.plan(env, kind)?;
-        let objects = compile(&compiler, &self.flags(&compiler, env), &units, env)?;
-        let archiver = find_archiver(env)?;
-        archive(&archiver, &env.out_dir, &self.name, &objects)?;
+        let units = check!(self.plan(env, kind));
+        let objects = check!(compile(&compiler, &self.flags(&compiler, env), units, env));
+        let archiver = check!(find_archiver(env));
+        check!(archive(&archiver, &env.out_dir, &self.name, &objects));
 
         lines.push(format!("cargo:rustc-link-search=native={}", env.out_dir.display()));
         lines.push(format!("cargo:rustc-link-lib=static={}", self.name));
@@ -307,17 +461,29 @@ impl CoreBuild {
 
     /// The flags every unit is compiled with (the optimisation level apart).
     fn flags(&self, compiler: &Tool, env: &Env) -> Vec<OsString> {
-        let mut flags: Vec<OsString> = Vec::new();
-        let dirs = std::iter::once(&self.src).chain(&self.include);
-        if compiler.msvc {
-            flags.extend(["/nologo", "/std:c++17", "/EHsc", "/MD", "/w"].map(OsString::from));
-            flags.extend(dirs.map(|d| OsString::from(format!("/I{}", d.display()))));
+        let (common, include): (&[&str], &str) = if compiler.msvc {
+            (&["/nologo", "/std:c++17", "/EHsc", "/MD", "/w"], "/I")
         } else {
-            flags.extend(["-std=c++17", "-fPIC", "-w"].map(OsString::from));
-            flags.extend(dirs.map(|d| OsString::from(format!("-I{}", d.display()))));
+            (&["-std=c++17", "-fPIC", "-w"], "-I")
+        };
+        let mut flags = Vec::new();
+        for flag in common {
+            flags.push(OsString::from(*flag));
         }
-        if let Some(extra) = env.var("CXXFLAGS").and_then(OsStr::to_str) {
-            flags.extend(extra.split_whitespace().map(OsString::from));
+        let mut flag = OsString::from(include);
+        flag.push(&self.src);
+        flags.push(flag);
+        for dir in &self.include {
+            let mut flag = OsString::from(include);
+            flag.push(dir);
+            flags.push(flag);
+        }
+        if let Some(extra) = env.var("CXXFLAGS") {
+            if let Some(extra) = extra.to_str() {
+                for flag in &words(extra) {
+                    flags.push(OsString::from(*flag));
+                }
+            }
         }
         flags
     }
@@ -326,25 +492,114 @@ impl CoreBuild {
     /// its optimisation level.
     fn plan(&self, env: &Env, compiler: Compiler) -> Result<Vec<Unit>, String> {
         let mut files = Vec::new();
-        sources(&self.src, &mut files)
-            .map_err(|e| format!("error: cannot read the C++ sources in {}: {e}", self.src.display()))?;
-        let default_opt = if compiler == Compiler::Clang { HOT_OPT_CLANG } else { HOT_OPT };
-        let hot_opt = env.var("FASTMOOR_CORE_OPT").and_then(|o| OPT_LEVELS.iter().copied().find(|l| OsStr::new(l) == o)).unwrap_or(default_opt);
-        let units = env.number("FASTMOOR_CORE_UNITS").unwrap_or(UNITS).clamp(1, env.jobs.max(1));
+        if let Err(e) = sources(&self.src, &mut files) {
+            return Err(format!("error: cannot read the C++ sources in {}: {e}", self.src.display()));
+        }
+        let mut hot_opt = if compiler == Compiler::Clang { HOT_OPT_CLANG } else { HOT_OPT };
+        if let Some(opt) = env.var("FASTMOOR_CORE_OPT") {
+            let levels: &[&str] = &OPT_LEVELS;
+            for level in levels {
+                if *opt == **level {
+                    hot_opt = level;
+                }
+            }
+        }
+        // From one to the jobs.
+        let mut units = match env.number("FASTMOOR_CORE_UNITS") {
+            Some(units) => units,
+            None => UNITS,
+        };
+        if units > env.jobs {
+            units = env.jobs;
+        }
+        if units == 0 {
+            units = 1;
+        }
         let gcc = compiler == Compiler::Gcc;
-        let is_hot = |f: &PathBuf| hot_opt != "0" && HOT.iter().any(|h| f.strip_prefix(&self.src).ok() == Some(Path::new(h)));
-        let (hot, mut cold): (Vec<PathBuf>, Vec<PathBuf>) = files.into_iter().partition(is_hot);
-        cold.extend(self.extra_sources.iter().cloned());
+        let mut hot = Vec::new();
+        let mut cold = Vec::new();
+        for file in &files {
+            if !same(hot_opt, "0") && is_hot(&self.src, file) {
+                hot.push(file.clone());
+            } else {
+                cold.push(file.clone());
+            }
+        }
+        for file in &self.extra_sources {
+            cold.push(file.clone());
+        }
         let mut plan = Vec::new();
         if gcc && !hot.is_empty() {
-            write_units(&hot, &cold, units, hot_opt, "core", &env.out_dir, &mut plan)?;
+            check!(write_units(&hot, &cold, units, hot_opt, "core", &env.out_dir, &mut plan));
         } else {
             // The cold units take the jobs the hot unit leaves, and at least one.
-            let cold_units = units.min(env.jobs.saturating_sub(usize::from(!hot.is_empty())).max(1));
-            write_units(&hot, &[], 1, hot_opt, "hot", &env.out_dir, &mut plan)?;
-            write_units(&[], &cold, cold_units, "0", "cold", &env.out_dir, &mut plan)?;
+            let mut cold_units = env.jobs;
+            if !hot.is_empty() && cold_units > 0 {
+                cold_units -= 1;
+            }
+            if cold_units == 0 {
+                cold_units = 1;
+            }
+            if units < cold_units {
+                cold_units = units;
+            }
+            check!(write_units(&hot, &[], 1, hot_opt, "hot", &env.out_dir, &mut plan));
+            check!(write_units(&[], &cold, cold_units, "0", "cold", &env.out_dir, &mut plan));
         }
         Ok(plan)
+    }
+}
+
+/// Whether `file` is one of the `HOT` sources under `src`.
+fn is_hot(src: &Path, file: &Path) -> bool {
+    let Ok(relative) = file.strip_prefix(src) else { return false };
+    let hot: &[&str] = &HOT;
+    for hot in hot {
+        if same_path(relative, Path::new(*hot)) {
+            return true;
+        }
+    }
+    false
+}
+
+/// The size of a file in bytes, 0 when it cannot be read.
+fn size(file: &Path) -> u64 {
+    match std::fs::metadata(file) {
+        Ok(metadata) => metadata.len(),
+        Err(_) => 0,
+    }
+}
+
+/// Whether two paths are the same, component by component.
+fn same_path(a: &Path, b: &Path) -> bool {
+    matches!(a.cmp(b), Ordering::Equal)
+}
+
+/// `a == b` on `str`, without the comparison impls for references.
+fn same(a: &str, b: &str) -> bool {
+    *a == *b
+}
+
+/// Sorts by key, largest first, and by path where keys are equal: an
+/// insertion sort, as the lists are short.
+fn sort_largest_first(items: &mut Vec<(u64, PathBuf)>) {
+    let mut i = 1;
+    while i < items.len() {
+        // Item `i` goes after the sorted items before it that come first or
+        // tie with it: the sort is stable.
+        let mut j = i;
+        while j > 0 {
+            let (a, b) = (&items[j - 1], &items[i]);
+            if a.0 > b.0 || (a.0 == b.0 && !matches!(b.1.cmp(&a.1), Ordering::Less)) {
+                break;
+            }
+            j -= 1;
+        }
+        if j < i {
+            let item = items.remove(i);
+            items.insert(j, item);
+        }
+        i += 1;
     }
 }
 
@@ -364,13 +619,19 @@ struct Unit {
 
 /// Every `.cpp` file under `dir`, sorted.
 fn sources(dir: &Path, out: &mut Vec<PathBuf>) -> std::io::Result<()> {
-    let mut entries = std::fs::read_dir(dir)?.map(|e| e.map(|e| e.path())).collect::<Result<Vec<_>, _>>()?;
-    entries.sort();
-    for path in entries {
+    let mut entries = Vec::new();
+    let mut dir_entries = check!(std::fs::read_dir(dir));
+    while let Some(entry) = dir_entries.next() {
+        entries.push((0, check!(entry).path()));
+    }
+    sort_largest_first(&mut entries);
+    for (_, path) in &entries {
         if path.is_dir() {
-            sources(&path, out)?;
-        } else if path.extension().is_some_and(|e| e == "cpp") {
-            out.push(path);
+            check!(sources(path, out));
+        } else if let Some(extension) = path.extension() {
+            if *extension == *"cpp" {
+                out.push(path.clone());
+            }
         }
     }
     Ok(())
@@ -384,72 +645,152 @@ fn sources(dir: &Path, out: &mut Vec<PathBuf>) -> std::io::Result<()> {
 fn write_units(hot: &[PathBuf], cold: &[PathBuf], count: usize, opt: &'static str, name: &str, out_dir: &Path, plan: &mut Vec<Unit>) -> Result<(), String> {
     let hot_chunks = chunks(hot, count);
     let cold_chunks = chunks(cold, count);
-    for (i, (hot, cold)) in hot_chunks.iter().zip(&cold_chunks).enumerate() {
-        if hot.is_empty() && cold.is_empty() {
-            continue;
-        }
-        let region = !hot.is_empty() && !cold.is_empty();
-        let mut text = String::from("#define FASTMOOR_UNITY_BUILD 1\n");
-        for (k, f) in hot.iter().chain(cold).enumerate() {
-            if region && k == hot.len() {
-                text.push_str("#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC push_options\n#pragma GCC optimize (\"O0\")\n#endif\n");
+    let mut i = 0;
+    for hot in &hot_chunks {
+        let cold = &cold_chunks[i];
+        if !hot.is_empty() || !cold.is_empty() {
+            let region = !hot.is_empty() && !cold.is_empty();
+            let mut text = Vec::new();
+            text.extend_from_slice(b"#define FASTMOOR_UNITY_BUILD 1\n");
+            for (_, file) in hot {
+                include(&mut text, file);
             }
-            let _ = writeln!(text, "#include \"{}\"", f.display().to_string().replace('\\', "/"));
+            if region {
+                text.extend_from_slice(b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC push_options\n#pragma GCC optimize (\"O0\")\n#endif\n");
+            }
+            for (_, file) in cold {
+                include(&mut text, file);
+            }
+            if region {
+                text.extend_from_slice(b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC pop_options\n#endif\n");
+            }
+            let path = out_dir.join(format!("{name}{i}.cpp"));
+            if let Err(e) = std::fs::write(&path, String::from_utf8_lossy(&text).as_bytes()) {
+                return Err(format!("error: cannot write {}: {e}", path.display()));
+            }
+            plan.push(Unit { path, opt });
         }
-        if region {
-            text.push_str("#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC pop_options\n#endif\n");
-        }
-        let path = out_dir.join(format!("{name}{i}.cpp"));
-        std::fs::write(&path, text).map_err(|e| format!("error: cannot write {}: {e}", path.display()))?;
-        plan.push(Unit { path, opt });
+        i += 1;
     }
     Ok(())
 }
 
+/// Adds `#include "file"` to a unit's text (with `/` for `\\`).
+fn include(text: &mut Vec<u8>, file: &Path) {
+    text.extend_from_slice(b"#include \"");
+    for byte in file.as_os_str().as_encoded_bytes() {
+        text.push(if *byte == b'\\' { b'/' } else { *byte });
+    }
+    text.extend_from_slice(b"\"\n");
+}
+
 /// `files` in `count` groups of about equal size, each sorted.
-fn chunks(files: &[PathBuf], count: usize) -> Vec<Vec<&PathBuf>> {
-    let mut sized: Vec<(u64, &PathBuf)> = files.iter().map(|f| (std::fs::metadata(f).map_or(0, |m| m.len()), f)).collect();
-    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
-    let mut chunks: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count.max(1)];
-    for (size, file) in sized {
-        if let Some(lightest) = chunks.iter_mut().min_by_key(|c| c.0) {
-            lightest.0 += size;
-            lightest.1.push(file);
+fn chunks(files: &[PathBuf], count: usize) -> Vec<Vec<(u64, PathBuf)>> {
+    let mut sized = Vec::new();
+    for file in files {
+        sized.push((size(file), file.clone()));
+    }
+    sort_largest_first(&mut sized);
+    // Each source into the group with the fewest bytes so far.
+    let mut chunks: Vec<Vec<(u64, PathBuf)>> = Vec::new();
+    while chunks.len() < count || chunks.is_empty() {
+        chunks.push(Vec::new());
+    }
+    for (size, file) in &sized {
+        let mut lightest = 0;
+        let mut lightest_load = u64::MAX;
+        let mut i = 0;
+        for chunk in &chunks {
+            let mut load = 0;
+            for (size, _) in chunk {
+                load += *size;
+            }
+            if load < lightest_load {
+                lightest = i;
+                lightest_load = load;
+            }
+            i += 1;
         }
+        chunks[lightest].push((*size, file.clone()));
     }
+    // Each in path order.
     for chunk in &mut chunks {
-        chunk.1.sort();
+        for (size, _) in chunk.iter_mut() {
+            *size = 0;
+        }
+        sort_largest_first(chunk);
     }
-    chunks.into_iter().map(|(_, c)| c).collect()
+    chunks
 }
 
 /// The help line shared by the messages about the compiler.
 const HELP_INSTALL: &str = "help: install g++ or clang++ (for example `apt install g++`, `dnf install gcc-c++`, \
                             or `xcode-select --install` on macOS), or set CXX to the path of a C++17 compiler";
 
+/// "`a`, `b`": the names that were looked for.
+fn tried(candidates: &[&str]) -> String {
+    let mut text = String::new();
+    for candidate in candidates {
+        if !text.is_empty() {
+            text.push_str(", ");
+        }
+        text.push_str("`");
+        text.push_str(candidate);
+        text.push_str("`");
+    }
+    text
+}
+
+/// Whether `program` names a path rather than a command to look up on `PATH`.
+fn is_path(program: &str) -> bool {
+    for byte in program.as_bytes() {
+        if std::path::is_separator(*byte as char) {
+            return true;
+        }
+    }
+    false
+}
+
+/// A tool from a variable's value: a command, optionally with arguments.
+fn tool_from(env: &Env, value: &OsStr) -> Option<Tool> {
+    let text = lossy(value);
+    let words = words(&text);
+    let Some((program, rest)) = words.split_first() else { return None };
+    let Some(path) = find_program(env, program) else { return None };
+    let mut args = Vec::new();
+    for arg in rest {
+        args.push(OsString::from(*arg));
+    }
+    Some(tool(path, args))
+}
+
 /// Finds the C++ compiler: `CXX_<target>` or `CXX` when set, else the first of
 /// the usual names on `PATH`.
 fn find_compiler(env: &Env) -> Result<Tool, String> {
-    let mut names = target_vars("CXX", &env.target);
-    names.push("CXX".to_string());
+    let mut names = Vec::new();
+    target_vars("CXX", &env.target, &mut names);
+    names.push(String::from("CXX"));
     for name in &names {
+        let name = name.as_str();
         let Some(value) = env.var(name) else { continue };
         // A path with spaces (`C:\Program Files\...`) is one program.
         if Path::new(value).is_file() {
             return Ok(tool(PathBuf::from(value), Vec::new()));
         }
-        let text = value.to_string_lossy();
-        let mut words = text.split_whitespace();
-        let program = words.next().unwrap_or_default();
-        let args: Vec<OsString> = words.map(OsString::from).collect();
-        return match find_program(env, program) {
-            Some(path) => Ok(tool(path, args)),
-            None => Err(format!(
-                "error: no C++ compiler found: {name} is set to `{text}`, and `{program}` {}\n\
-                 help: set {name} to a C++17 compiler (g++ or clang++), or unset it to use c++, g++ or clang++ from PATH",
-                if Path::new(program).components().count() > 1 { "does not exist" } else { "is not on PATH" },
-            )),
+        if let Some(tool) = tool_from(env, value) {
+            return Ok(tool);
+        }
+        let text = lossy(value);
+        let words = words(&text);
+        let program = match words.split_first() {
+            Some((program, _)) => *program,
+            None => "",
         };
+        return Err(format!(
+            "error: no C++ compiler found: {name} is set to `{text}`, and `{program}` {}\n\
+             help: set {name} to a C++17 compiler (g++ or clang++), or unset it to use c++, g++ or clang++ from PATH",
+            if is_path(program) { "does not exist" } else { "is not on PATH" },
+        ));
     }
     let candidates: &[&str] = if env.is_msvc() { &["cl"] } else { &["c++", "g++", "clang++"] };
     for candidate in candidates {
@@ -457,11 +798,11 @@ fn find_compiler(env: &Env) -> Result<Tool, String> {
             return Ok(tool(path, Vec::new()));
         }
     }
-    let tried = candidates.iter().map(|c| format!("`{c}`")).collect::<Vec<_>>().join(", ");
     Err(format!(
         "error: no C++ compiler found: building fastmoor compiles its C++17 code generator\n\
-         tried: CXX (not set), then {tried} on PATH (none found)\n\
+         tried: CXX (not set), then {} on PATH (none found)\n\
          {}",
+        tried(candidates),
         if env.is_msvc() {
             "help: run cargo from a Visual Studio developer command prompt, so that `cl.exe` is on PATH, \
              or set CXX to the path of `cl.exe` or `clang-cl.exe`"
@@ -471,15 +812,68 @@ fn find_compiler(env: &Env) -> Result<Tool, String> {
     ))
 }
 
+/// The compiler's `--version` output (stdout), if it runs.
+fn version(compiler: &Tool) -> Option<Vec<u8>> {
+    match compiler.command().arg("--version").output() {
+        Ok(output) => Some(output.stdout),
+        Err(_) => None,
+    }
+}
+
 /// Whether the compiler is clang (Apple's `c++` is): its `--version`.
 fn is_clang(compiler: &Tool) -> bool {
-    compiler.command().arg("--version").output().is_ok_and(|o| String::from_utf8_lossy(&o.stdout).contains("clang"))
+    let Some(version) = version(compiler) else { return false };
+    let mut rest = version.as_slice();
+    while let Some((_, tail)) = rest.split_first() {
+        if rest.starts_with(b"clang") {
+            return true;
+        }
+        rest = tail;
+    }
+    false
 }
 
 fn tool(program: PathBuf, args: Vec<OsString>) -> Tool {
-    let stem = program.file_stem().map(|s| s.to_string_lossy().to_ascii_lowercase()).unwrap_or_default();
-    let msvc = stem == "cl" || stem == "clang-cl";
+    let msvc = stem_is(&program, &["cl", "clang-cl"]);
     Tool { program, args, msvc }
+}
+
+/// Whether the file name of `program`, without extension, is one of `names`
+/// (in any case).
+fn stem_is(program: &Path, names: &[&str]) -> bool {
+    let Some(stem) = program.file_stem() else { return false };
+    let stem = stem.as_encoded_bytes();
+    for name in names {
+        let name = name.as_bytes();
+        if stem.len() != name.len() {
+            continue;
+        }
+        let mut i = 0;
+        while i < name.len() && (stem[i] == name[i] || (matches!(stem[i], b'A'..=b'Z') && stem[i] + 32 == name[i])) {
+            i += 1;
+        }
+        if i == name.len() {
+            return true;
+        }
+    }
+    false
+}
+
+/// `path` if it is a file, else `path` with the platform's executable suffix
+/// if that is.
+fn executable(path: PathBuf) -> Option<PathBuf> {
+    if path.is_file() {
+        return Some(path);
+    }
+    if std::env::consts::EXE_EXTENSION.is_empty() {
+        return None;
+    }
+    let with_suffix = path.with_extension(std::env::consts::EXE_EXTENSION);
+    if with_suffix.is_file() {
+        Some(with_suffix)
+    } else {
+        None
+    }
 }
 
 /// `program` itself when it is a path, else its first match on `PATH`.
@@ -487,125 +881,236 @@ fn find_program(env: &Env, program: &str) -> Option<PathBuf> {
     if program.is_empty() {
         return None;
     }
-    let exe = |p: PathBuf| {
-        if p.is_file() {
-            return Some(p);
-        }
-        let with_suffix = p.with_extension(std::env::consts::EXE_EXTENSION);
-        (!std::env::consts::EXE_EXTENSION.is_empty() && with_suffix.is_file()).then_some(with_suffix)
-    };
-    if Path::new(program).components().count() > 1 {
-        return exe(PathBuf::from(program));
+    if is_path(program) {
+        return executable(PathBuf::from(program));
     }
-    std::env::split_paths(env.var("PATH")?).find_map(|dir| exe(dir.join(program)))
+    let Some(path) = env.var("PATH") else { return None };
+    let mut dirs = std::env::split_paths(path);
+    while let Some(dir) = dirs.next() {
+        if let Some(path) = executable(dir.join(program)) {
+            return Some(path);
+        }
+    }
+    None
 }
 
 /// Compiles the units, at most `env.jobs` at once; the object files.
-fn compile(compiler: &Tool, flags: &[OsString], units: &[Unit], env: &Env) -> Result<Vec<PathBuf>, String> {
-    let next = AtomicUsize::new(0);
-    let results: Mutex<Vec<(usize, std::io::Result<Output>)>> = Mutex::new(Vec::new());
-    let threads = env.jobs.clamp(1, units.len().max(1));
-    std::thread::scope(|s| {
-        for _ in 0..threads {
-            s.spawn(|| loop {
-                let i = next.fetch_add(1, Ordering::Relaxed);
-                let Some(unit) = units.get(i) else { break };
-                let output = compile_command(compiler, flags, &unit.path, &object(&unit.path), unit.opt).output();
-                results.lock().unwrap_or_else(std::sync::PoisonError::into_inner).push((i, output));
-            });
-        }
-    });
-    let mut results = results.into_inner().unwrap_or_else(std::sync::PoisonError::into_inner);
-    results.sort_by_key(|r| r.0);
+///
+/// Each compiler is a child process writing to a log file beside its unit,
+/// waited for in order: no threads (see the top of the module). When the
+/// jobs are fewer than the units, the next compiler starts when the oldest
+/// ends; the units are balanced, so they end in about that order.
+fn compile(compiler: &Tool, flags: &[OsString], units: Vec<Unit>, env: &Env) -> Result<Vec<PathBuf>, String> {
+    let mut objects = Vec::new();
+    let mut running: Vec<Child> = Vec::new();
+    let mut ended = 0;
+    // The first unit that failed, and how its compiler ended.
     let mut failed = None;
-    for (i, result) in results {
-        match result {
-            Ok(output) if output.status.success() => {}
-            Ok(output) => {
-                failed.get_or_insert((i, output));
+    let mut error = None;
+    for unit in &units {
+        if running.len() >= env.jobs && !running.is_empty() {
+            match running.remove(0).wait() {
+                Ok(status) => {
+                    if !status.success() && matches!(failed, None) {
+                        failed = Some((ended, status));
+                    }
+                    ended += 1;
+                }
+                Err(e) => {
+                    error = Some(cannot_run(compiler, &e));
+                    break;
+                }
             }
-            Err(e) => return Err(cannot_run(compiler, &e)),
+        }
+        objects.push(object(&unit.path));
+        let cmd = compile_command(compiler, flags, &unit.path, &object(&unit.path), unit.opt);
+        match spawn_logged(cmd, &unit.path.with_extension("log")) {
+            Ok(Ok(child)) => running.push(child),
+            Ok(Err(e)) => {
+                error = Some(cannot_run(compiler, &e));
+                break;
+            }
+            Err(message) => {
+                error = Some(message);
+                break;
+            }
         }
     }
-    if let Some((i, output)) = failed {
-        return Err(diagnose(compiler, flags, &units[i].path, &output, env));
+    // Every compiler started ends before the build script does.
+    for child in &mut running {
+        match child.wait() {
+            Ok(status) => {
+                if !status.success() && matches!(failed, None) {
+                    failed = Some((ended, status));
+                }
+                ended += 1;
+            }
+            Err(e) => {
+                if matches!(error, None) {
+                    error = Some(cannot_run(compiler, &e));
+                }
+            }
+        }
     }
-    Ok(units.iter().map(|u| object(&u.path)).collect())
+    if let Some(message) = error {
+        return Err(message);
+    }
+    if let Some((i, status)) = failed {
+        return Err(diagnose(compiler, flags, &objects[i].with_extension("log"), status, env));
+    }
+    Ok(objects)
+}
+
+/// Starts `cmd` with its stdout and stderr both going to the file `log`;
+/// `Err` if the log cannot be written.
+fn spawn_logged(mut cmd: ManuallyDrop<Command>, log: &Path) -> Result<std::io::Result<Child>, String> {
+    let file = match std::fs::File::create(log) {
+        Ok(file) => file,
+        Err(e) => return Err(format!("error: cannot write {}: {e}", log.display())),
+    };
+    let stdout = match file.try_clone() {
+        Ok(stdout) => stdout,
+        Err(e) => return Err(format!("error: cannot write {}: {e}", log.display())),
+    };
+    let child = cmd.stdin(Stdio::null()).stdout(stdout).stderr(file).spawn();
+    // The command is not dropped: close its copies of the log now.
+    cmd.stdout(Stdio::null()).stderr(Stdio::null());
+    Ok(child)
 }
 
 fn object(unit: &Path) -> PathBuf {
     unit.with_extension(if cfg!(windows) { "obj" } else { "o" })
 }
 
-fn compile_command(compiler: &Tool, flags: &[OsString], source: &Path, object: &Path, opt: &str) -> Command {
+fn compile_command(compiler: &Tool, flags: &[OsString], source: &Path, object: &Path, opt: &str) -> ManuallyDrop<Command> {
     let mut cmd = compiler.command();
     if compiler.msvc {
-        cmd.arg(if opt == "0" { "/Od" } else { "/O2" }).args(flags).arg("/c").arg(source);
-        cmd.arg(format!("/Fo{}", object.display()));
+        cmd.arg(if same(opt, "0") { "/Od" } else { "/O2" });
     } else {
-        cmd.arg(format!("-O{opt}")).args(flags).arg("-c").arg(source).arg("-o").arg(object);
+        cmd.arg(format!("-O{opt}"));
+    }
+    for flag in flags {
+        cmd.arg(flag);
+    }
+    if compiler.msvc {
+        let mut out = OsString::from("/Fo");
+        out.push(object);
+        cmd.arg("/c").arg(source).arg(out);
+    } else {
+        cmd.arg("-c").arg(source).arg("-o").arg(object);
     }
     cmd
 }
 
 fn cannot_run(tool: &Tool, e: &std::io::Error) -> String {
-    format!("error: cannot run `{}`: {e}\n{HELP_INSTALL}", tool.name())
+    format!("error: cannot run `{}`: {}\n{HELP_INSTALL}", tool.name(), *e)
 }
 
-/// The message for a unit that did not compile: a compiler without C++17,
-/// or an error in the core, with the compiler's first lines of output.
-fn diagnose(compiler: &Tool, flags: &[OsString], unit: &Path, output: &Output, env: &Env) -> String {
+/// The message for a unit that did not compile (its compiler's output in
+/// `log`): a compiler without C++17, or an error in the core, with the
+/// compiler's first lines of output.
+fn diagnose(compiler: &Tool, flags: &[OsString], log: &Path, status: ExitStatus, env: &Env) -> String {
     let probe = env.out_dir.join("cxx17_probe.cpp");
     let probe_text = "#if __cplusplus < 201703L && (!defined(_MSVC_LANG) || _MSVC_LANG < 201703L)\n\
                       #error \"C++17 is not supported\"\n#endif\n\
                       #include <optional>\n#include <string_view>\n\
                       std::optional<std::string_view> fastmoor_probe() { return std::string_view(\"17\"); }\n";
-    let probe_output = std::fs::write(&probe, probe_text)
-        .ok()
-        .and_then(|()| compile_command(compiler, flags, &probe, &object(&probe), "0").output().ok());
-    if let Some(probe_output) = probe_output.filter(|o| !o.status.success()) {
-        let version = compiler
-            .command()
-            .arg("--version")
-            .output()
-            .ok()
-            .and_then(|o| String::from_utf8_lossy(&o.stdout).lines().next().map(|l| format!(" ({})", l.trim())))
-            .unwrap_or_default();
-        let with_flags = env.var("CXXFLAGS").map(|f| format!(" with CXXFLAGS `{}`", f.to_string_lossy())).unwrap_or_default();
-        return format!(
-            "error: the C++ compiler `{}`{version}{with_flags} does not support C++17, which fastmoor's code generator is written in\n\
-             its output on a C++17 test file:\n{}\
-             help: install a newer g++ (8 or later) or clang++ (7 or later), or set CXX to one",
-            compiler.name(),
-            first_lines(&probe_output, 12),
-        );
+    let probe_output = match std::fs::write(&probe, probe_text) {
+        Ok(()) => compile_command(compiler, flags, &probe, &object(&probe), "0").output(),
+        Err(e) => Err(e),
+    };
+    if let Ok(probe_output) = probe_output {
+        if !probe_output.status.success() {
+            return no_cxx17(compiler, &probe_output, env);
+        }
     }
-    let log = unit.with_extension("log");
-    let mut full = output.stdout.clone();
-    full.extend_from_slice(&output.stderr);
-    let saved = std::fs::write(&log, &full).is_ok();
+    let text = match std::fs::read(log) {
+        Ok(text) => text,
+        Err(_) => Vec::new(),
+    };
     format!(
-        "error: compiling fastmoor's C++ code generator failed; the first errors of `{}`:\n{}{}",
+        "error: compiling fastmoor's C++ code generator failed; the first errors of `{}`:\n{}\
+         the compiler's whole output is in {}\n",
         compiler.name(),
-        first_lines(output, 20),
-        if saved { format!("the compiler's whole output is in {}\n", log.display()) } else { String::new() },
+        first_lines(&text, status, 20),
+        log.display(),
     )
 }
 
-/// The first `n` lines of a command's output (stderr, then stdout), indented.
-fn first_lines(output: &Output, n: usize) -> String {
-    let stderr = String::from_utf8_lossy(&output.stderr);
-    let stdout = String::from_utf8_lossy(&output.stdout);
-    let lines: Vec<&str> = stderr.lines().chain(stdout.lines()).filter(|l| !l.trim().is_empty()).collect();
-    let mut text = String::new();
-    for line in lines.iter().take(n) {
-        let _ = writeln!(text, "    {line}");
+/// The message for a compiler that failed on the C++17 probe.
+fn no_cxx17(compiler: &Tool, probe_output: &Output, env: &Env) -> String {
+    // The first line of `--version`, as in "g++ (GCC) 12.2.0".
+    let mut version = String::new();
+    if let Some(stdout) = version_of(compiler) {
+        version = format!(" ({})", String::from_utf8_lossy(trim(first_line(&stdout))));
     }
-    if lines.len() > n {
-        let _ = writeln!(text, "    ... ({} more lines)", lines.len() - n);
+    let mut with_flags = String::new();
+    if let Some(flags) = env.var("CXXFLAGS") {
+        with_flags = format!(" with CXXFLAGS `{}`", lossy(flags));
     }
-    if lines.is_empty() {
-        let _ = writeln!(text, "    (no output; {})", output.status);
+    format!(
+        "error: the C++ compiler `{}`{version}{with_flags} does not support C++17, which fastmoor's code generator is written in\n\
+         its output on a C++17 test file:\n{}\
+         help: install a newer g++ (8 or later) or clang++ (7 or later), or set CXX to one",
+        compiler.name(),
+        first_lines(&output_text(probe_output), probe_output.status, 12),
+    )
+}
+
+/// `--version`'s stdout, when there is any.
+fn version_of(compiler: &Tool) -> Option<Vec<u8>> {
+    match version(compiler) {
+        Some(stdout) if !stdout.is_empty() => Some(stdout),
+        _ => None,
+    }
+}
+
+/// `text` up to its first line break (without a `\r` before it).
+fn first_line(text: &[u8]) -> &[u8] {
+    let mut end = 0;
+    while end < text.len() && text[end] != b'\n' {
+        end += 1;
+    }
+    let line = text.split_at(end).0;
+    match line {
+        [rest @ .., b'\r'] => rest,
+        _ => line,
+    }
+}
+
+/// A command's output: stderr, then stdout.
+fn output_text(output: &Output) -> Vec<u8> {
+    let mut text = output.stderr.clone();
+    text.push(b'\n');
+    text.extend_from_slice(&output.stdout);
+    text
+}
+
+/// The first `n` lines of a command's output that are not blank, indented.
+fn first_lines(output: &[u8], status: ExitStatus, n: usize) -> String {
+    let mut text = Vec::new();
+    let mut count = 0;
+    let mut rest = output;
+    while !rest.is_empty() {
+        let line = first_line(rest);
+        let next = if line.len() < rest.len() && rest[line.len()] == b'\r' { line.len() + 2 } else { line.len() + 1 };
+        rest = if next < rest.len() { rest.split_at(next).1 } else { &[] };
+        if trim(line).is_empty() {
+            continue;
+        }
+        count += 1;
+        if count <= n {
+            text.extend_from_slice(b"    ");
+            text.extend_from_slice(line);
+            text.push(b'\n');
+        }
+    }
+    let mut text = String::from_utf8_lossy(&text).into_owned();
+    if count > n {
+        text.push_str(&format!("    ... ({} more lines)\n", count - n));
+    }
+    if count == 0 {
+        text.push_str(&format!("    (no output; {status})\n"));
     }
     text
 }
@@ -613,36 +1118,36 @@ fn first_lines(output: &Output, n: usize) -> String {
 /// Finds the archiver: `AR_<target>` or `AR` when set, else `ar` or `llvm-ar`
 /// on `PATH` (`lib.exe` for MSVC).
 fn find_archiver(env: &Env) -> Result<Tool, String> {
-    let mut names = target_vars("AR", &env.target);
-    names.push("AR".to_string());
+    let mut names = Vec::new();
+    target_vars("AR", &env.target, &mut names);
+    names.push(String::from("AR"));
     for name in &names {
-        if let Some(value) = env.var(name) {
-            let text = value.to_string_lossy();
-            let mut words = text.split_whitespace();
-            let program = words.next().unwrap_or_default();
-            let args = words.map(OsString::from).collect();
-            return find_program(env, program)
-                .map(|path| Tool { msvc: is_lib_exe(&path), program: path, args })
-                .ok_or_else(|| format!("error: no archiver found: {name} is set to `{text}`, which cannot be found\nhelp: set {name} to `ar` or `llvm-ar`, or unset it"));
-        }
+        let name = name.as_str();
+        let Some(value) = env.var(name) else { continue };
+        return match tool_from(env, value) {
+            Some(mut tool) => {
+                tool.msvc = stem_is(&tool.program, &["lib", "llvm-lib"]);
+                Ok(tool)
+            }
+            None => Err(format!(
+                "error: no archiver found: {name} is set to `{}`, which cannot be found\n\
+                 help: set {name} to `ar` or `llvm-ar`, or unset it",
+                lossy(value),
+            )),
+        };
     }
     let candidates: &[&str] = if env.is_msvc() { &["lib", "llvm-lib"] } else { &["ar", "llvm-ar"] };
     for candidate in candidates {
         if let Some(path) = find_program(env, candidate) {
-            return Ok(Tool { msvc: is_lib_exe(&path), program: path, args: Vec::new() });
+            return Ok(Tool { msvc: stem_is(&path, &["lib", "llvm-lib"]), program: path, args: Vec::new() });
         }
     }
-    let tried = candidates.iter().map(|c| format!("`{c}`")).collect::<Vec<_>>().join(", ");
     Err(format!(
         "error: no archiver found to collect fastmoor's compiled C++ code generator\n\
-         tried: AR (not set), then {tried} on PATH (none found)\n\
-         help: install binutils (which provides `ar`) or LLVM, or set AR to an archiver"
+         tried: AR (not set), then {} on PATH (none found)\n\
+         help: install binutils (which provides `ar`) or LLVM, or set AR to an archiver",
+        tried(candidates),
     ))
-}
-
-fn is_lib_exe(path: &Path) -> bool {
-    let stem = path.file_stem().map(|s| s.to_string_lossy().to_ascii_lowercase()).unwrap_or_default();
-    stem == "lib" || stem == "llvm-lib"
 }
 
 /// Writes the objects into the static library `name` in `out_dir`.
@@ -650,7 +1155,9 @@ fn archive(archiver: &Tool, out_dir: &Path, name: &str, objects: &[PathBuf]) -> 
     let mut cmd = archiver.command();
     let lib = if archiver.msvc {
         let lib = out_dir.join(format!("{name}.lib"));
-        cmd.arg("/nologo").arg(format!("/OUT:{}", lib.display()));
+        let mut out = OsString::from("/OUT:");
+        out.push(&lib);
+        cmd.arg("/nologo").arg(out);
         lib
     } else {
         let lib = out_dir.join(format!("lib{name}.a"));
@@ -659,26 +1166,39 @@ fn archive(archiver: &Tool, out_dir: &Path, name: &str, objects: &[PathBuf]) -> 
     };
     // `ar` adds to an existing archive: start from nothing.
     let _ = std::fs::remove_file(&lib);
-    let output = cmd.args(objects).output().map_err(|e| cannot_run(archiver, &e))?;
-    if output.status.success() {
-        Ok(())
-    } else {
-        Err(format!("error: `{}` failed to write {}:\n{}", archiver.name(), lib.display(), first_lines(&output, 20)))
+    for object in objects {
+        cmd.arg(object);
     }
+    let output = match cmd.output() {
+        Ok(output) => output,
+        Err(e) => return Err(cannot_run(archiver, &e)),
+    };
+    if output.status.success() {
+        return Ok(());
+    }
+    Err(format!(
+        "error: `{}` failed to write {}:\n{}",
+        archiver.name(),
+        lib.display(),
+        first_lines(&output_text(&output), output.status, 20)
+    ))
 }
 
 /// The C++ standard library to link: `CXXSTDLIB`, else the platform's.
 fn cxx_stdlib(env: &Env) -> Option<String> {
     if let Some(lib) = env.var("CXXSTDLIB") {
-        return Some(lib.to_string_lossy().into_owned());
+        return Some(lossy(lib));
     }
     if env.is_msvc() {
         return None;
     }
-    let os = env.var("CARGO_CFG_TARGET_OS").map(|o| o.to_string_lossy().into_owned()).unwrap_or_default();
-    Some(match os.as_str() {
-        "macos" | "ios" | "tvos" | "watchos" | "freebsd" | "openbsd" => "c++".to_string(),
-        "android" => "c++_shared".to_string(),
-        _ => "stdc++".to_string(),
-    })
+    let os = match env.var("CARGO_CFG_TARGET_OS") {
+        Some(os) => os.as_encoded_bytes(),
+        None => b"",
+    };
+    Some(String::from(match os {
+        b"macos" | b"ios" | b"tvos" | b"watchos" | b"freebsd" | b"openbsd" => "c++",
+        b"android" => "c++_shared",
+        _ => "stdc++",
+    }))
 }

@@ -215,6 +215,57 @@ fn compile_error_shows_the_first_errors() {
 }
 
 #[test]
+fn failed_unit_is_named_with_its_output_as_written() {
+    let _serial = serial();
+    let dir = scratch("unit");
+    // A hot and a cold source, and clang++: two units, one after the other
+    // when cargo allows one job, side by side with two.
+    let src = dir.join("src");
+    std::fs::create_dir_all(&src).unwrap();
+    std::fs::write(src.join("bridge.cpp"), "extern \"C\" int fm_a() { return 1; }\n").unwrap();
+    std::fs::write(src.join("derive.cpp"), "extern \"C\" int fm_b() { return 2; }\n").unwrap();
+    script(&dir, "ar", FAKE_AR);
+    let cases: &[(usize, &[&str], &str)] = &[
+        (1, &["hot0"], "hot0"),
+        (1, &["cold0"], "cold0"),
+        (2, &["hot0"], "hot0"),
+        (2, &["cold0"], "cold0"),
+        // The first unit's errors when both fail.
+        (1, &["cold0", "hot0"], "hot0"),
+        (2, &["cold0", "hot0"], "hot0"),
+    ];
+    for (jobs, failing, named) in cases {
+        let pattern = failing.iter().map(|u| format!("*/{u}.cpp*")).collect::<Vec<_>>().join("|");
+        // It writes to stdout, then to stderr.
+        let fake = script(
+            &dir,
+            "c++",
+            &format!(
+                "[ \"$1\" = --version ] && echo 'clang version 14.0.6' && exit 0\n\
+                 case \"$*\" in *cxx17_probe*) {FAKE_CXX}; exit 0;; esac\n\
+                 case \"$*\" in {pattern}) for u in {units}; do case \"$*\" in */$u.cpp*) \
+                 echo \"$u.cpp\"; echo \"$u.cpp:1:1: error: failure\" >&2;; esac; done; exit 1;; esac\n{FAKE_CXX}",
+                units = failing.join(" "),
+            ),
+        );
+        let message = run(&src, &env(&dir, *jobs, &[])).unwrap_err();
+        let log = dir.join(format!("out/{named}.log"));
+        assert_eq!(
+            message,
+            format!(
+                "error: compiling fastmoor's C++ code generator failed; the first errors of `{}`:\n    {named}.cpp\n    \
+                 {named}.cpp:1:1: error: failure\nthe compiler's whole output is in {}\n",
+                fake.display(),
+                log.display()
+            ),
+            "jobs {jobs}, failing {failing:?}"
+        );
+        assert_eq!(std::fs::read_to_string(&log).unwrap(), format!("{named}.cpp\n{named}.cpp:1:1: error: failure\n"));
+    }
+    let _ = std::fs::remove_dir_all(&dir);
+}
+
+#[test]
 fn no_archiver_says_what_to_install() {
     let _serial = serial();
     let dir = scratch("noar");
