@@ -106,6 +106,17 @@
 //!   4 ms, 1.3 ms of it the compiler's `--version` that tells clang++ from
 //!   g++.
 #![allow(dead_code)]
+// What keeps this module cheap to compile (above) is what these lints rewrite.
+#![allow(
+    clippy::explicit_counter_loop,
+    clippy::manual_is_ascii_check,
+    clippy::manual_unwrap_or,
+    clippy::manual_unwrap_or_default,
+    clippy::question_mark,
+    clippy::redundant_pattern_matching,
+    clippy::single_char_add_str,
+    clippy::while_let_on_iterator
+)]
 
 use std::cmp::Ordering;
 use std::ffi::{OsStr, OsString};
