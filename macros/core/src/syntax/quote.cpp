@@ -3,6 +3,8 @@
 #include "syntax/error.h"
 #include "syntax/lexer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -113,6 +115,47 @@ TokenStream Template::expand(SpanId span, std::initializer_list<QuoteArg> args) 
   TokenStream out;
   expand_into(out, span, args);
   return out;
+}
+
+namespace {
+
+// One lexed template in a thread's table, chained to the others of its bucket.
+struct CachedTemplate {
+  CachedTemplate(const char* k, CachedTemplate* n) : key(k), value(k), next(n) {}
+  const char* key;
+  Template value;
+  CachedTemplate* next;
+};
+
+// A thread's templates by the address of their text. Entries are never moved,
+// so a template stays valid while another is added (the arguments of one
+// expansion may quote others).
+struct TemplateTable {
+  static constexpr std::size_t kBuckets = 128;
+  CachedTemplate* buckets[kBuckets] = {};
+  TemplateTable() = default;
+  TemplateTable(const TemplateTable&) = delete;
+  TemplateTable& operator=(const TemplateTable&) = delete;
+  ~TemplateTable() {
+    for (CachedTemplate* head : buckets) {
+      while (head) {
+        CachedTemplate* next = head->next;
+        delete head;
+        head = next;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+const Template& cached_template(const char* tmpl) {
+  thread_local TemplateTable table;
+  CachedTemplate*& head = table.buckets[(reinterpret_cast<std::uintptr_t>(tmpl) >> 3) % TemplateTable::kBuckets];
+  for (CachedTemplate* e = head; e; e = e->next)
+    if (e->key == tmpl) return e->value;
+  head = new CachedTemplate(tmpl, head);
+  return head->value;
 }
 
 TokenStream quote(std::string_view tmpl, SpanId span, std::initializer_list<QuoteArg> args) {

@@ -45,30 +45,25 @@ TokenStream quote(std::string_view tmpl, SpanId span, std::initializer_list<Quot
 // The same, appending to `out`.
 void quote_into(TokenStream& out, std::string_view tmpl, SpanId span, std::initializer_list<QuoteArg> args = {});
 
-// `FM_QUOTE("tmpl", span, {"name", value}, ...)`: the template is lexed once per
-// call site (a constant initialised on first use) and expanded on every call.
-#define FM_QUOTE(tmpl, span, ...)                                          \
-  ([&]() -> ::fastmoor::syntax::TokenStream {                              \
-    static const ::fastmoor::syntax::Template fm_template(tmpl);           \
-    return fm_template.expand((span), {__VA_ARGS__});                      \
-  }())
-#define FM_QUOTE0(tmpl, span)                                              \
-  ([&]() -> ::fastmoor::syntax::TokenStream {                              \
-    static const ::fastmoor::syntax::Template fm_template(tmpl);           \
-    return fm_template.expand((span), {});                                 \
-  }())
-#define FM_QUOTE_INTO(out, tmpl, span, ...)                                \
-  ([&]() {                                                                 \
-    static const ::fastmoor::syntax::Template fm_template(tmpl);           \
-    fm_template.expand_into((out), (span), {__VA_ARGS__});                 \
-  }())
+// The template whose text is the string literal `tmpl`, lexed the first time
+// the calling thread asks for it. Literals are told apart by address, which
+// is why the macros below accept nothing but a literal.
+const Template& cached_template(const char* tmpl);
+
+// `FM_QUOTE("tmpl", span, {"name", value}, ...)`: the template is lexed once
+// (per thread) and expanded on every call. (A table of templates by address
+// rather than a constant local to each call site: one function call instead
+// of a lambda and a guarded static per site, which the compiler would have
+// to generate some sixty times.)
+#define FM_QUOTE(tmpl, span, ...) \
+  ::fastmoor::syntax::cached_template("" tmpl).expand((span), {__VA_ARGS__})
+#define FM_QUOTE0(tmpl, span) ::fastmoor::syntax::cached_template("" tmpl).expand((span), {})
+#define FM_QUOTE_INTO(out, tmpl, span, ...) \
+  ::fastmoor::syntax::cached_template("" tmpl).expand_into((out), (span), {__VA_ARGS__})
 
 // The same with the arguments in a named initializer list.
-#define FM_QUOTE_INTO_ARGS(out, tmpl, span, args)                          \
-  ([&]() {                                                                 \
-    static const ::fastmoor::syntax::Template fm_template(tmpl);           \
-    fm_template.expand_into((out), (span), (args));                        \
-  }())
+#define FM_QUOTE_INTO_ARGS(out, tmpl, span, args) \
+  ::fastmoor::syntax::cached_template("" tmpl).expand_into((out), (span), (args))
 
 // A generated local: `name` with `span` resolved at the mixed site.
 TokenTree hygienic_ident(std::string text, SpanId span = kCallSite);
