@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -91,24 +92,81 @@ bool same_as_input(const TokenTree& g, const FmInput& in, std::size_t at) {
 // too (492 MB against 495-499 MB before).
 constexpr std::size_t kMinSourceRun = 8;
 
-// The number of tokens of `t` if every one is at the call site and no group
-// is invisible (which no text can express), else 0.
-std::size_t plain_size(const TokenTree& t) {
-  std::size_t n = 0;
-  std::vector<const TokenTree*> stack{&t};
-  while (!stack.empty()) {
-    const TokenTree* x = stack.back();
-    stack.pop_back();
-    if (x->span != syntax::kCallSite) return 0;
-    ++n;
-    if (x->kind == TokenKind::Group) {
-      if (x->delimiter == Delimiter::None || x->open_span != syntax::kCallSite || x->close_span != syntax::kCallSite)
-        return 0;
-      for (const TokenTree& c : x->stream) stack.push_back(&c);
+// The trees of a stream in preorder, numbered: for the tree numbered `i`, the
+// number of trees of its subtree (itself included), and whether every token of
+// it is at the call site with no invisible group (which no text can express).
+// Computed once per output, so that looking for source runs costs one look per
+// tree, whatever the nesting. Plain arrays written by index: the hot sources
+// are built with little inlining, and a container call per tree would cost
+// more than the walk itself.
+class Subtrees {
+ public:
+  explicit Subtrees(const TokenStream& top) {
+    std::size_t count = 0;
+    walk(top, [&](const TokenTree&) { ++count; }, [](std::size_t, std::size_t) {});
+    size_.reset(new std::uint32_t[count]);
+    plain_.reset(new bool[count]);
+    std::size_t next = 0;
+    walk(
+        top,
+        [&](const TokenTree& t) {
+          size_[next] = 1;
+          plain_[next] = t.span == syntax::kCallSite &&
+                         (t.kind != TokenKind::Group ||
+                          (t.delimiter != Delimiter::None && t.open_span == syntax::kCallSite &&
+                           t.close_span == syntax::kCallSite));
+          ++next;
+        },
+        [&](std::size_t parent, std::size_t child) {
+          size_[parent] += size_[child];
+          if (!plain_[child]) plain_[parent] = false;
+        });
+  }
+
+  std::size_t size(std::size_t number) const { return size_[number]; }
+  bool plain(std::size_t number) const { return plain_[number]; }
+
+ private:
+  // Calls `enter(tree)` for every tree in preorder, and `done(parent, child)`
+  // with the numbers of a tree inside a group and of that group once the
+  // child's subtree is complete. Iterative: nesting depth costs no stack.
+  template <typename Enter, typename Done>
+  static void walk(const TokenStream& top, Enter enter, Done done) {
+    struct Open {
+      const TokenStream* stream;
+      std::size_t child;   // next child to visit
+      std::size_t number;  // the group's number
+    };
+    std::vector<Open> stack;
+    std::size_t next = 0;
+    for (const TokenTree& root : top) {
+      enter(root);
+      std::size_t root_number = next++;
+      if (root.kind != TokenKind::Group || root.stream.empty()) continue;
+      stack.push_back(Open{&root.stream, 0, root_number});
+      while (!stack.empty()) {
+        Open& open = stack.back();
+        if (open.child == open.stream->size()) {
+          std::size_t finished = open.number;
+          stack.pop_back();
+          if (!stack.empty()) done(stack.back().number, finished);
+          continue;
+        }
+        const TokenTree& t = (*open.stream)[open.child++];
+        enter(t);
+        std::size_t number = next++;
+        if (t.kind == TokenKind::Group && !t.stream.empty()) {
+          stack.push_back(Open{&t.stream, 0, number});
+        } else {
+          done(open.number, number);
+        }
+      }
     }
   }
-  return n;
-}
+
+  std::unique_ptr<std::uint32_t[]> size_;
+  std::unique_ptr<bool[]> plain_;
+};
 
 // Writes `t` as source text that lexes back to it.
 void write_source(const TokenTree& t, std::string& out) {
@@ -140,16 +198,18 @@ struct Encoder {
   std::vector<FmToken> tokens;
   std::string text;
   const InputGroups* inputs = nullptr;
+  // With `inputs` only: the output's trees, for source runs.
+  const Subtrees* subtrees = nullptr;
 
-  // Writes the run of plain siblings at `stream[index]` as one source record
-  // when it is long enough; returns the number of trees it took.
-  std::size_t source_run(const TokenStream& stream, std::size_t index) {
-    std::size_t end = index;
+  // Writes the run of plain siblings at `stream[index]` (numbered `number` in
+  // `subtrees`) as one source record when it is long enough; returns the
+  // number of trees it took, and sets `end` to the first tree after the run.
+  std::size_t source_run(const TokenStream& stream, std::size_t index, std::size_t number, std::size_t& end) {
+    end = index;
     std::size_t count = 0;
-    while (end < stream.size()) {
-      std::size_t n = plain_size(stream[end]);
-      if (n == 0) break;
-      count += n;
+    while (end < stream.size() && subtrees->plain(number)) {
+      count += subtrees->size(number);
+      number += subtrees->size(number);
       ++end;
     }
     if (count < kMinSourceRun) return 0;
@@ -173,15 +233,19 @@ struct Encoder {
   void run(const TokenStream& top) {
     // Explicit stack of (stream, index, record of the group) for iterative
     // preorder. A group's `children` counts the records written for its
-    // direct children: a source run is one.
+    // direct children: a source run is one. `number` is the preorder number
+    // of `stream[index]` in `subtrees`; before `no_run` no source run starts
+    // (a run looked for there was too short, and a later start only shortens it).
     struct Level {
       const TokenStream* stream;
       std::size_t index;
       std::size_t group;
+      std::size_t number;
+      std::size_t no_run;
     };
     constexpr std::size_t kTop = static_cast<std::size_t>(-1);
     std::vector<Level> stack;
-    stack.push_back(Level{&top, 0, kTop});
+    stack.push_back(Level{&top, 0, kTop, 0, 0});
     while (!stack.empty()) {
       Level& level = stack.back();
       const TokenStream& stream = *level.stream;
@@ -190,13 +254,20 @@ struct Encoder {
         continue;
       }
       if (level.group != kTop) ++tokens[level.group].children;
-      if (inputs) {
-        if (std::size_t taken = source_run(stream, level.index)) {
-          level.index += taken;
+      if (subtrees && level.index >= level.no_run) {
+        std::size_t end = 0;
+        if (std::size_t taken = source_run(stream, level.index, level.number, end)) {
+          for (; taken > 0; --taken) {
+            level.number += subtrees->size(level.number);
+            ++level.index;
+          }
           continue;
         }
+        level.no_run = end;
       }
       const TokenTree& t = stream[level.index++];
+      std::size_t number = level.number;
+      if (subtrees) level.number += subtrees->size(number);
       FmToken r{};
       r.kind = static_cast<std::uint8_t>(t.kind);
       r.span = t.span;
@@ -211,7 +282,7 @@ struct Encoder {
           continue;
         }
         tokens.push_back(r);
-        stack.push_back(Level{&t.stream, 0, tokens.size() - 1});
+        stack.push_back(Level{&t.stream, 0, tokens.size() - 1, number + 1, 0});
       } else {
         r.flag = t.kind == TokenKind::Punct && t.spacing == Spacing::Joint ? FM_SPACING_JOINT : FM_SPACING_ALONE;
         r.text_offset = static_cast<std::uint32_t>(text.size());
@@ -334,6 +405,8 @@ syntax::TokenStream decode_output(const FmOutput& out, const FmInput& args, cons
 FmOutput* encode(const TokenStream& tokens, const InputGroups* inputs) {
   Encoder e;
   e.inputs = inputs;
+  std::optional<Subtrees> subtrees;
+  if (inputs) e.subtrees = &subtrees.emplace(tokens);
   e.run(tokens);
   FmOutput* out = static_cast<FmOutput*>(std::calloc(1, sizeof(FmOutput)));
   if (!out) throw std::bad_alloc();
