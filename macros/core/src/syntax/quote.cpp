@@ -57,6 +57,10 @@ bool used_once(const SlotUses* uses, const std::string& name) {
 // Copies template tokens, giving them `span` unless `keep_spans`, and fills slots.
 void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<QuoteArg> args, SpanId span,
           bool keep_spans, const SlotUses* uses) {
+  // Room for the template's own trees up front: growing one push at a time
+  // moves every tree already written on each reallocation. Geometric, as a
+  // stream is filled by many templates in turn.
+  if (out.capacity() < out.size() + tmpl.size()) out.reserve(std::max(2 * out.capacity(), out.size() + tmpl.size()));
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const TokenTree& t = tmpl[i];
     if (t.is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {
@@ -74,14 +78,14 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
       continue;
     }
     if (t.is_group()) {
-      TokenTree g;
+      // Built in place: filling it touches only its own stream.
+      TokenTree& g = out.emplace_back();
       g.kind = TokenKind::Group;
       g.delimiter = t.delimiter;
       g.span = keep_spans ? t.span : span;
       g.open_span = keep_spans ? t.open_span : span;
       g.close_span = keep_spans ? t.close_span : span;
       fill(t.stream, g.stream, args, span, keep_spans, uses);
-      out.push_back(std::move(g));
       continue;
     }
     out.push_back(t);
