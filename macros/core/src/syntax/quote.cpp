@@ -60,7 +60,8 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
   // Room for the template's own trees up front: growing one push at a time
   // moves every tree already written on each reallocation. Geometric, as a
   // stream is filled by many templates in turn.
-  if (out.capacity() < out.size() + tmpl.size()) out.reserve(std::max(2 * out.capacity(), out.size() + tmpl.size()));
+  std::size_t need = out.size() + tmpl.size();
+  if (out.capacity() < need) out.reserve(2 * out.capacity() > need ? 2 * out.capacity() : need);
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const TokenTree& t = tmpl[i];
     if (t.is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {
