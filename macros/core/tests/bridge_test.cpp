@@ -130,6 +130,97 @@ TEST(Bridge, UnchangedInputGroupsComeBackAsReferences) {
 namespace fastmoor {
 namespace {
 
+// Whether two streams hold the same trees: kinds, texts, spacing,
+// delimiters and all three spans, all the way down.
+bool same_trees(const TokenStream& a, const TokenStream& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const syntax::TokenTree& x = a[i];
+    const syntax::TokenTree& y = b[i];
+    if (x.kind != y.kind || x.text != y.text || x.span != y.span || x.open_span != y.open_span ||
+        x.close_span != y.close_span)
+      return false;
+    if (x.is_punct() && x.spacing != y.spacing) return false;
+    if (x.is_group() && (x.delimiter != y.delimiter || !same_trees(x.stream, y.stream))) return false;
+  }
+  return true;
+}
+
+// Runs of call-site trees go as one source record once they hold 8 tokens
+// (groups count with all they hold); a token elsewhere, an invisible group or a
+// group with a span of its own ends a run, and a run may start again inside
+// such a group. `shape` writes one entry per record: `S'text'` for a source
+// run, `G<n>{` .. for a group of n child records, else the token's text.
+TEST(Bridge, CallSiteRunsGoAsSourceText) {
+  using syntax::Delimiter;
+  using syntax::make_group;
+  using syntax::make_ident;
+  using syntax::make_punct;
+  using syntax::Spacing;
+  auto idents = [](int n, syntax::SpanId span = 0) {
+    TokenStream s;
+    for (int i = 0; i < n; ++i) s.push_back(make_ident("a" + std::to_string(i), span));
+    return s;
+  };
+  auto cat = [](std::initializer_list<TokenStream> parts) {
+    TokenStream s;
+    for (const TokenStream& p : parts) s.insert(s.end(), p.begin(), p.end());
+    return s;
+  };
+  auto one = [](syntax::TokenTree t) { return TokenStream{std::move(t)}; };
+  struct Case {
+    const char* what;
+    TokenStream tokens;
+    const char* shape;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"seven tokens are built one by one", idents(7), "a0 a1 a2 a3 a4 a5 a6"});
+  cases.push_back({"eight are one run", idents(8), "S'a0 a1 a2 a3 a4 a5 a6 a7 '"});
+  cases.push_back({"a token with a span splits a run",
+                   cat({idents(4), one(make_ident("x", 7)), idents(8)}),
+                   "a0 a1 a2 a3 x S'a0 a1 a2 a3 a4 a5 a6 a7 '"});
+  cases.push_back({"a plain group counts with its tokens",
+                   cat({one(make_group(Delimiter::Parenthesis, idents(3))), idents(4),
+                        one(make_punct(':', Spacing::Joint)), one(make_punct(':', Spacing::Alone))}),
+                   "S'(a0 a1 a2 ) a0 a1 a2 a3 :: '"});
+  cases.push_back({"a group with a span holds a run of its own",
+                   cat({idents(2), one(make_group(Delimiter::Brace, idents(9), 5)), idents(2)}),
+                   "a0 a1 G1{ S'a0 a1 a2 a3 a4 a5 a6 a7 a8 ' a0 a1"});
+  cases.push_back({"a token with a span deep inside keeps its groups out of runs",
+                   cat({one(make_group(Delimiter::Bracket,
+                                       cat({idents(3), one(make_group(Delimiter::Parenthesis,
+                                                                      cat({idents(2), one(make_ident("x", 9))})))}))),
+                        idents(3)}),
+                   "G4[ a0 a1 a2 G3( a0 a1 x a0 a1 a2"});
+  cases.push_back({"an invisible group is never source text",
+                   cat({idents(4), one(make_group(Delimiter::None, idents(8))), idents(4)}),
+                   "a0 a1 a2 a3 G1\xC2\xB7 S'a0 a1 a2 a3 a4 a5 a6 a7 ' a0 a1 a2 a3"});
+  for (const Case& c : cases) {
+    FmInput none{nullptr, 0, nullptr, 0};
+    InputGroups inputs(none, none);
+    FmOutput* out = encode(c.tokens, &inputs);
+    std::string shape;
+    for (std::size_t i = 0; i < out->len; ++i) {
+      const FmToken& r = out->tokens[i];
+      if (!shape.empty()) shape += ' ';
+      std::string text(out->text + r.text_offset, r.text_len);
+      if (r.kind == FM_KIND_SOURCE) {
+        shape += "S'" + text + "'";
+      } else if (r.kind == FM_KIND_GROUP) {
+        static const char* kOpen[] = {"(", "{", "[", "\xC2\xB7"};
+        shape += "G" + std::to_string(r.children) + kOpen[r.flag];
+      } else {
+        shape += text;
+      }
+    }
+    EXPECT_EQ(shape, c.shape) << c.what;
+    // Whatever went as text comes back as the same trees, every span included.
+    TokenStream back = decode_output(*out, none, none);
+    EXPECT_TRUE(same_trees(back, c.tokens)) << c.what;
+    fastmoor_free(out);
+  }
+}
+
 TEST(Bridge, DeepNestingIsASyntaxErrorNotACrash) {
   // 100,000 nested parentheses, built as records directly.
   const std::size_t depth = 100000;
