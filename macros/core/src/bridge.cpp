@@ -103,7 +103,8 @@ class Subtrees {
  public:
   explicit Subtrees(const TokenStream& top) {
     std::size_t count = 0;
-    walk(top, [&](const TokenTree&) { ++count; }, [](std::size_t, std::size_t) {});
+    walk(
+        top, [&](const TokenTree&) { ++count; }, [](std::size_t, std::size_t) {});
     size_.reset(new std::uint32_t[count]);
     plain_.reset(new bool[count]);
     std::size_t next = 0;
@@ -111,10 +112,10 @@ class Subtrees {
         top,
         [&](const TokenTree& t) {
           size_[next] = 1;
-          plain_[next] = t.span == syntax::kCallSite &&
-                         (t.kind != TokenKind::Group ||
-                          (t.delimiter != Delimiter::None && t.open_span == syntax::kCallSite &&
-                           t.close_span == syntax::kCallSite));
+          plain_[next] =
+              t.span == syntax::kCallSite &&
+              (t.kind != TokenKind::Group || (t.delimiter != Delimiter::None && t.open_span == syntax::kCallSite &&
+                                              t.close_span == syntax::kCallSite));
           ++next;
         },
         [&](std::size_t parent, std::size_t child) {

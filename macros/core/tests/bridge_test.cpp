@@ -176,8 +176,7 @@ TEST(Bridge, CallSiteRunsGoAsSourceText) {
   std::vector<Case> cases;
   cases.push_back({"seven tokens are built one by one", idents(7), "a0 a1 a2 a3 a4 a5 a6"});
   cases.push_back({"eight are one run", idents(8), "S'a0 a1 a2 a3 a4 a5 a6 a7 '"});
-  cases.push_back({"a token with a span splits a run",
-                   cat({idents(4), one(make_ident("x", 7)), idents(8)}),
+  cases.push_back({"a token with a span splits a run", cat({idents(4), one(make_ident("x", 7)), idents(8)}),
                    "a0 a1 a2 a3 x S'a0 a1 a2 a3 a4 a5 a6 a7 '"});
   cases.push_back({"a plain group counts with its tokens",
                    cat({one(make_group(Delimiter::Parenthesis, idents(3))), idents(4),
@@ -186,12 +185,13 @@ TEST(Bridge, CallSiteRunsGoAsSourceText) {
   cases.push_back({"a group with a span holds a run of its own",
                    cat({idents(2), one(make_group(Delimiter::Brace, idents(9), 5)), idents(2)}),
                    "a0 a1 G1{ S'a0 a1 a2 a3 a4 a5 a6 a7 a8 ' a0 a1"});
-  cases.push_back({"a token with a span deep inside keeps its groups out of runs",
-                   cat({one(make_group(Delimiter::Bracket,
-                                       cat({idents(3), one(make_group(Delimiter::Parenthesis,
-                                                                      cat({idents(2), one(make_ident("x", 9))})))}))),
-                        idents(3)}),
-                   "G4[ a0 a1 a2 G3( a0 a1 x a0 a1 a2"});
+  cases.push_back(
+      {"a token with a span deep inside keeps its groups out of runs",
+       cat({one(make_group(
+                Delimiter::Bracket,
+                cat({idents(3), one(make_group(Delimiter::Parenthesis, cat({idents(2), one(make_ident("x", 9))})))}))),
+            idents(3)}),
+       "G4[ a0 a1 a2 G3( a0 a1 x a0 a1 a2"});
   cases.push_back({"an invisible group is never source text",
                    cat({idents(4), one(make_group(Delimiter::None, idents(8))), idents(4)}),
                    "a0 a1 a2 a3 G1\xC2\xB7 S'a0 a1 a2 a3 a4 a5 a6 a7 ' a0 a1 a2 a3"});
