@@ -44,10 +44,17 @@
 //!   (`HOT`: bridge, tokens, templates, the parser's cursor) at -O1 halve the
 //!   expansion time of 1,000 items (rustc's `expand_crate` 1.95 s -> 1.12 s
 //!   against all at -O0), but g++ takes 2.7x longer at -O1 and 4x at -O2 on
-//!   this code (clang++ 5x and 6x). `-Og` gives the run time of -O1 at about
-//!   the compile time of -O0, so the unit is compiled at `-Og` (`HOT_OPT`)
-//!   with the hot sources first and the rest in a region g++ compiles at
-//!   -O0 (`#pragma GCC optimize`). The headers, included first by the hot
+//!   this code (clang++ 5x and 6x). The unit is compiled at `-Og`
+//!   (`HOT_OPT`) with the hot sources first and the rest in a region g++
+//!   compiles at -O0 (`#pragma GCC optimize`). -O1 instead would run 15%
+//!   fewer instructions in the core (expanding 1,000 items through the
+//!   pipeline: 1.58 G against 1.86 G; in rustc's check of them the whole
+//!   macro 2.23 G against 2.62 G, about 0.06 s) for 25% more compiler
+//!   instructions (22.0 G against 17.6 G, about 0.7 s of CPU in every clean
+//!   build): not worth it while the build is the dearer of the two. -O1 only
+//!   on the hot sources, or -Og with -O1's extra passes (`-ftree-sra`,
+//!   `-fipa-modref`, `-fdse`, ...), keeps -Og's run time; -O1 without its
+//!   if-conversion and loop passes keeps -O1's compile cost. The headers, included first by the hot
 //!   sources, and the containers every source instantiates are then
 //!   compiled once and optimised, which both shrinks the code g++ emits and
 //!   speeds up the cold code. Instructions g++ executes (cachegrind), and
