@@ -1,6 +1,5 @@
 #include "syntax/node.h"
 
-
 #ifndef FASTMOOR_UNITY_BUILD
 template class std::vector<fastmoor::syntax::Node>;
 #endif
@@ -71,7 +70,8 @@ Node group_node(NodeKind k, const TokenTree& like) {
   std::size_t separators = 0;
   for (const TokenTree& t : like.stream)
     if (t.kind == TokenKind::Punct && (t.text[0] == ',' || t.text[0] == ';')) ++separators;
-  if (!like.stream.empty()) n.children.reserve(like.stream.size() < 2 * separators + 1 ? like.stream.size() : 2 * separators + 1);
+  std::size_t room = 2 * separators + 1;
+  if (!like.stream.empty()) n.children.reserve(like.stream.size() < room ? like.stream.size() : room);
   n.group = true;
   n.token.kind = TokenKind::Group;
   n.token.delimiter = like.delimiter;

@@ -58,10 +58,8 @@ bool used_once(const SlotUses* uses, const std::string& name) {
 void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<QuoteArg> args, SpanId span,
           bool keep_spans, const SlotUses* uses) {
   // Room for the template's own trees up front: growing one push at a time
-  // moves every tree already written on each reallocation. Geometric, as a
-  // stream is filled by many templates in turn.
-  std::size_t need = out.size() + tmpl.size();
-  if (out.capacity() < need) out.reserve(2 * out.capacity() > need ? 2 * out.capacity() : need);
+  // moves every tree already written on each reallocation.
+  reserve_more(out, tmpl.size());
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const TokenTree& t = tmpl[i];
     if (t.is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {

@@ -1,6 +1,5 @@
 #include "syntax/token.h"
 
-
 #ifndef FASTMOOR_UNITY_BUILD
 template class std::vector<fastmoor::syntax::TokenTree>;
 #endif
@@ -59,7 +58,13 @@ void append(TokenStream& to, TokenStream&& from) {
     to = std::move(from);
     return;
   }
+  reserve_more(to, from.size());
   for (TokenTree& t : from) to.push_back(std::move(t));
+}
+
+void reserve_more(TokenStream& s, std::size_t more) {
+  std::size_t need = s.size() + more;
+  if (s.capacity() < need) s.reserve(2 * s.capacity() > need ? 2 * s.capacity() : need);
 }
 
 namespace {

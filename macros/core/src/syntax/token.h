@@ -1,6 +1,7 @@
 // Token model: the token trees the compiler hands us, with span ids.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,6 +100,10 @@ std::string_view unraw(std::string_view ident);
 // Appends every tree of `from` to `to`.
 void append(TokenStream& to, const TokenStream& from);
 void append(TokenStream& to, TokenStream&& from);
+// Room for `more` trees after those of `s`, growing geometrically (as
+// `push_back` would), so that a stream filled by many appends in turn is
+// reallocated a few times, not once per append.
+void reserve_more(TokenStream& s, std::size_t more);
 
 // The keyword `ident` spells, or `Keyword::None` (also for raw identifiers).
 Keyword keyword_of(std::string_view ident);
