@@ -468,21 +468,8 @@ void run_call(const Call& call) {
   TokenStream args_trees = decode(args.input(), &too_deep);
   TokenStream item_trees = decode(item.input(), &too_deep);
   std::vector<const TokenTree*> groups;
-  for (const TokenStream* s : {&args_trees, &item_trees}) {
-    std::vector<std::pair<const TokenStream*, std::size_t>> stack{{s, 0}};
-    while (!stack.empty()) {
-      auto& [stream, i] = stack.back();
-      if (i >= stream->size()) {
-        stack.pop_back();
-        continue;
-      }
-      const TokenTree& t = (*stream)[i++];
-      if (t.is_group()) {
-        groups.push_back(&t);
-        stack.emplace_back(&t.stream, 0);
-      }
-    }
-  }
+  collect_groups(args_trees, groups);
+  collect_groups(item_trees, groups);
   TokenStream tokens = checked_output(*out, spans.next, call, groups);
   fastmoor_free(out);
   // The compiler hands both attributes and the derive an item that parses;

@@ -372,9 +372,6 @@ syntax::TokenStream decode(const FmInput& in, std::optional<syntax::SpanId>* too
   return decode_records(in, too_deep, nullptr);
 }
 
-namespace {
-
-// The groups of `s` in record order.
 void collect_groups(const TokenStream& top, std::vector<const TokenTree*>& out) {
   std::vector<std::pair<const TokenStream*, std::size_t>> stack;
   stack.emplace_back(&top, 0);
@@ -391,8 +388,6 @@ void collect_groups(const TokenStream& top, std::vector<const TokenTree*>& out) 
     }
   }
 }
-
-}  // namespace
 
 syntax::TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInput& item) {
   TokenStream a = decode(args);

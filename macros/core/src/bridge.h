@@ -142,6 +142,9 @@ syntax::TokenStream decode(const FmInput& input, std::optional<syntax::SpanId>* 
 // included (`args` and `item` are the call's inputs): for tests and tools
 // that feed one call's output to the next.
 syntax::TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInput& item);
+// Appends the groups of `top` to `out` in record order: the order in which an
+// output's input-group records refer to them.
+void collect_groups(const syntax::TokenStream& top, std::vector<const syntax::TokenTree*>& out);
 // Flattens token trees into a freshly allocated output. With `inputs` (the
 // records the trees were decoded from), a group that is an unchanged copy of
 // an input group becomes an FM_KIND_INPUT_GROUP record.
