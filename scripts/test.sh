@@ -129,6 +129,38 @@ echo "== docs: cargo doc -D warnings, doctests"
 RUSTDOCFLAGS="-D warnings" cargo doc --quiet --no-deps -p fastmoor -p fastmoor-macros -p fastmoor-expand
 cargo test --quiet --doc -p fastmoor
 
+# ---------------------------------------------------------------------------
+# Packaging: the two published crates build from their tarballs alone, as a
+# registry hands them out. `cargo package` verifies a package by building its
+# unpacked tarball; the target directory is a temporary one outside the
+# checkout, so a path that leaves the package (a source, header or docs page
+# of the repository that the package does not carry) finds nothing. The
+# runtime crate's dependency on the macro crate resolves to the macro crate's
+# unpacked tarball: cargo's own multi-package mode needs a remote registry,
+# which the offline Debian source is not. Every file of the runtime crate, and
+# everything the macro crate builds from, must be in the packaged lists.
+echo "== packaging: cargo package, built from the tarballs"
+# Kept when a step fails, for the build logs in it.
+package_target="$(mktemp -d)"
+cargo package --quiet --allow-dirty -p fastmoor-macros --target-dir "$package_target"
+unpacked_macros=("$package_target"/package/fastmoor-macros-*/)
+cargo package --quiet --allow-dirty -p fastmoor --target-dir "$package_target" \
+  --config "patch.crates-io.fastmoor-macros.path='${unpacked_macros[0]}'"
+expect_packaged() {  # package, its directory, the paths under it whose files it must carry
+  local package="$1" dir="$2"; shift 2
+  local missing
+  missing="$(comm -23 \
+    <(cd "$dir" && git ls-files --cached --others --exclude-standard -- "$@" | sort) \
+    <(cargo package --quiet --list --allow-dirty -p "$package" | sort))"
+  if [ -n "$missing" ]; then
+    printf '%s: not packaged:\n%s\n' "$package" "$missing" >&2; exit 1
+  fi
+  echo "$package: file list ok"
+}
+expect_packaged fastmoor fastmoor .
+expect_packaged fastmoor-macros macros src build.rs build core/src LICENSE-MIT LICENSE-APACHE
+rm -rf "$package_target"
+
 echo "== examples: cargo run --example NAME"
 for example in future state_machine intrusive; do
   echo "-- $example"
