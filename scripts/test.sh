@@ -127,6 +127,12 @@ cargo test --quiet --manifest-path tests/edition2015-ui/Cargo.toml --target-dir 
 # the same snapshot and command-line checks as the CMake one.
 echo "== docs: cargo doc -D warnings, doctests"
 RUSTDOCFLAGS="-D warnings" cargo doc --quiet --no-deps -p fastmoor -p fastmoor-macros -p fastmoor-expand
+# An attribute quoted outside backticks, "#[fastmoor] ...", renders as `#`
+# and an intra-doc link to the macro: the guide quotes messages as code.
+if grep -noE '#<a [^>]*>' "$CARGO_TARGET_DIR"/doc/fastmoor/*.html; then
+  echo "the guide renders an attribute as # and a link: quote it in backticks" >&2
+  exit 1
+fi
 cargo test --quiet --doc -p fastmoor
 
 # ---------------------------------------------------------------------------
