@@ -1,6 +1,12 @@
 # Sourced by the other scripts: installs what is missing and points cargo at
 # Debian's packaged crates (this machine has no network access to crates.io).
-set -euo pipefail
+# The scripts that source it stop at the first failure; an interactive shell
+# (`source scripts/env.sh` by hand, for cargo commands of one's own) keeps
+# its options, so that a failing command does not close it.
+case $- in
+  *i*) ;;
+  *) set -euo pipefail ;;
+esac
 
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export REPO
