@@ -150,8 +150,15 @@ echo "== packaging: cargo package, built from the tarballs"
 package_target="$(mktemp -d)"
 cargo package --quiet --allow-dirty -p fastmoor-macros --target-dir "$package_target"
 unpacked_macros=("$package_target"/package/fastmoor-macros-*/)
-cargo package --quiet --allow-dirty -p fastmoor --target-dir "$package_target" \
-  --config "patch.crates-io.fastmoor-macros.path='${unpacked_macros[0]}'"
+macros_from_tarball=(--config "patch.crates-io.fastmoor-macros.path='${unpacked_macros[0]}'")
+cargo package --quiet --allow-dirty -p fastmoor --target-dir "$package_target" "${macros_from_tarball[@]}"
+# The verification builds the library only: the examples and the guide's
+# doctests, from the unpacked tarball as well.
+unpacked_runtime=("$package_target"/package/fastmoor-[0-9]*/)
+cargo build --quiet --examples --manifest-path "${unpacked_runtime[0]}Cargo.toml" \
+  --target-dir "$package_target" "${macros_from_tarball[@]}"
+cargo test --quiet --doc --manifest-path "${unpacked_runtime[0]}Cargo.toml" \
+  --target-dir "$package_target" "${macros_from_tarball[@]}" > /dev/null
 expect_packaged() {  # package, its directory, the paths under it whose files it must carry
   local package="$1" dir="$2"; shift 2
   local missing
