@@ -1,0 +1,85 @@
+//! The generated code raises no lint at the user's spans that the user could
+//! only silence crate-wide: rustc's naming lints under `#![deny(warnings)]`
+//! (here, in `cargo test`) and clippy's restriction group (`scripts/test.sh`
+//! runs `cargo clippy --test restriction_lints -- -D clippy::restriction`,
+//! allowing only lints about this file's own style). Each item below once made
+//! a generated piece warn at a span of the user's that an `allow` on the item
+//! did not reach.
+#![deny(warnings)]
+
+use core::pin::Pin;
+
+use fastmoor::{fastmoor, pinned_drop};
+
+/// A lower-case name, allowed here: the helper types named after it
+/// (`__timer_stateProjection`, `__timer_state`, the drop marker) carry its
+/// span and must not raise `non_camel_case_types` there.
+#[allow(non_camel_case_types, reason = "the name under test")]
+#[fastmoor]
+pub struct timer_state<T> {
+    /// A documented pinned field.
+    #[pin]
+    pub ticks: T,
+    /// A documented unpinned field.
+    pub count: u8,
+}
+
+/// Named projections copy the documented fields and unit variants, with their
+/// spans and without their docs: no `missing_docs_in_private_items` there.
+#[fastmoor(project = StepProj, project_ref = StepRef, project_replace = StepOwn)]
+pub enum Step<T> {
+    /// A documented tuple variant.
+    Running(#[pin] T),
+    /// A documented unit variant.
+    Done,
+    /// A documented struct variant.
+    Waiting {
+        /// A documented pinned field.
+        #[pin]
+        inner: T,
+    },
+}
+
+/// A `pub` type with `PinnedDrop`: the generated `Drop` spans the argument,
+/// so neither its absolute paths nor its `drop` without `#[inline]` may
+/// raise a lint there.
+#[fastmoor(project = GuardProj, PinnedDrop)]
+pub struct Guard {
+    /// A documented pinned field.
+    #[pin]
+    pub armed: u8,
+}
+
+// The rewritten block is the `#[pinned_drop]` expansion's: its own lints
+// are allowed here, on the block, where the user can write that too.
+#[allow(clippy::absolute_paths, clippy::single_call_fn, reason = "the rewritten block")]
+#[pinned_drop]
+impl PinnedDrop for Guard {
+    fn drop(self: Pin<&mut Self>) {
+        let mut this = self.project();
+        *this.armed = 0;
+    }
+}
+
+#[cfg(test)]
+mod tests {
+    use super::{timer_state, Guard, Step, StepOwn, StepProj, StepRef};
+
+    #[test]
+    fn projections_reach_the_fields() {
+        let mut timer = Box::pin(timer_state { ticks: 1_u8, count: 2 });
+        let this = timer.as_mut().project();
+        *this.count += *this.ticks;
+        assert_eq!(timer.count, 3, "count");
+        let mut step = Box::pin(Step::Waiting { inner: 4_u8 });
+        if let StepProj::Waiting { inner } = step.as_mut().project() {
+            *inner.get_mut() += 1;
+        }
+        assert!(matches!(step.as_ref().project_ref(), StepRef::Waiting { inner } if *inner == 5), "waiting");
+        let old = step.as_mut().project_replace(Step::Done);
+        assert!(matches!(old, StepOwn::Waiting { .. }), "replaced");
+        assert!(matches!(step.as_ref().project_ref(), StepRef::Done), "done");
+        let guard = Box::pin(Guard { armed: 1 });
+        assert_eq!(guard.armed, 1, "armed");
+    }
+}
