@@ -12,6 +12,11 @@ pub use fastmoor_macros::pinned_drop;
 #[doc = include_str!("docs/unsafe_unpin.md")]
 pub unsafe trait UnsafeUnpin {}
 
+/// Common mistakes, the errors they cause, and their fixes.
+#[doc = ""]
+#[doc = include_str!("docs/mistakes.md")]
+pub mod mistakes {}
+
 /// Items the generated code relies on. Not public API.
 #[doc(hidden)]
 pub mod __private {
