@@ -24,6 +24,31 @@ pub struct timer_state<T> {
     pub count: u8,
 }
 
+/// Lower-case variants and upper-case fields, allowed here: the projection
+/// types, named and unnamed, and the generated bindings repeat them at their
+/// spans, and must not raise `non_camel_case_types` or `non_snake_case` there.
+#[allow(non_camel_case_types, non_snake_case, reason = "the names under test")]
+#[fastmoor(project = phase_proj, project_ref = PhaseRef, project_replace = PhaseOwn)]
+pub enum phase {
+    /// A documented variant with an upper-case field.
+    running {
+        /// A documented pinned field.
+        #[pin]
+        Inner: u8,
+    },
+    /// A documented unit variant.
+    done,
+}
+
+/// An upper-case field in a struct's unnamed projection types.
+#[allow(non_snake_case, reason = "the name under test")]
+#[fastmoor(project_replace)]
+pub struct Wide {
+    /// A documented pinned field.
+    #[pin]
+    pub Ticks: u8,
+}
+
 /// Named projections copy the documented fields and unit variants, with their
 /// spans and without their docs: no `missing_docs_in_private_items` there.
 #[fastmoor(project = StepProj, project_ref = StepRef, project_replace = StepOwn)]
@@ -63,7 +88,7 @@ impl PinnedDrop for Guard {
 
 #[cfg(test)]
 mod tests {
-    use super::{timer_state, Guard, Step, StepOwn, StepProj, StepRef};
+    use super::{phase, phase_proj, timer_state, Guard, PhaseOwn, PhaseRef, Step, StepOwn, StepProj, StepRef, Wide};
 
     #[test]
     fn projections_reach_the_fields() {
@@ -79,6 +104,15 @@ mod tests {
         let old = step.as_mut().project_replace(Step::Done);
         assert!(matches!(old, StepOwn::Waiting { .. }), "replaced");
         assert!(matches!(step.as_ref().project_ref(), StepRef::Done), "done");
+        let mut phase = Box::pin(phase::running { Inner: 1 });
+        if let phase_proj::running { Inner } = phase.as_mut().project() {
+            *Inner.get_mut() += 1;
+        }
+        assert!(matches!(phase.as_ref().project_ref(), PhaseRef::running { Inner } if *Inner == 2), "running");
+        assert!(matches!(phase.as_mut().project_replace(phase::done), PhaseOwn::running { .. }), "replaced");
+        let mut wide = Box::pin(Wide { Ticks: 1 });
+        *wide.as_mut().project().Ticks.get_mut() += 1;
+        assert_eq!(*wide.as_ref().project_ref().Ticks, 2, "ticks");
         let guard = Box::pin(Guard { armed: 1 });
         assert_eq!(guard.armed, 1, "armed");
     }

@@ -18,6 +18,8 @@ enum E<T> {
 #[allow(clippy::pattern_type_mismatch)]
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
 #[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
@@ -45,6 +47,8 @@ where
 #[allow(clippy::pattern_type_mismatch)]
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
 #[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(variant_size_differences)]
@@ -75,6 +79,7 @@ enum EOwn<T> {
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
 #[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;

@@ -14,6 +14,8 @@ pub struct S<T, U> {
 #[allow(clippy::pattern_type_mismatch)]
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
 #[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
@@ -34,6 +36,8 @@ where
 #[allow(clippy::pattern_type_mismatch)]
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
 #[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 pub(crate) struct Own<T, U> {
@@ -55,6 +59,7 @@ pub(crate) struct Own<T, U> {
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
 #[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;

@@ -21,6 +21,7 @@ where
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
 #[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;

@@ -33,8 +33,8 @@ TokenStream make_drop_impl(const Context& cx) {
         "        }"
         "    }"
         "}",
-        *cx.pinned_drop_span, {"lints", lints}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-        {"where_clause", where}, {"unsafe_kw", unsafe_kw});
+        *cx.pinned_drop_span, {"lints", lints}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident},
+        {"ty_generics", ty_gen}, {"where_clause", where}, {"unsafe_kw", unsafe_kw});
   }
   // A user `Drop` implementation makes the blanket impl of the marker trait
   // overlap the one for the item. rustc reports that conflict (E0119) with no
