@@ -49,6 +49,33 @@ pub struct Wide {
     pub Ticks: u8,
 }
 
+/// Fields sharing a prefix, allowed here: clippy's `struct_field_names`
+/// must not fire on the projection structs, unnamed or named, that repeat them.
+#[allow(clippy::struct_field_names, reason = "the names under test")]
+#[fastmoor(project_replace)]
+pub struct Span {
+    /// A documented pinned field.
+    #[pin]
+    pub span_start: u8,
+    /// A documented field.
+    pub span_end: u8,
+    /// A documented field.
+    pub span_len: u8,
+}
+
+/// `Span` with named projections.
+#[allow(clippy::struct_field_names, reason = "the names under test")]
+#[fastmoor(project = RangeProj, project_ref = RangeRef, project_replace = RangeOwn)]
+pub struct Range {
+    /// A documented pinned field.
+    #[pin]
+    pub range_start: u8,
+    /// A documented field.
+    pub range_end: u8,
+    /// A documented field.
+    pub range_len: u8,
+}
+
 /// Named projections copy the documented fields and unit variants, with their
 /// spans and without their docs: no `missing_docs_in_private_items` there.
 #[fastmoor(project = StepProj, project_ref = StepRef, project_replace = StepOwn)]
@@ -88,7 +115,10 @@ impl PinnedDrop for Guard {
 
 #[cfg(test)]
 mod tests {
-    use super::{phase, phase_proj, timer_state, Guard, PhaseOwn, PhaseRef, Step, StepOwn, StepProj, StepRef, Wide};
+    use super::{
+        phase, phase_proj, timer_state, Guard, PhaseOwn, PhaseRef, Range, RangeOwn, RangeProj, RangeRef, Span, Step,
+        StepOwn, StepProj, StepRef, Wide,
+    };
 
     #[test]
     fn projections_reach_the_fields() {
@@ -113,6 +143,19 @@ mod tests {
         let mut wide = Box::pin(Wide { Ticks: 1 });
         *wide.as_mut().project().Ticks.get_mut() += 1;
         assert_eq!(*wide.as_ref().project_ref().Ticks, 2, "ticks");
+        let mut span = Box::pin(Span { span_start: 1, span_end: 2, span_len: 1 });
+        *span.as_mut().project().span_len += 1;
+        let old_span = span.as_mut().project_replace(Span { span_start: 0, span_end: 0, span_len: 0 });
+        assert_eq!((old_span.span_end, old_span.span_len), (2, 2), "span");
+        assert_eq!(*span.as_ref().project_ref().span_start, 0, "span start");
+        let mut range = Box::pin(Range { range_start: 1, range_end: 2, range_len: 1 });
+        let RangeProj { range_len, .. } = range.as_mut().project();
+        *range_len += 1;
+        let RangeRef { range_end, .. } = range.as_ref().project_ref();
+        assert_eq!(*range_end, 2, "range end");
+        let RangeOwn { range_len: old_len, .. } =
+            range.as_mut().project_replace(Range { range_start: 0, range_end: 0, range_len: 0 });
+        assert_eq!((old_len, range.range_start), (2, 0), "range");
         let guard = Box::pin(Guard { armed: 1 });
         assert_eq!(guard.armed, 1, "armed");
     }

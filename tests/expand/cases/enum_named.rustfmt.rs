@@ -20,6 +20,7 @@ enum E<T> {
 #[allow(clippy::type_repetition_in_bounds)]
 #[allow(non_camel_case_types)]
 #[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 #[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
@@ -46,6 +47,7 @@ where
 #[allow(clippy::type_repetition_in_bounds)]
 #[allow(non_camel_case_types)]
 #[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 #[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(variant_size_differences)]
@@ -74,6 +76,7 @@ enum EOwn<T> {
 #[allow(clippy::used_underscore_binding)]
 #[allow(non_camel_case_types)]
 #[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;

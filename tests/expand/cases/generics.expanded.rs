@@ -25,6 +25,7 @@ where
 #[allow(clippy::used_underscore_binding)]
 #[allow(non_camel_case_types)]
 #[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;

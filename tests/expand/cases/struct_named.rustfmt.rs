@@ -16,6 +16,7 @@ pub struct S<T, U> {
 #[allow(clippy::type_repetition_in_bounds)]
 #[allow(non_camel_case_types)]
 #[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 #[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
@@ -38,6 +39,7 @@ where
 #[allow(clippy::type_repetition_in_bounds)]
 #[allow(non_camel_case_types)]
 #[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 #[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 pub(crate) struct Own<T, U> {
@@ -60,6 +62,7 @@ pub(crate) struct Own<T, U> {
 #[allow(clippy::used_underscore_binding)]
 #[allow(non_camel_case_types)]
 #[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;

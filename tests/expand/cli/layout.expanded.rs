@@ -24,6 +24,7 @@ pub(crate) enum View<'a, T: ?Sized + fmt::Debug> {
 #[allow(clippy::type_repetition_in_bounds)]
 #[allow(non_camel_case_types)]
 #[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 #[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
@@ -57,6 +58,7 @@ where
 #[allow(clippy::used_underscore_binding)]
 #[allow(non_camel_case_types)]
 #[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;

@@ -81,9 +81,11 @@ TokenStream GenerateTokens::into_tokens(const Context& cx) && {
 // named after the item (`__timer_state` for `struct timer_state`), field names
 // in projection types and bindings, variant names in projection enums. A
 // naming lint that the user allowed on the item would fire there again, at
-// the user's name, where no `allow` of theirs reaches.
+// the user's name or at `#[fastmoor]` (clippy's `struct_field_names` on a
+// projection struct), where no `allow` of theirs reaches.
 TokenStream user_name_lints() {
-  return FM_QUOTE0("#[allow(non_camel_case_types)] #[allow(non_snake_case)]", kCallSite);
+  return FM_QUOTE0("#[allow(non_camel_case_types)] #[allow(non_snake_case)] #[allow(clippy::struct_field_names)]",
+                   kCallSite);
 }
 
 TokenStream global_allowed_lints() {
