@@ -74,6 +74,13 @@ if cargo clippy --version >/dev/null 2>&1; then
   cargo clippy --quiet -p fastmoor-tests --no-deps "${memcheck_args[@]}" --test ui_generated_code --test enum_method_names -- \
     -D warnings -D clippy::all -D clippy::pedantic
   cargo clippy --quiet "${expand_cargo[@]}" --no-deps -- -D warnings -D clippy::all -D clippy::pedantic
+  # And under the pedantic and restriction groups, in a fixture whose
+  # generated pieces once warned at the user's spans; only lints about the
+  # fixture's own style are allowed (each one fires on code written by hand there).
+  cargo clippy --quiet -p fastmoor-tests --no-deps --test restriction_lints -- \
+    -D warnings -D clippy::pedantic -D clippy::restriction -A clippy::blanket_clippy_restriction_lints \
+    -A clippy::allow_attributes -A clippy::exhaustive_enums -A clippy::exhaustive_structs \
+    -A clippy::arbitrary_source_item_ordering -A clippy::separated_literal_suffix
   # And so are the runtime crate, the macro crate and its build script.
   cargo clippy --quiet -p fastmoor -p fastmoor-macros --no-deps -- -D warnings -D clippy::all -D clippy::pedantic
 else

@@ -12,6 +12,11 @@ pub use fastmoor_macros::pinned_drop;
 #[doc = include_str!("docs/unsafe_unpin.md")]
 pub unsafe trait UnsafeUnpin {}
 
+/// Common mistakes, the errors they cause, and their fixes.
+#[doc = ""]
+#[doc = include_str!("docs/mistakes.md")]
+pub mod mistakes {}
+
 /// Items the generated code relies on. Not public API.
 #[doc(hidden)]
 pub mod __private {
@@ -89,6 +94,22 @@ pub mod __private {
 
     // SAFETY: forwards the user's own promise for `T`.
     unsafe impl<T: ?Sized> UnsafeUnpin for Wrapper<'_, T> where T: UnsafeUnpin {}
+
+    /// `Wrapper<'a, T>: UnsafeUnpinFor<T>` holds exactly when `T: UnsafeUnpin`.
+    /// The `Unpin` implementation of a `#[fastmoor(UnsafeUnpin)]` type requires
+    /// it instead of `UnsafeUnpin` itself: its self type is not the user's, so
+    /// rustc reports this trait's message, which names the missing `unsafe impl`,
+    /// in place of the generic "cannot be unpinned".
+    #[diagnostic::on_unimplemented(
+        message = "`{T}` is not `Unpin`: no `unsafe impl UnsafeUnpin for {T}` applies",
+        label = "`#[fastmoor(UnsafeUnpin)]` makes it `Unpin` only where an `unsafe impl UnsafeUnpin` applies",
+        note = "write `unsafe impl UnsafeUnpin for {T} {{}}`, with the bounds under which it may be unpinned, \
+                or remove the `UnsafeUnpin` argument"
+    )]
+    pub trait UnsafeUnpinFor<T: ?Sized> {}
+
+    #[diagnostic::do_not_recommend]
+    impl<T: ?Sized + UnsafeUnpin> UnsafeUnpinFor<T> for Wrapper<'_, T> {}
 
     /// The type itself. A trait object written as its argument takes the
     /// object-lifetime default of a position that sets none (`'static`, or the

@@ -116,6 +116,7 @@
 // What keeps this module cheap to compile (above) is what these lints rewrite.
 #![allow(
     clippy::explicit_counter_loop,
+    clippy::format_push_string,
     clippy::manual_is_ascii_check,
     clippy::manual_unwrap_or,
     clippy::manual_unwrap_or_default,
@@ -465,7 +466,7 @@ impl CoreBuild {
             Compiler::Gcc
         };
         let units = check!(self.plan(env, kind));
-        let objects = check!(compile(&compiler, &self.flags(&compiler, env), units, env));
+        let objects = check!(compile(&compiler, &self.flags(&compiler, env), &units, env));
         let archiver = check!(find_archiver(env));
         check!(archive(&archiver, &env.out_dir, &self.name, &objects));
 
@@ -918,14 +919,14 @@ fn find_program(env: &Env, program: &str) -> Option<PathBuf> {
 /// waited for in order: no threads (see the top of the module). When the
 /// jobs are fewer than the units, the next compiler starts when the oldest
 /// ends; the units are balanced, so they end in about that order.
-fn compile(compiler: &Tool, flags: &[OsString], units: Vec<Unit>, env: &Env) -> Result<Vec<PathBuf>, String> {
+fn compile(compiler: &Tool, flags: &[OsString], units: &[Unit], env: &Env) -> Result<Vec<PathBuf>, String> {
     let mut objects = Vec::new();
     let mut running: Vec<Child> = Vec::new();
     let mut ended = 0;
     // The first unit that failed, and how its compiler ended.
     let mut failed = None;
     let mut error = None;
-    for unit in &units {
+    for unit in units {
         if running.len() >= env.jobs && !running.is_empty() {
             match running.remove(0).wait() {
                 Ok(status) => {

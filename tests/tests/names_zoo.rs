@@ -1,7 +1,7 @@
 //! Run-pass: user names that the generated code also uses. Fields, generic
 //! parameters, items and locals of the user may spell the names of generated
 //! locals and helpers (`__guard`, `__result`, `__self`, `_fastmoor`, `__S`,
-//! `SMustNotImplDrop`, `__drop_inner`, ...); each keeps its own meaning, and
+//! `SMustNotImplDropUsePinnedDropInstead`, `__drop_inner`, ...); each keeps its own meaning, and
 //! the generated code keeps its own. Every value logs its drop, so a guard
 //! bound to the wrong value or a receiver that reads the wrong local shows in
 //! the log.
@@ -162,7 +162,7 @@ fn replace_with_fields_named_like_its_locals() {
 // ---------------------------------------------------------------------------
 // Generic parameters and items named like generated helpers: the runtime
 // crate's alias `_fastmoor`, the hidden `Unpin` struct `__{}`, the marker
-// trait `{}MustNotImplDrop` and the default projection types `__{}Projection...`.
+// trait `{}MustNotImplDropUsePinnedDropInstead` and the default projection types `__{}Projection...`.
 
 #[fastmoor(project_replace)]
 struct CrateParam<_fastmoor> {
@@ -178,9 +178,9 @@ struct G2<__G2> {
 }
 
 #[fastmoor]
-struct G3<G3MustNotImplDrop> {
+struct G3<G3MustNotImplDropUsePinnedDropInstead> {
     #[pin]
-    a: G3MustNotImplDrop,
+    a: G3MustNotImplDropUsePinnedDropInstead,
 }
 
 #[fastmoor(project_replace)]

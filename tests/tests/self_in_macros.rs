@@ -224,3 +224,81 @@ fn receiver_in_macro_bodies() {
     drop(Counter { n: 1, label: "c", buf: [0; 2] });
     assert_eq!(take_log(), ["c#1 10 C"]);
 }
+
+// ---------------------------------------------------------------------------
+// `Self` passed to a macro that takes an identifier. For an item without
+// generics the token rule writes the bare name, which `$i:ident` accepts and
+// which names the item in every copy of the field type: the projection types
+// (named ones at the item's level, unnamed ones in the generated block), the
+// owned projection, and the hidden struct of the conditional `Unpin`. (For a
+// generic item `Self` becomes `Name::<T>`, which no `$i:ident` accepts; such
+// a macro takes `$t:ty` instead.)
+
+macro_rules! boxed {
+    ($i:ident) => { Option<Box<$i>> };
+}
+macro_rules! pair_of {
+    ($i:ident) => { (Option<Box<$i>>, u8) };
+}
+
+#[fastmoor(project = ChainProj, project_ref = ChainRef, project_replace = ChainOwn)]
+struct Chain {
+    #[pin]
+    next: boxed!(Self),
+    tail: pair_of!(Self),
+    id: u8,
+}
+
+#[fastmoor(project_replace)]
+struct Anon {
+    #[pin]
+    next: boxed!(Self),
+    tail: boxed!(Self),
+}
+
+#[fastmoor(project = TreeProj, project_replace = TreeOwn)]
+enum Tree {
+    Leaf(u8),
+    Node(#[pin] boxed!(Self), boxed!(Self)),
+}
+
+fn assert_unpin<T: Unpin>() {}
+
+#[test]
+fn self_as_ident_in_field_macros() {
+    // Every field is `Option<Box<..>>` or a tuple of it: `Unpin` holds, as for
+    // the same structs without the attribute.
+    assert_unpin::<Chain>();
+    assert_unpin::<Anon>();
+    assert_unpin::<Tree>();
+
+    let inner = Chain { next: None, tail: (None, 1), id: 2 };
+    let mut chain = Box::pin(Chain { next: Some(Box::new(inner)), tail: (None, 3), id: 4 });
+    let this = chain.as_mut().project();
+    let next: Pin<&mut Option<Box<Chain>>> = this.next;
+    let inner_id = next.get_mut().as_ref().map(|c| c.id);
+    let _: &mut (Option<Box<Chain>>, u8) = this.tail;
+    assert_eq!((inner_id, *this.id), (Some(2), 4));
+    let ChainRef { tail, .. } = chain.as_ref().project_ref();
+    assert_eq!(tail.1, 3);
+    let ChainOwn { next, tail, id } = chain.as_mut().project_replace(Chain { next: None, tail: (None, 5), id: 6 });
+    let _: std::marker::PhantomData<Option<Box<Chain>>> = next;
+    assert_eq!((tail.1, id, chain.id, chain.next.is_none()), (3, 4, 6, true));
+
+    let mut anon = Box::pin(Anon { next: None, tail: Some(Box::new(Anon { next: None, tail: None })) });
+    let old = anon.as_mut().project_replace(Anon { next: None, tail: None });
+    let _: Option<Box<Anon>> = old.tail;
+    assert!(anon.tail.is_none() && anon.as_mut().project().next.is_none());
+
+    let mut tree = Box::pin(Tree::Node(Some(Box::new(Tree::Leaf(7))), None));
+    match tree.as_mut().project() {
+        TreeProj::Node(left, right) => {
+            let left: Pin<&mut Option<Box<Tree>>> = left;
+            assert!(matches!(left.get_mut().as_deref(), Some(Tree::Leaf(7))));
+            assert!(right.is_none());
+        }
+        TreeProj::Leaf(_) => unreachable!(),
+    }
+    assert!(matches!(tree.as_mut().project_replace(Tree::Leaf(8)), TreeOwn::Node(_, None)));
+    assert!(matches!(*tree, Tree::Leaf(8)));
+}

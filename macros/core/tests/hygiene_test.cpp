@@ -147,10 +147,10 @@ struct NameCase {
 
 TEST(Hygiene, HelperNamesStepAsideForTheItemsOwnNames) {
   const NameCase cases[] = {
-      {"struct S<T> { #[pin] a: T }", {"_fastmoor", "__S", "SMustNotImplDrop", "__SProjection", "__SProjectionRef"},
+      {"struct S<T> { #[pin] a: T }", {"_fastmoor", "__S", "SMustNotImplDropUsePinnedDropInstead", "__SProjection", "__SProjectionRef"},
        {"_fastmoor_", "__S_"}},
       {"struct G2<__G2> { #[pin] a: __G2 }", {"__G2_"}, {}},
-      {"struct G3<G3MustNotImplDrop> { #[pin] a: G3MustNotImplDrop }", {"G3MustNotImplDrop_"}, {}},
+      {"struct G3<G3MustNotImplDropUsePinnedDropInstead> { #[pin] a: G3MustNotImplDropUsePinnedDropInstead }", {"G3MustNotImplDropUsePinnedDropInstead_"}, {}},
       {"struct G4<__G4Projection, __G4Projection_> { #[pin] a: __G4Projection, b: __G4Projection_ }",
        {"__G4Projection__", "__G4ProjectionRef"}, {}},
       // A field type naming a user type spelled like the hidden struct.

@@ -22,6 +22,9 @@ enum E<T> {
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -65,8 +68,8 @@ const _: () = {
         __E<'pin, T>: _fastmoor::__private::Unpin
     {
     }
-    trait EMustNotImplDrop {}
+    trait EMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> EMustNotImplDrop for T {}
-    impl<T> EMustNotImplDrop for E<T> {}
+    impl<T: _fastmoor::__private::Drop> EMustNotImplDropUsePinnedDropInstead for T {}
+    impl<T> EMustNotImplDropUsePinnedDropInstead for E<T> {}
 };

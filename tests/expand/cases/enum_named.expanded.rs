@@ -18,6 +18,10 @@ enum E<T> {
 #[allow(clippy::pattern_type_mismatch)]
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
+#[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
 enum EProj<'pin, T>
@@ -44,6 +48,10 @@ where
 #[allow(clippy::pattern_type_mismatch)]
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
+#[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(variant_size_differences)]
 #[allow(clippy::large_enum_variant)]
@@ -72,6 +80,9 @@ enum EOwn<T> {
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -180,8 +191,8 @@ const _: () = {
         __E<'pin, T>: _fastmoor::__private::Unpin
     {
     }
-    trait EMustNotImplDrop {}
+    trait EMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> EMustNotImplDrop for T {}
-    impl<T> EMustNotImplDrop for E<T> {}
+    impl<T: _fastmoor::__private::Drop> EMustNotImplDropUsePinnedDropInstead for T {}
+    impl<T> EMustNotImplDropUsePinnedDropInstead for E<T> {}
 };

@@ -23,6 +23,9 @@ where
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -165,10 +168,10 @@ const _: () = {
         __Foo<'pin, 'a, 'b, T, U>: _fastmoor::__private::Unpin
     {
     }
-    trait FooMustNotImplDrop {}
+    trait FooMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
-    impl<'a, 'b, T: Clone, U> FooMustNotImplDrop for Foo<'a, 'b, T, U>
+    impl<T: _fastmoor::__private::Drop> FooMustNotImplDropUsePinnedDropInstead for T {}
+    impl<'a, 'b, T: Clone, U> FooMustNotImplDropUsePinnedDropInstead for Foo<'a, 'b, T, U>
     where
         T: Default,
     {

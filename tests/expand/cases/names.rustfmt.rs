@@ -17,6 +17,9 @@ struct r#Foo<'pin, T> {
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -84,8 +87,8 @@ const _: () = {
         __Foo<'pin_, 'pin, T>: _fastmoor::__private::Unpin
     {
     }
-    trait FooMustNotImplDrop {}
+    trait FooMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
-    impl<'pin, T> FooMustNotImplDrop for r#Foo<'pin, T> {}
+    impl<T: _fastmoor::__private::Drop> FooMustNotImplDropUsePinnedDropInstead for T {}
+    impl<'pin, T> FooMustNotImplDropUsePinnedDropInstead for r#Foo<'pin, T> {}
 };

@@ -21,6 +21,9 @@ where
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -108,6 +111,8 @@ const _: () = {
         __Foo<'pin, 'a, T>: _fastmoor::__private::Unpin,
     {
     }
+    #[allow(clippy::absolute_paths)]
+    #[allow(clippy::missing_inline_in_public_items)]
     impl<'a, T: Clone> _fastmoor::__private::Drop for Foo<'a, T>
     where
         T: Default,

@@ -14,6 +14,10 @@ pub struct S<T, U> {
 #[allow(clippy::pattern_type_mismatch)]
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
+#[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
 pub(crate) struct Proj<'pin, T, U>
@@ -33,6 +37,10 @@ where
 #[allow(clippy::pattern_type_mismatch)]
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
+#[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 pub(crate) struct Own<T, U> {
     pub a: ::fastmoor::__private::PhantomData<T>,
@@ -52,6 +60,9 @@ pub(crate) struct Own<T, U> {
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -150,8 +161,8 @@ const _: () = {
         __S<'pin, T, U>: _fastmoor::__private::Unpin
     {
     }
-    trait SMustNotImplDrop {}
+    trait SMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> SMustNotImplDrop for T {}
-    impl<T, U> SMustNotImplDrop for S<T, U> {}
+    impl<T: _fastmoor::__private::Drop> SMustNotImplDropUsePinnedDropInstead for T {}
+    impl<T, U> SMustNotImplDropUsePinnedDropInstead for S<T, U> {}
 };

@@ -18,6 +18,9 @@ struct S<T, U> {
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -130,8 +133,8 @@ const _: () = {
         __S<'pin, T, U>: _fastmoor::__private::Unpin
     {
     }
-    trait SMustNotImplDrop {}
+    trait SMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> SMustNotImplDrop for T {}
-    impl<T, U> SMustNotImplDrop for S<T, U> {}
+    impl<T: _fastmoor::__private::Drop> SMustNotImplDropUsePinnedDropInstead for T {}
+    impl<T, U> SMustNotImplDropUsePinnedDropInstead for S<T, U> {}
 };

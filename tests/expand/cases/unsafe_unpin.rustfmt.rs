@@ -20,6 +20,9 @@ where
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -81,11 +84,11 @@ const _: () = {
     impl<'pin, T> _fastmoor::__private::Unpin for Foo<T>
     where
         T: Clone,
-        _fastmoor::__private::Wrapper<'pin, Self>: _fastmoor::UnsafeUnpin,
+        _fastmoor::__private::Wrapper<'pin, Self>: _fastmoor::__private::UnsafeUnpinFor<Self>,
     {
     }
-    trait FooMustNotImplDrop {}
+    trait FooMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> FooMustNotImplDrop for T {}
-    impl<T> FooMustNotImplDrop for Foo<T> where T: Clone {}
+    impl<T: _fastmoor::__private::Drop> FooMustNotImplDropUsePinnedDropInstead for T {}
+    impl<T> FooMustNotImplDropUsePinnedDropInstead for Foo<T> where T: Clone {}
 };

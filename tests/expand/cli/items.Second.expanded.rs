@@ -16,6 +16,9 @@ struct Second {
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -86,6 +89,8 @@ const _: () = {
         __Second<'pin>: _fastmoor::__private::Unpin
     {
     }
+    #[allow(clippy::absolute_paths)]
+    #[allow(clippy::missing_inline_in_public_items)]
     impl _fastmoor::__private::Drop for Second {
         fn drop(&mut self) {
             unsafe {

@@ -22,6 +22,10 @@ pub(crate) enum View<'a, T: ?Sized + fmt::Debug> {
 #[allow(clippy::pattern_type_mismatch)]
 #[allow(clippy::redundant_pub_crate)]
 #[allow(clippy::type_repetition_in_bounds)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
+#[allow(clippy::missing_docs_in_private_items)]
 #[allow(dead_code)]
 #[allow(clippy::mut_mut)]
 pub(crate) enum ViewProj<'pin, 'a, T: ?Sized + fmt::Debug>
@@ -52,6 +56,9 @@ where
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -113,10 +120,10 @@ const _: () = {
         __View<'pin, 'a, T>: _fastmoor::__private::Unpin
     {
     }
-    trait ViewMustNotImplDrop {}
+    trait ViewMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> ViewMustNotImplDrop for T {}
-    impl<'a, T: ?Sized + fmt::Debug> ViewMustNotImplDrop for View<'a, T> {}
+    impl<T: _fastmoor::__private::Drop> ViewMustNotImplDropUsePinnedDropInstead for T {}
+    impl<'a, T: ?Sized + fmt::Debug> ViewMustNotImplDropUsePinnedDropInstead for View<'a, T> {}
 };
 struct Point(i32, i32);
 struct Config {

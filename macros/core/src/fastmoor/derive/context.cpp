@@ -25,7 +25,7 @@ Node item_self_type(const Node& item) {
 
 UserNames UserNames::of(const Node& item) {
   UserNames out;
-  constexpr std::string_view kMarker = "MustNotImplDrop";
+  constexpr std::string_view kMarker = "MustNotImplDropUsePinnedDropInstead";
   auto see = [&](const TokenTree& t) {
     std::string_view s = unraw(t.text);
     bool marker = s.size() >= kMarker.size() && s.substr(s.size() - kMarker.size()) == kMarker;
@@ -135,7 +135,7 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
   cx.projected.ref_name =
       args.project_ref_name ? *args.project_ref_name : used.fresh(format_ident("__{}ProjectionRef", name, name_span));
   cx.unpin_struct_name = used.fresh(format_ident("__{}", name, name_span));
-  cx.drop_marker_name = used.fresh(format_ident("{}MustNotImplDrop", name, name_span));
+  cx.drop_marker_name = used.fresh(format_ident("{}MustNotImplDropUsePinnedDropInstead", name, name_span));
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
   for (view::ConstParam param : view::Generics(*cx.orig.generics).const_params()) {
     const std::string& ident = param.name()->token.text;

@@ -48,7 +48,7 @@ constexpr std::string_view kCrateAlias = "_fastmoor";
 // trait or the runtime library's alias that the item's own tokens also spell
 // (a parameter `_fastmoor`, a field type `__S`) takes another name instead.
 struct UserNames {
-  std::vector<std::string> names;          // identifiers beginning with `_` or ending in "MustNotImplDrop"
+  std::vector<std::string> names;          // identifiers beginning with `_` or ending in the marker's suffix
   std::vector<syntax::SpanId> alias_spans;  // the item's own `_fastmoor` tokens
 
   // Collects them from the item's tokens, in one walk.
@@ -71,7 +71,8 @@ struct Context {
   // Types of the `#[pin]` fields, in visiting order.
   std::vector<const Node*> pinned_field_types;
   // Names of the helpers the item does not name itself: the hidden struct of
-  // the conditional `Unpin` ("__{}") and the marker trait ("{}MustNotImplDrop").
+  // the conditional `Unpin` ("__{}") and the marker trait
+  // ("{}MustNotImplDropUsePinnedDropInstead", whose name says the fix in E0119).
   TokenTree unpin_struct_name;
   TokenTree drop_marker_name;
   // The runtime library's alias in the generated block: `_fastmoor` unless the

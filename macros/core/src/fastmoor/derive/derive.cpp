@@ -62,6 +62,7 @@ TokenStream GenerateTokens::into_tokens(const Context& cx) && {
                 "#[allow(clippy::semicolon_if_nothing_returned)]"
                 "#[allow(clippy::use_self)]"
                 "#[allow(clippy::used_underscore_binding)]"
+                "#user_name_lints "
                 "const _: () = {"
                 "    #[allow(unused_extern_crates)]"
                 "    extern crate fastmoor as #alias;"
@@ -69,10 +70,22 @@ TokenStream GenerateTokens::into_tokens(const Context& cx) && {
                 "    #unpin_impl"
                 "    #drop_impl"
                 "};",
-                kCallSite, {"global_allowed_lints", std::move(lints)}, {"alias", alias},
+                kCallSite, {"global_allowed_lints", std::move(lints)}, {"user_name_lints", user_name_lints()},
+                {"alias", alias},
                 {"scoped_tokens", std::move(scoped_tokens)},
                 {"unpin_impl", std::move(unpin_impl)}, {"drop_impl", std::move(drop_impl)});
   return out;
+}
+
+// Generated pieces repeat the user's names with the user's spans: helper types
+// named after the item (`__timer_state` for `struct timer_state`), field names
+// in projection types and bindings, variant names in projection enums. A
+// naming lint that the user allowed on the item would fire there again, at
+// the user's name or at `#[fastmoor]` (clippy's `struct_field_names` on a
+// projection struct), where no `allow` of theirs reaches.
+TokenStream user_name_lints() {
+  return FM_QUOTE0("#[allow(non_camel_case_types)] #[allow(non_snake_case)] #[allow(clippy::struct_field_names)]",
+                   kCallSite);
 }
 
 TokenStream global_allowed_lints() {
@@ -91,9 +104,17 @@ TokenStream global_allowed_lints() {
 }
 
 ProjLints proj_allowed_lints(const Context& cx) {
-  // Only named projection types carry the global list.
+  // Only named projection types carry the global list, and the naming lints
+  // that the block carries. They stand at the user's level and copy
+  // documented fields and unit variants, with the user's spans, without their
+  // docs, so clippy's restriction lint on missing docs would report the
+  // user's own documented fields.
   bool any_named = cx.named_project || cx.named_project_ref || cx.replace_arg.ident();
   TokenStream global = any_named ? global_allowed_lints() : TokenStream{};
+  if (any_named) {
+    append(global, user_name_lints());
+    append(global, FM_QUOTE0("#[allow(clippy::missing_docs_in_private_items)]", kCallSite));
+  }
   TokenStream none;
   TokenStream enum_lints;
   if (cx.type_kind == TypeKind::Enum)

@@ -23,6 +23,10 @@ struct GenerateTokens {
 // The ten lint-allow attributes every generated block and exposed type carries.
 syntax::TokenStream global_allowed_lints();
 
+// The naming lints allowed on the block and on named projection types, which
+// repeat the user's names at the user's spans.
+syntax::TokenStream user_name_lints();
+
 // Attributes of the mutable, shared and owned projection types.
 struct ProjLints {
   syntax::TokenStream mut_attrs;

@@ -15,8 +15,16 @@ TokenStream make_drop_impl(const Context& cx) {
   TokenStream orig_ident{cx.orig.name};
   if (cx.pinned_drop_span) {
     // Errors on this impl (no `PinnedDrop` written, say) point at the argument.
+    // So would lints, as if the user had written it there: the `allow` keeps
+    // clippy's restriction lints on its paths and its non-inline `drop` of a
+    // `pub` type off the argument, where no `allow` of the user's reaches.
     TokenStream unsafe_kw{make_ident("unsafe", kCallSite)};
+    TokenStream lints = FM_QUOTE0(
+        "#[allow(clippy::absolute_paths)]"
+        "#[allow(clippy::missing_inline_in_public_items)]",
+        kCallSite);
     return FM_QUOTE(
+        "#lints "
         "impl #impl_generics _fastmoor::__private::Drop for #orig_ident #ty_generics #where_clause {"
         "    fn drop(&mut self) {"
         "        #unsafe_kw {"
@@ -25,14 +33,15 @@ TokenStream make_drop_impl(const Context& cx) {
         "        }"
         "    }"
         "}",
-        *cx.pinned_drop_span, {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-        {"where_clause", where}, {"unsafe_kw", unsafe_kw});
+        *cx.pinned_drop_span, {"lints", lints}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident},
+        {"ty_generics", ty_gen}, {"where_clause", where}, {"unsafe_kw", unsafe_kw});
   }
   // A user `Drop` implementation makes the blanket impl of the marker trait
   // overlap the one for the item. rustc reports that conflict (E0119) with no
   // way to add a note, so the spans carry the sentence: the impl for the item
   // points at the item's name ("conflicting implementation for `S`") and the
-  // blanket impl at `#[fastmoor]`, the trait's name saying the rest.
+  // blanket impl at `#[fastmoor]`, the trait's name saying the rest and the
+  // fix: "{}MustNotImplDropUsePinnedDropInstead".
   //
   // A `#[pinned_drop]` block for the item is rejected by the runtime's
   // `PinnedDrop` itself, whose supertrait holds only for types that implement

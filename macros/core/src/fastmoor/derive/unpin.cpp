@@ -87,9 +87,11 @@ TokenStream conditional(const Context& cx) {
 TokenStream via_unsafe_unpin(const Context& cx, SpanId s) {
   Node where = cx.projected.generics_where;
   TokenStream lifetime = to_tokens(cx.projected.lifetime);
-  add_predicate(where,
-                parse_predicate(FM_QUOTE("_fastmoor::__private::Wrapper<#lifetime, Self>: _fastmoor::UnsafeUnpin", s,
-                                         {"lifetime", lifetime})));
+  // Through `UnsafeUnpinFor` rather than `UnsafeUnpin` itself, so that a
+  // missing `unsafe impl` is reported with the runtime's message naming it.
+  add_predicate(where, parse_predicate(FM_QUOTE(
+                           "_fastmoor::__private::Wrapper<#lifetime, Self>: _fastmoor::__private::UnsafeUnpinFor<Self>",
+                           s, {"lifetime", lifetime})));
   TokenStream impl_gen = impl_generics(cx.projected.generics);
   TokenStream orig_ident{cx.orig.name};
   TokenStream ty_gen = type_generics(*cx.orig.generics);
