@@ -535,10 +535,11 @@ TEST(PinnedDropExpansion, Spans) {
   ASSERT_GT(out.size(), 3u);
   auto at = [&](const TokenTree& t) { return t.span == kCallSite ? std::string("·") : src.range(t.span, t.span); };
   const TokenStream& params = src.tokens()[4].stream[2].stream;  // `mut self: Pin<&mut Self>`
-  // The anonymous constant, `#[doc(hidden)]` and `unsafe` are new.
+  // The anonymous constant and `#[doc(hidden)]` are new; `unsafe` takes the
+  // span of the `fn` it precedes, so the method spans the user's tokens.
   EXPECT_EQ(at(out[0]), "·");
   EXPECT_EQ(at(nth(out, "doc", 0)), "·");
-  EXPECT_EQ(at(nth(out, "unsafe", 0)), "·");
+  EXPECT_EQ(at(nth(out, "unsafe", 0)), "fn");
   // The tokens of the trait path take the span of `PinnedDrop`.
   EXPECT_EQ(at(nth(out, "_fastmoor", 1)), "PinnedDrop");
   EXPECT_EQ(at(nth(out, "__private", 0)), "PinnedDrop");

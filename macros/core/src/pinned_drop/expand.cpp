@@ -95,11 +95,15 @@ Node inner_method(const Node& method, const TokenTree& name) {
   return inner;
 }
 
-// Inserts `unsafe` after the method's `const` and `async` markers.
+// Inserts `unsafe` after the method's `const` and `async` markers, at the
+// span of the token it precedes: the method then spans the user's tokens
+// alone, so that the compiler's errors about the whole method (two active
+// `drop`s under `#[cfg]`) point at it rather than at the attribute.
 void mark_unsafe(Node& sig) {
   auto at = sig.children.begin();
   while (at != sig.children.end() && (at->is_ident("const") || at->is_ident("async"))) ++at;
-  sig.children.insert(at, token_node(make_ident("unsafe")));
+  SpanId span = at != sig.children.end() ? at->first_span() : kCallSite;
+  sig.children.insert(at, token_node(make_ident("unsafe", span)));
 }
 
 // Drops `mut` from the receiver and returns its `self` token.
