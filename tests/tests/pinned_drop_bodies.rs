@@ -9,6 +9,7 @@
 
 use std::cell::Cell;
 use std::fmt;
+use std::marker::PhantomData;
 use std::pin::Pin;
 
 use fastmoor::{fastmoor, pinned_drop};
@@ -135,31 +136,39 @@ macro_rules! id {
     };
 }
 
-#[derive(PartialEq)]
-enum C<'a, T> {
-    C,
-    D(&'a T),
-}
-
 #[fastmoor(PinnedDrop)]
-struct S<'a, T: PartialEq> {
-    r: &'a C<'a, T>,
+struct S<'a, T> {
+    r: &'a u8,
+    t: PhantomData<T>,
 }
 
-impl<'a, T: PartialEq> PartialEq<C<'a, T>> for S<'a, T> {
-    fn eq(&self, other: &C<'a, T>) -> bool {
-        self.r == other
-    }
+impl<T> S<'_, T> {
+    const C: u8 = 3;
 }
 
 #[pinned_drop]
-impl<'a, T: PartialEq> PinnedDrop for S<'a, T> {
+impl<'a, T> PinnedDrop for S<'a, T> {
     fn drop(self: Pin<&mut Self>) {
         id! {
-            if *self.r == C::C {
+            if *self.r == Self::C {
                 note("S is C");
             }
         }
+    }
+}
+
+/// `Self::Variant { .. }` with a const parameter among the arguments.
+#[fastmoor(PinnedDrop)]
+enum F<'a, T, const K: usize> {
+    A([T; K]),
+    B { t: Option<T>, r: Option<&'a T> },
+}
+
+#[pinned_drop]
+impl<'a, T, const K: usize> PinnedDrop for F<'a, T, K> {
+    fn drop(self: Pin<&mut Self>) {
+        std::mem::forget(Self::B { t: None, r: None });
+        note(format!("F{K}"));
     }
 }
 
@@ -337,9 +346,11 @@ fn bodies_valid_in_an_inherent_method() {
     assert_eq!(take_log(), ["E", "E"]);
     drop(N::<String, 3> { t: [None, None, None] });
     assert_eq!(take_log(), ["N3"]);
-    drop(S::<u8> { r: &C::C });
-    drop(S { r: &C::D(&1u8) });
+    drop(S::<u8> { r: &3, t: PhantomData });
+    drop(S::<u8> { r: &4, t: PhantomData });
     assert_eq!(take_log(), ["S is C"]);
+    drop(F::<u8, 2>::A([1, 2]));
+    assert_eq!(take_log(), ["F2"]);
 
     drop(Gated { n: 7 });
     let expected = if cfg!(unix) { "unix 7" } else { "not unix 7" };
