@@ -157,7 +157,11 @@ fn generic_types_where_clauses_and_self_in_the_body() {
 
 // ---------------------------------------------------------------------------
 // The method's own generics and attributes, nested items, macros, and a
-// body that calls `__drop_inner()`.
+// body that calls a function of its module named `__drop_inner`.
+
+fn __drop_inner() -> &'static str {
+    "module's __drop_inner"
+}
 
 #[fastmoor(PinnedDrop)]
 struct Busy<'a> {
@@ -194,8 +198,8 @@ impl PinnedDrop for Busy<'_> {
         }
         assert!(self.ready, "not ready: {}", self.log.borrow().len());
         note!(helper(Local::new().get()));
-        // The empty nested function, not the rewritten body.
-        __drop_inner();
+        // The module's function: the generated names avoid the ones the block spells.
+        self.log.borrow_mut().push(__drop_inner().to_owned());
         let this = self.project();
         let _: Pin<&mut PhantomPinned> = this.pinned;
         this.log.borrow_mut().push("done".to_owned());
@@ -206,5 +210,5 @@ impl PinnedDrop for Busy<'_> {
 fn method_generics_attributes_nested_items_and_macros() {
     let log = RefCell::new(Vec::new());
     drop(Busy { pinned: PhantomPinned, ready: true, log: &log });
-    assert_eq!(*log.borrow(), ["5", "done"]);
+    assert_eq!(*log.borrow(), ["5", "module's __drop_inner", "done"]);
 }

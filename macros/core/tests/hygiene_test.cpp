@@ -1,6 +1,8 @@
 // Hygiene of generated names: `$name` in templates and mixed-site span ids,
 // the generated locals of `project_replace` and of the pinned-drop rewrite,
 // helper names that step aside for the item's own names, and const arguments.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -194,9 +196,9 @@ TEST(Hygiene, ConstParametersAreWrittenAsBlocks) {
   EXPECT_EQ(text.find("T, N>"), std::string::npos) << text;
 }
 
-// The statements of the nested `__drop_inner` of a rewritten block, printed.
-std::string inner_body(const char* body) {
-  Source src(std::string("impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) { ") + body + " } }");
+// The rewritten block of a body, printed.
+std::string drop_expansion(const std::string& generics, const char* body) {
+  Source src("impl" + generics + " PinnedDrop for S { fn drop(self: Pin<&mut Self>) { " + body + " } }");
   auto block = parse_item_impl(src.tokens());
   EXPECT_TRUE(block.ok()) << body;
   if (!block.ok()) return {};
@@ -204,33 +206,39 @@ std::string inner_body(const char* body) {
   return to_string(out);
 }
 
-TEST(Hygiene, DropBodiesMayDeclareDropInner) {
+// The helpers that the body can see by name (the local trait, its method,
+// the runtime library's alias) take other names when the block spells them,
+// wherever it does: the user's own `__drop_inner` stays the one called.
+TEST(Hygiene, DropHelpersAvoidTheBlocksNames) {
   struct Case {
+    std::string generics;
     const char* body;
-    bool shadow;  // whether the empty `fn __drop_inner() {}` is inserted
+    const char* trait_name;
+    const char* method;
+    const char* alias;
   };
   const Case cases[] = {
-      {"let x = 1;", true},
-      {"fn __drop_inner(x: u8) -> u8 { x }", false},
-      {"const __drop_inner: u8 = 1;", false},
-      {"static mut __drop_inner: u8 = 1;", false},
-      {"struct __drop_inner(u8);", false},
-      {"struct __drop_inner;", false},
-      // A braced struct lives in the type namespace only; a nested block is another scope.
-      {"struct __drop_inner {}", true},
-      {"{ fn __drop_inner() {} }", true},
-      {"fn other() {}", true},
+      {"", "let x = 1;", "__DropInner", "__drop_inner", "_fastmoor"},
+      {"", "__drop_inner();", "__DropInner", "__drop_inner_", "_fastmoor"},
+      {"", "use a::b as __drop_inner;", "__DropInner", "__drop_inner_", "_fastmoor"},
+      {"", "m!(__drop_inner); m!(__drop_inner_);", "__DropInner", "__drop_inner__", "_fastmoor"},
+      {"<const __drop_inner: usize>", "", "__DropInner", "__drop_inner_", "_fastmoor"},
+      {"<__DropInner>", "", "__DropInner_", "__drop_inner", "_fastmoor"},
+      {"", "let _: _fastmoor::X;", "__DropInner", "__drop_inner", "_fastmoor_"},
   };
   for (const Case& c : cases) {
-    auto count = [](const std::string& text) {
-      int n = 0;
-      for (std::size_t at = text.find("fn __drop_inner() {}"); at != std::string::npos;
-           at = text.find("fn __drop_inner() {}", at + 1))
-        ++n;
-      return n;
+    std::string text = drop_expansion(c.generics, c.body);
+    // Compared without spaces, and each name followed by what ends it.
+    auto squeeze = [](std::string s) {
+      s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+      return s;
     };
-    std::string text = inner_body(c.body);
-    EXPECT_EQ(count(text), count(c.body) + (c.shadow ? 1 : 0)) << c.body << "\n" << text;
+    std::string flat = squeeze(text);
+    auto has = [&](const std::string& s) { return flat.find(squeeze(s)) != std::string::npos; };
+    EXPECT_TRUE(has(std::string("trait ") + c.trait_name + " {")) << c.body << "\n" << text;
+    EXPECT_TRUE(has(std::string("fn ") + c.method + " (self")) << c.body << "\n" << text;
+    EXPECT_TRUE(has(std::string(c.trait_name) + " :: " + c.method + " (self)")) << c.body << "\n" << text;
+    EXPECT_TRUE(has(std::string("extern crate fastmoor as ") + c.alias + " ;")) << c.body << "\n" << text;
   }
 }
 
@@ -243,7 +251,9 @@ namespace {
 using namespace syntax;
 using testing::Source;
 
-TEST(Hygiene, UserSelfNamesInDropBodiesAreSetApart) {
+// The body is the user's method as written: its `self` and `__self` tokens
+// keep their text, spans and hygiene.
+TEST(Hygiene, DropBodyTokensStayAsWritten) {
   Source src(
       "impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {"
       " let __self = &other; m!(__self, self); self.n + __self.n; } }");
@@ -251,17 +261,13 @@ TEST(Hygiene, UserSelfNamesInDropBodiesAreSetApart) {
   ASSERT_TRUE(block.ok());
   TokenStream out = pinned_drop::attribute({}, block.take());
   std::vector<TokenTree> names = idents(out, "__self");
-  // The parameter, the user's three, and the two rewritten `self`s, in order.
-  ASSERT_EQ(names.size(), 6u);
-  const bool user_written[] = {false, true, true, false, false, true};
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    // Every one still points where it was written.
-    std::string at = src.range(names[i].span, names[i].span);
-    EXPECT_EQ(at, user_written[i] ? "__self" : "self") << i;
-    // Only the user's own resolve at the mixed site: the rewritten `self`
-    // keeps the user's span and hygiene, so errors point as they did.
-    EXPECT_EQ(is_mixed_site(names[i].span), user_written[i]) << i;
+  ASSERT_EQ(names.size(), 3u);
+  for (const TokenTree& t : names) {
+    EXPECT_EQ(src.range(t.span, t.span), "__self");
+    EXPECT_FALSE(is_mixed_site(t.span));
   }
+  // The outer receiver, the trait's, the inner receiver, the body's two, the call.
+  EXPECT_EQ(idents(out, "self").size(), 6u);
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ TEST(ParseErrors, DeepNestingIsAnErrorNotACrash) {
       {As::Expr, nested("return ", "x", "", n)},
       {As::Expr, nested("x = ", "x", "", n)},
       {As::Expr, nested("", "x", ".f()", n)},
-      {As::Expr, nested("", "x", " + x", n)},
+      // left-nested casts (a run of one binary level is one node, not a nesting)
+      {As::Expr, nested("", "x", " as u8", n)},
       {As::Expr, nested("f(", "x", ")", n)},
       {As::Expr, "if a {}" + nested(" else if a {}", "", "", n)},
       {As::Expr, nested("if a { ", "x", " }", n)},

@@ -251,3 +251,33 @@ TEST(ParseExpr, LetOnlyInConditions) {
 
 }  // namespace
 }  // namespace fastmoor::syntax
+
+namespace fastmoor::syntax {
+namespace {
+
+// A long run of one level's operators is one node, as shallow as rustc sees
+// it: 3,000 `+` (or `&&`, or mixed `+`/`-`) parse and print back unchanged.
+TEST(ParseExpr, LongOperatorRunsAreOneLevel) {
+  for (const char* op : {" + x", " && x", " - x + x", " << x"}) {
+    std::string text = "x";
+    for (int i = 0; i < 3000; ++i) text += op;
+    TokenStream tokens = testing::tokens(text);
+    auto e = parse_expr(tokens, kCallSite);
+    ASSERT_TRUE(e.ok()) << op << ": " << e.error().message;
+    EXPECT_EQ(e.value().kind, NodeKind::ExprBinary) << op;
+    EXPECT_GT(e.value().children.size(), 3000u) << op;
+    EXPECT_EQ(to_string(to_tokens(e.value())), to_string(tokens)) << op;
+  }
+  // A `let` anywhere in a run of `&&` still makes it a `let` chain, which `||` may not join.
+  for (const char* cond : {"a && b && let x = y && c", "let x = y && a && b", "a && let x = y"}) {
+    std::string text = std::string("if ") + cond + " || d {}";
+    auto e = parse_expr(testing::tokens(text), kCallSite);
+    ASSERT_FALSE(e.ok()) << text;
+    EXPECT_EQ(e.error().message, std::string(diag_text(Diag::OrInLetChain))) << text;
+    std::string fine = std::string("if ") + cond + " {}";
+    EXPECT_TRUE(parse_expr(testing::tokens(fine), kCallSite).ok()) << fine;
+  }
+}
+
+}  // namespace
+}  // namespace fastmoor::syntax

@@ -114,6 +114,46 @@ TEST(PinnedDropValidation, ItemChecks) {
   for (const Case& c : cases) EXPECT_EQ(validation(c.code), c.expected) << c.code;
 }
 
+// Items under `#[cfg]`: their errors are kept for the expansion to gate, and
+// only a second `drop` without `#[cfg]` after a first one is a duplicate.
+TEST(PinnedDropValidation, CfgGatedItems) {
+  const char* d = "fn drop(self: Pin<&mut Self>) {}";
+  struct GatedCase {
+    std::string items;
+    std::string expected;
+    std::vector<std::string> gated;  // "position: message @ range"
+  };
+  auto cfg = [&](const char* pred) { return std::string("#[cfg(") + pred + ")] " + d; };
+  const GatedCase cases[] = {
+      {cfg("unix") + " " + cfg("not(unix)"), "<ok>", {}},
+      {std::string(d) + " " + cfg("a"), "<ok>", {}},
+      {cfg("a") + " " + d, "<ok>", {}},
+      {std::string(d) + " " + cfg("a") + " " + d, std::string("duplicate definitions with name `drop` @ ") + d, {}},
+      {std::string(d) + " #[cfg(any())] const C: u8 = 0;", "<ok>",
+       {"1: const `C` is not a member of trait `PinnedDrop` @ #[cfg(any())] const C: u8 = 0;"}},
+      {"#[cfg(a)] type X = u8; const C: u8 = 0;", "const `C` is not a member of trait `PinnedDrop` @ const C: u8 = 0;",
+       {"0: type `X` is not a member of trait `PinnedDrop` @ #[cfg(a)] type X = u8;"}},
+      {"#[cfg(a)] fn drop(&self) {}", "<ok>", {"0: " + arg("&self")}},
+      {"#[cfg(a)] m!();", "<ok>", {"0: unexpected item in `PinnedDrop` implementation @ #[cfg(a)] m!();"}},
+      // `cfg_attr` is not looked into: the item is checked as it stands
+      {"#[cfg_attr(a, cfg(b))] const C: u8 = 0;",
+       "const `C` is not a member of trait `PinnedDrop` @ #[cfg_attr(a, cfg(b))] const C: u8 = 0;", {}},
+  };
+  for (const GatedCase& c : cases) {
+    std::string text = "impl PinnedDrop for S { " + c.items + " }";
+    Source src(text);
+    auto block = parse_item_impl(src.tokens());
+    ASSERT_TRUE(block.ok()) << text;
+    std::vector<GatedError> gated;
+    Status error = validate_impl(block.value(), &gated);
+    EXPECT_EQ(error ? error->message + " @ " + src.range(*error) : "<ok>", c.expected) << text;
+    std::vector<std::string> got;
+    for (const GatedError& g : gated)
+      got.push_back(std::to_string(g.item) + ": " + g.error.message + " @ " + src.range(g.error));
+    EXPECT_EQ(got, c.gated) << text;
+  }
+}
+
 // Validation of a block whose one item is the method `method`.
 std::string method_validation(const std::string& method) {
   std::string text = "impl PinnedDrop for S { " + method + " }";
@@ -300,16 +340,18 @@ TEST(PinnedDropExpansion, OutputShape) {
   Source src("impl<T: Unpin> PinnedDrop for Struct<T> { fn drop(mut self: Pin<&mut Self>) { self.field = 0; } }");
   EXPECT_TRUE(same_tokens_as(
       expansion(src),
-      "#[doc(hidden)] impl<T: Unpin> ::fastmoor::__private::PinnedDrop for Struct<T> {"
-      "  unsafe fn drop(self: Pin<&mut Self>) {"
-      "    #[allow(clippy::needless_pass_by_value)]"
-      "    fn __drop_inner<T: Unpin>(mut __self: Pin<&mut Struct<T> >) {"
-      "      fn __drop_inner() {}"
-      "      __self.field = 0;"
+      "const _: () = {"
+      "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
+      "  #[doc(hidden)] impl<T: Unpin> _fastmoor::__private::PinnedDrop for Struct<T> {"
+      "    unsafe fn drop(self: Pin<&mut Self>) {"
+      "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
+      "      impl<T: Unpin> __DropInner for Struct<T> {"
+      "        fn __drop_inner(mut self: Pin<&mut Self>) { self.field = 0; }"
+      "      }"
+      "      __DropInner::__drop_inner(self);"
       "    }"
-      "    __drop_inner(self);"
       "  }"
-      "}"));
+      "};"));
 }
 
 TEST(PinnedDropExpansion, KeepsMethodPartsAndCopiesAttributes) {
@@ -320,44 +362,51 @@ TEST(PinnedDropExpansion, KeepsMethodPartsAndCopiesAttributes) {
       "    #![allow(unused)]"
       "    let _: Option<Self> = None;"
       "    Self::reset(&mut *self);"
-      "    __drop_inner();"
       "  }"
       "}");
   EXPECT_TRUE(same_tokens_as(
       expansion(src),
-      "#[cfg(all())] #[doc(hidden)] impl<'a, T> ::fastmoor::__private::PinnedDrop for Struct<'a, T> where T: Copy {"
-      "  #[doc = \" Docs.\"] #[inline]"
-      "  unsafe fn drop<U: Default>(#[a] self: core::pin::Pin<&mut Self>) -> () where U: Clone {"
-      "    #![allow(unused)]"
-      "    #[allow(clippy::needless_pass_by_value)] #[doc = \" Docs.\"] #[inline]"
-      "    fn __drop_inner<'a, T>(#[a] __self: core::pin::Pin<&mut Struct<'a, T> >) -> () where T: Copy {"
-      "      #![allow(unused)]"
-      "      fn __drop_inner() {}"
-      "      let _: Option<Struct<'a, T> > = None;"
-      "      <Struct<'a, T> >::reset(&mut *__self);"
-      "      __drop_inner();"
+      "const _: () = {"
+      "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
+      "  #[cfg(all())] #[doc(hidden)] impl<'a, T> _fastmoor::__private::PinnedDrop for Struct<'a, T> where T: Copy {"
+      "    #[doc = \" Docs.\"] #[inline]"
+      "    unsafe fn drop<U: Default>(#[a] self: core::pin::Pin<&mut Self>) -> () where U: Clone {"
+      "      trait __DropInner { fn __drop_inner(self: core::pin::Pin<&mut Self>); }"
+      "      impl<'a, T> __DropInner for Struct<'a, T> where T: Copy {"
+      "        #[doc = \" Docs.\"] #[inline]"
+      "        fn __drop_inner(#[a] self: core::pin::Pin<&mut Self>) -> () {"
+      "          #![allow(unused)]"
+      "          let _: Option<Self> = None;"
+      "          Self::reset(&mut *self);"
+      "        }"
+      "      }"
+      "      __DropInner::__drop_inner(self);"
       "    }"
-      "    __drop_inner(self);"
       "  }"
-      "}"));
+      "};"));
 }
 
+// The outer `drop` keeps the markers for the compiler to judge against the
+// trait; the inner method is plain, so the local trait matches it.
 TEST(PinnedDropExpansion, MarkersStayAroundUnsafe) {
   Source src("impl PinnedDrop for S { pub const async extern \"C\" fn drop(self: Pin<&mut Self>) { } }");
   EXPECT_TRUE(same_tokens_as(
       expansion(src),
-      "#[doc(hidden)] impl ::fastmoor::__private::PinnedDrop for S {"
-      "  pub const async unsafe extern \"C\" fn drop(self: Pin<&mut Self>) {"
-      "    #[allow(clippy::needless_pass_by_value)]"
-      "    pub const async extern \"C\" fn __drop_inner(__self: Pin<&mut S>) { fn __drop_inner() {} }"
-      "    __drop_inner(self);"
+      "const _: () = {"
+      "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
+      "  #[doc(hidden)] impl _fastmoor::__private::PinnedDrop for S {"
+      "    pub const async unsafe extern \"C\" fn drop(self: Pin<&mut Self>) {"
+      "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
+      "      impl __DropInner for S { fn __drop_inner(self: Pin<&mut Self>) { } }"
+      "      __DropInner::__drop_inner(self);"
+      "    }"
       "  }"
-      "}"));
+      "};"));
 }
 
 // A `$b:block` body goes into the functions' own braces (statements put into
 // its invisible group would follow `fn drop(..)` bare); the `$t:ty` self type
-// is what `Self` becomes.
+// keeps its group.
 TEST(PinnedDropExpansion, FragmentsInInvisibleGroups) {
   TokenStream in = testing::with_groups(
       "impl<T> PinnedDrop for ⟦S<T>⟧ { fn drop(self: Pin<&mut ⟦Self⟧>) ⟦{ self.x(); let _ = Self { a: 1 }; }⟧ }");
@@ -365,46 +414,82 @@ TEST(PinnedDropExpansion, FragmentsInInvisibleGroups) {
   ASSERT_TRUE(block.ok());
   TokenStream out = attribute({}, block.take());
   TokenStream expected = testing::with_groups(
-      "#[doc(hidden)] impl<T> ::fastmoor::__private::PinnedDrop for ⟦S<T>⟧ {"
-      "  unsafe fn drop(self: Pin<&mut ⟦Self⟧>) {"
-      "    #[allow(clippy::needless_pass_by_value)]"
-      "    fn __drop_inner<T>(__self: Pin<&mut ⟦S<T>⟧>) {"
-      "      fn __drop_inner() {}"
-      "      __self.x();"
-      "      let _ = S::<T> { a: 1 };"
+      "const _: () = {"
+      "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
+      "  #[doc(hidden)] impl<T> _fastmoor::__private::PinnedDrop for ⟦S<T>⟧ {"
+      "    unsafe fn drop(self: Pin<&mut ⟦Self⟧>) {"
+      "      trait __DropInner { fn __drop_inner(self: Pin<&mut ⟦Self⟧>); }"
+      "      impl<T> __DropInner for ⟦S<T>⟧ {"
+      "        fn __drop_inner(self: Pin<&mut ⟦Self⟧>) { self.x(); let _ = Self { a: 1 }; }"
+      "      }"
+      "      __DropInner::__drop_inner(self);"
       "    }"
-      "    __drop_inner(self);"
       "  }"
-      "}");
+      "};");
   EXPECT_TRUE(same_tokens(out, expected)) << to_string(out);
 }
 
-TEST(PinnedDropExpansion, NestedItemsKeepTheirSelf) {
+// The body is not rewritten at all: `self`, `Self` and macro tokens stay as written.
+TEST(PinnedDropExpansion, BodyKeptAsWritten) {
   Source src(
       "impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {"
       "  fn g(x: Self) {}"
-      "  impl X { fn f(self) -> Self { self } }"
-      "  m!(self);"
+      "  m!(self, Self::X, \"{self:?}\");"
       "  n!(fn f(self) {});"
+      "  use a::{self};"
       "} }");
   EXPECT_TRUE(same_tokens_as(
       expansion(src),
-      "#[doc(hidden)] impl ::fastmoor::__private::PinnedDrop for S {"
-      "  unsafe fn drop(self: Pin<&mut Self>) {"
-      "    #[allow(clippy::needless_pass_by_value)]"
-      "    fn __drop_inner(__self: Pin<&mut S>) {"
-      "      fn __drop_inner() {}"
-      "      fn g(x: Self) {}"
-      "      impl X { fn f(self) -> Self { self } }"
-      "      m!(__self);"
-      "      n!(fn f(self) {});"
+      "const _: () = {"
+      "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
+      "  #[doc(hidden)] impl _fastmoor::__private::PinnedDrop for S {"
+      "    unsafe fn drop(self: Pin<&mut Self>) {"
+      "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
+      "      impl __DropInner for S {"
+      "        fn __drop_inner(self: Pin<&mut Self>) {"
+      "          fn g(x: Self) {}"
+      "          m!(self, Self::X, \"{self:?}\");"
+      "          n!(fn f(self) {});"
+      "          use a::{self};"
+      "        }"
+      "      }"
+      "      __DropInner::__drop_inner(self);"
       "    }"
-      "    __drop_inner(self);"
       "  }"
-      "}"));
+      "};"));
+}
+
+// Each `drop` under `#[cfg]` is expanded with its attributes; an item that
+// would be an error is replaced by its error under the same `#[cfg]`.
+TEST(PinnedDropExpansion, CfgGatedItems) {
+  Source src(
+      "impl PinnedDrop for S {"
+      "  #[cfg(unix)] fn drop(self: Pin<&mut Self>) { a(); }"
+      "  #[cfg(not(unix))] #[inline] fn drop(self: Pin<&mut Self>) { b(); }"
+      "  #[cfg(x)] #[doc = \"d\"] const C: u8 = 0;"
+      "}");
+  EXPECT_TRUE(same_tokens_as(
+      expansion(src),
+      "const _: () = {"
+      "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
+      "  #[doc(hidden)] impl _fastmoor::__private::PinnedDrop for S {"
+      "    #[cfg(unix)] unsafe fn drop(self: Pin<&mut Self>) {"
+      "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
+      "      impl __DropInner for S { #[cfg(unix)] fn __drop_inner(self: Pin<&mut Self>) { a(); } }"
+      "      __DropInner::__drop_inner(self);"
+      "    }"
+      "    #[cfg(not(unix))] #[inline] unsafe fn drop(self: Pin<&mut Self>) {"
+      "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
+      "      impl __DropInner for S { #[cfg(not(unix))] #[inline] fn __drop_inner(self: Pin<&mut Self>) { b(); } }"
+      "      __DropInner::__drop_inner(self);"
+      "    }"
+      "    #[cfg(x)] compile_error! { \"const `C` is not a member of trait `PinnedDrop`\" }"
+      "  }"
+      "};"));
 }
 
 TEST(PinnedDropExpansion, BrokenGuaranteesAreInternalErrors) {
+
   const Case cases[] = {
       {"impl S { fn drop(self: Pin<&mut Self>) {} }", "unexpected inherent impl"},
       {"impl PinnedDrop for &S { fn drop(self: Pin<&mut Self>) {} }", "internal error: entered unreachable code"},
@@ -450,28 +535,30 @@ TEST(PinnedDropExpansion, Spans) {
   ASSERT_GT(out.size(), 3u);
   auto at = [&](const TokenTree& t) { return t.span == kCallSite ? std::string("·") : src.range(t.span, t.span); };
   const TokenStream& params = src.tokens()[4].stream[2].stream;  // `mut self: Pin<&mut Self>`
-  // `#[doc(hidden)]` and `unsafe` are new.
+  // The anonymous constant and `#[doc(hidden)]` are new; `unsafe` takes the
+  // span of the `fn` it precedes, so the method spans the user's tokens.
   EXPECT_EQ(at(out[0]), "·");
-  EXPECT_EQ(at(nth(out, "unsafe", 0)), "·");
-  // The six tokens of the trait path take the span of `PinnedDrop`.
-  EXPECT_EQ(at(out[3]), "PinnedDrop");
-  EXPECT_EQ(at(nth(out, "fastmoor", 0)), "PinnedDrop");
+  EXPECT_EQ(at(nth(out, "doc", 0)), "·");
+  EXPECT_EQ(at(nth(out, "unsafe", 0)), "fn");
+  // The tokens of the trait path take the span of `PinnedDrop`.
+  EXPECT_EQ(at(nth(out, "_fastmoor", 1)), "PinnedDrop");
   EXPECT_EQ(at(nth(out, "__private", 0)), "PinnedDrop");
   EXPECT_EQ(at(nth(out, "PinnedDrop", 0)), "PinnedDrop");
   EXPECT_EQ(at(nth(out, "drop", 0)), "drop");
-  // The outer receiver and the call's argument are the receiver's `self` token.
+  // The outer receiver and the call's argument are the receiver's `self` token,
+  // and so is the inner method's receiver; the body's `self` is its own.
   EXPECT_EQ(nth(out, "self", 0).span, params[1].span);
-  EXPECT_EQ(nth(out, "self", 1).span, params[1].span);
-  // The nested function's name and the `__drop_inner` it calls are new.
-  EXPECT_EQ(at(nth(out, "__drop_inner", 0)), "·");
-  EXPECT_EQ(at(nth(out, "__drop_inner", 2)), "·");
-  // `mut __self` keeps the receiver's `mut` and `self` spans.
-  EXPECT_EQ(nth(out, "mut", 1).span, params[0].span);
-  EXPECT_EQ(nth(out, "__self", 0).span, params[1].span);
-  // The body's `self` becomes `__self` at its own span.
-  const TokenTree& body_self = nth(out, "__self", 1);
+  EXPECT_EQ(at(nth(out, "self", 1)), "·");  // the local trait's declaration
+  EXPECT_EQ(nth(out, "self", 2).span, params[1].span);
+  EXPECT_EQ(nth(out, "mut", 2).span, params[0].span);  // after the two of `&mut Self`
+  const TokenTree& body_self = nth(out, "self", 3);
   EXPECT_EQ(at(body_self), "self");
   EXPECT_NE(body_self.span, params[1].span);
+  EXPECT_EQ(nth(out, "self", 4).span, params[1].span);
+  // The generated names are new.
+  EXPECT_EQ(at(nth(out, "__DropInner", 0)), "·");
+  EXPECT_EQ(at(nth(out, "__drop_inner", 0)), "·");
+  EXPECT_EQ(at(nth(out, "__drop_inner", 2)), "·");
 }
 
 }  // namespace

@@ -32,9 +32,36 @@ inline bool is_operator_kind(syntax::NodeKind k) {
 
 inline void render_children(const syntax::Node& n, std::string& out, bool parens);
 
+// A run of one level's operators, one node `a - b - c`, as the left-grouped
+// nodes it stands for: `(a - b) - c`.
+inline syntax::Node left_nested(const syntax::Node& n) {
+  using K = syntax::NodeKind;
+  syntax::Node building(K::ExprBinary);
+  building.children.push_back(n.children.front());
+  for (std::size_t i = 1; i < n.children.size(); ++i) {
+    building.children.push_back(n.children[i]);
+    if (!n.children[i].is_token() && i + 1 < n.children.size()) {
+      syntax::Node outer(K::ExprBinary);
+      outer.children.push_back(std::move(building));
+      building = std::move(outer);
+    }
+  }
+  return building;
+}
+
+inline std::size_t operand_count(const syntax::Node& n) {
+  std::size_t k = 0;
+  for (const syntax::Node& c : n.children) k += c.is_token() ? 0 : 1;
+  return k;
+}
+
 // `a + b * c` as `(a + (b * c))`: every operator expression in parentheses.
 inline void render_node(const syntax::Node& n, std::string& out, bool parens) {
   using syntax::Delimiter;
+  if (parens && n.kind == syntax::NodeKind::ExprBinary && operand_count(n) > 2) {
+    render_node(left_nested(n), out, parens);
+    return;
+  }
   if (n.is_token()) {
     out += n.token.is_group() ? syntax::to_string(n.token) : n.token.text;
     return;

@@ -65,3 +65,28 @@ pub mod dyn {
         }
     }
 }
+
+/// The runtime library declared in a module rather than at the crate root:
+/// `::fastmoor` names nothing here, and the generated code must not need it.
+pub mod nested {
+    extern crate fastmoor;
+
+    use std::cell::Cell;
+    use std::pin::Pin;
+
+    use self::fastmoor::{fastmoor, pinned_drop};
+
+    #[fastmoor(PinnedDrop)]
+    pub struct Counted<'a> {
+        #[pin]
+        pub dyn: u8,
+        pub log: &'a Cell<u32>,
+    }
+
+    #[pinned_drop]
+    impl<'a> PinnedDrop for Counted<'a> {
+        fn drop(self: Pin<&mut Self>) {
+            self.log.set(self.log.get() + u32::from(self.dyn));
+        }
+    }
+}

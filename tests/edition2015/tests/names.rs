@@ -24,3 +24,10 @@ fn drop_body_binds_later_keywords() {
     drop(Logged { dyn: 6, log: &log });
     assert_eq!(log.get(), 12);
 }
+
+#[test]
+fn drop_of_a_type_whose_module_declares_the_runtime_library() {
+    let log = Cell::new(0);
+    drop(fastmoor_edition2015::nested::Counted { dyn: 9, log: &log });
+    assert_eq!(log.get(), 9);
+}

@@ -100,14 +100,21 @@ const _: () = {
         }
     }
 };
-#[doc(hidden)]
-impl ::fastmoor::__private::PinnedDrop for Second {
-    unsafe fn drop(self: Pin<&mut Self>) {
-        #[allow(clippy::needless_pass_by_value)]
-        fn __drop_inner(__self: Pin<&mut Second>) {
-            fn __drop_inner() {}
-            println!("{}", __self.name);
+const _: () = {
+    #[allow(unused_extern_crates)]
+    extern crate fastmoor as _fastmoor;
+    #[doc(hidden)]
+    impl _fastmoor::__private::PinnedDrop for Second {
+        unsafe fn drop(self: Pin<&mut Self>) {
+            trait __DropInner {
+                fn __drop_inner(self: Pin<&mut Self>);
+            }
+            impl __DropInner for Second {
+                fn __drop_inner(self: Pin<&mut Self>) {
+                    println!("{}", self.name);
+                }
+            }
+            __DropInner::__drop_inner(self);
         }
-        __drop_inner(self);
     }
-}
+};

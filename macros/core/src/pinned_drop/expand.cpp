@@ -1,11 +1,16 @@
 #include "pinned_drop/expand.h"
 
+#include <string>
 #include <utility>
 
+#include "fastmoor/derive/context.h"
 #include "syntax/error.h"
+#include "syntax/generics.h"
 #include "syntax/parser.h"
+#include "syntax/print.h"
 #include "syntax/quote.h"
 #include "syntax/views.h"
+#include "utils/attrs.h"
 #include "utils/replace_receiver.h"
 
 namespace fastmoor::pinned_drop {
@@ -15,6 +20,23 @@ namespace view = syntax::view;
 
 namespace {
 
+// The names that the expansion introduces where the user's body can see
+// them. Items resolve alike whatever their hygiene, so each takes another
+// name (underscores appended) when the block's own tokens spell it: a body
+// that calls a `fn __drop_inner()` of its module, imports something under
+// that name or has a parameter of it keeps meaning its own.
+struct GeneratedNames {
+  TokenTree inner_trait;   // the trait local to `drop`'s body
+  TokenTree inner_method;  // its one method, which holds the user's body
+  TokenTree crate_alias;   // the runtime library inside the anonymous constant
+
+  static GeneratedNames avoiding(const Node& item) {
+    derive::UserNames used = derive::UserNames::of(item);
+    return {used.fresh(make_ident("__DropInner")), used.fresh(make_ident("__drop_inner")),
+            used.fresh(make_ident(std::string(derive::kCrateAlias)))};
+  }
+};
+
 // An outer attribute node from the template, with call-site spans.
 Node attribute_node(std::string_view tmpl) {
   TokenStream tokens = quote(tmpl, kCallSite);
@@ -23,20 +45,6 @@ Node attribute_node(std::string_view tmpl) {
   Result<Node> attr = p.parse_attribute(false);
   if (!attr.ok() || p.expect_end()) internal_error("internal error: generated attribute does not parse");
   return attr.take();
-}
-
-// The statements of the template, as the block parser lays them out.
-std::vector<Node> statements(const TokenStream& tokens) {
-  auto block = parse_block_contents(tokens);
-  if (!block.ok()) internal_error("internal error: generated statements do not parse");
-  return std::move(block.value().children);
-}
-
-// Where a block's statements start: after its inner attributes.
-std::vector<Node>::iterator first_stmt(Node& block) {
-  auto it = block.children.begin();
-  while (it != block.children.end() && it->kind == NodeKind::Attribute) ++it;
-  return it;
 }
 
 // The method's receiver, the first entry of its parameter list.
@@ -58,119 +66,44 @@ void unwrap_fn_block(view::ImplItemFnMut method) {
   }
 }
 
-// `self: T` (possibly `mut self`) as the ordinary parameter `__self: T`.
-Node receiver_to_arg(const Node& receiver) {
-  Node arg(NodeKind::FnArg);
-  Node pat(NodeKind::PatIdent);
-  bool colon = false;
-  for (const Node& c : receiver.children) {
-    if (colon) {
-      arg.children.push_back(c);  // the written type
-    } else if (c.kind == NodeKind::Attribute) {
-      arg.children.push_back(c);
-    } else if (c.is_ident("mut")) {
-      pat.children.push_back(c);
-    } else if (c.is_ident("self")) {
-      pat.children.push_back(token_node(make_ident("__self", c.token.span)));
-      arg.children.push_back(std::move(pat));
-    } else if (c.is_punct(':')) {
-      colon = true;
-      arg.children.push_back(token_node(make_punct(':', Spacing::Alone)));
-    }
-  }
-  return arg;
-}
-
-// The name an item declares in the value namespace (a function, constant,
-// static, or tuple or unit struct), or null.
-const TokenTree* value_item_name(const Node& item) {
-  switch (item.kind) {
-    case NodeKind::ItemFn:
-      return &view::ItemFn(item).sig().name()->token;
-    case NodeKind::ItemConst:
-      return &view::ItemConst(item).name()->token;
-    case NodeKind::ItemStatic:
-      return &view::ItemStatic(item).name()->token;
-    case NodeKind::ItemStruct: {
-      view::ItemStruct s(item);
-      return s.named_fields() ? nullptr : &s.name()->token;
-    }
-    default:
-      return nullptr;
-  }
-}
-
-// Whether the block's own statements declare `name` in the value namespace.
-bool declares_value(const Node& block, std::string_view name) {
-  for (const Node& stmt : block.children) {
-    if (stmt.kind != NodeKind::StmtItem) continue;
-    const TokenTree* declared = value_item_name(*view::StmtItem(stmt).item());
-    if (declared && unraw(declared->text) == name) return true;
-  }
-  return false;
-}
-
-// Moves the body's own `__self` names to the mixed site. The body's `self`
-// becomes `__self`, the nested function's parameter, at the span of `self`:
-// a local the user named `__self` must not capture it (`let __self = &other;
-// self.n` reads the dropped value), so the user's `__self` tokens resolve
-// among themselves instead. The rewritten `self` keeps the user's own span
-// and hygiene, so errors in the body point exactly where they did.
-void separate_user_self_names(Node& block) {
-  std::vector<Node*> nodes{&block};
-  std::vector<TokenStream*> streams;
-  auto mark = [](TokenTree& t) {
-    if (t.is_ident() && unraw(t.text) == "__self") t.set_span(mixed_site(t.span));
-  };
-  while (!nodes.empty() || !streams.empty()) {
-    if (!streams.empty()) {
-      TokenStream* s = streams.back();
-      streams.pop_back();
-      for (TokenTree& t : *s) {
-        mark(t);
-        if (t.is_group()) streams.push_back(&t.stream);
-      }
+// The user's method as the one method of the local trait's implementation:
+// its attributes, receiver, return type and body as written, under the
+// generated name. The markers, visibility and own generics that the outer
+// `drop` keeps (and the compiler judges there) are left out, so that the
+// inner method matches the plain declaration of the local trait.
+Node inner_method(const Node& method, const TokenTree& name) {
+  Node inner = method;
+  std::vector<Node>& parts = inner.children;
+  for (auto it = parts.begin(); it != parts.end();) {
+    if (it->kind == NodeKind::Visibility) *it = Node(NodeKind::Visibility);
+    if (it->is_ident("default")) {
+      it = parts.erase(it);
       continue;
     }
-    Node* n = nodes.back();
-    nodes.pop_back();
-    if (n->is_token()) {
-      mark(n->token);
-      if (n->token.is_group()) streams.push_back(&n->token.stream);
-    }
-    for (Node& c : n->children) nodes.push_back(&c);
+    ++it;
   }
+  view::SignatureMut sig = view::ImplItemFnMut(inner).sig();
+  if (!sig) unreachable();
+  std::vector<Node>& s = sig->children;
+  for (auto it = s.begin(); it != s.end();) {
+    bool marker = it->is_ident("const") || it->is_ident("async") || it->is_ident("safe") || it->kind == NodeKind::Abi;
+    it = marker ? s.erase(it) : it + 1;
+  }
+  sig.name()->token = name;
+  *sig.generics() = Node(NodeKind::Generics);
+  *sig.where_clause() = Node(NodeKind::WhereClause);
+  return inner;
 }
 
-// Steps on the copy that becomes `__drop_inner`; `impl` is the block's.
-void make_inner(view::ImplItemFnMut inner, view::ItemImplMut impl) {
-  view::BlockMut block = inner.block();
-  view::SignatureMut sig = inner.sig();
-  if (!block || !sig) unreachable();
-  // The empty `__drop_inner` hides the nested function from the body. A body
-  // that declares its own `__drop_inner` hides it already, and a second
-  // declaration in the same block would be an error.
-  if (!declares_value(*block, "__drop_inner")) {
-    std::vector<Node> empty_fn = statements(quote("fn __drop_inner() {}", kCallSite));
-    block->children.insert(first_stmt(*block), std::make_move_iterator(empty_fn.begin()),
-                           std::make_move_iterator(empty_fn.end()));
-  }
-  sig.name()->token = make_ident("__drop_inner");
-  *sig.generics() = *impl.generics();
-  *sig.where_clause() = *impl.where_clause();
-  Node& receiver = receiver_of(sig);
-  receiver = receiver_to_arg(receiver);
-  separate_user_self_names(*block);
-  utils::ReplaceReceiver visitor(*impl.self_ty());
-  visitor.visit(*sig);
-  visitor.visit(*block);
-}
-
-// Inserts `unsafe` after the method's `const` and `async` markers.
+// Inserts `unsafe` after the method's `const` and `async` markers, at the
+// span of the token it precedes: the method then spans the user's tokens
+// alone, so that the compiler's errors about the whole method (two active
+// `drop`s under `#[cfg]`) point at it rather than at the attribute.
 void mark_unsafe(Node& sig) {
   auto at = sig.children.begin();
   while (at != sig.children.end() && (at->is_ident("const") || at->is_ident("async"))) ++at;
-  sig.children.insert(at, token_node(make_ident("unsafe")));
+  SpanId span = at != sig.children.end() ? at->first_span() : kCallSite;
+  sig.children.insert(at, token_node(make_ident("unsafe", span)));
 }
 
 // Drops `mut` from the receiver and returns its `self` token.
@@ -187,9 +120,56 @@ TokenTree take_receiver_self(view::SignatureMut sig) {
   internal_error("drop() should have a receiver");
 }
 
-}  // namespace
+// One `drop` of the block: the outer method becomes the runtime trait's
+// `unsafe fn drop`, whose body declares the local trait, implements it for
+// the block's type with the block's generics and the user's method, and
+// calls it. The user's method is an ordinary (safe) method of that
+// implementation, so `self`, `Self`, `Self::Variant`, captures in format
+// strings and macros mean there what they mean in an inherent method.
+void expand_method(view::ImplItemFnMut method, view::ItemImplMut impl, const GeneratedNames& names) {
+  unwrap_fn_block(method);
+  view::SignatureMut sig = method.sig();
+  view::BlockMut block = method.block();
+  if (!sig || !block) unreachable();
+  view::Any receiver_ty = view::ReceiverMut(receiver_of(sig)).ty();
+  if (!receiver_ty) internal_error("drop() should have a receiver");
+  TokenStream inner = to_tokens(inner_method(*method, names.inner_method));
+  TokenStream receiver = to_tokens(*receiver_ty);
+  TokenStream generics = to_tokens(*impl.generics());
+  TokenStream self_ty = to_tokens(*impl.self_ty());
+  TokenStream where = where_tokens(*impl.where_clause());
+  TokenStream trait_name{names.inner_trait};
+  TokenStream method_name{names.inner_method};
 
-void expand_impl(Node& item) {
+  mark_unsafe(*sig);
+  TokenStream self_token{take_receiver_self(sig)};
+  TokenStream body = FM_QUOTE(
+      "trait #trait_name {"
+      "    fn #method_name(self: #receiver);"
+      "}"
+      "impl #generics #trait_name for #self_ty #where {"
+      "    #inner"
+      "}"
+      "#trait_name::#method_name(#self_token);",
+      kCallSite, {"trait_name", trait_name}, {"method_name", method_name}, {"receiver", std::move(receiver)},
+      {"generics", std::move(generics)}, {"self_ty", std::move(self_ty)}, {"where", std::move(where)},
+      {"inner", std::move(inner)}, {"self_token", std::move(self_token)});
+  // The block keeps its braces; its statements are the generated tokens.
+  block->children.clear();
+  for (TokenTree& t : body) block->children.push_back(token_node(std::move(t)));
+}
+
+// `#[cfg(..)] compile_error! { ".." }`: a gated item's error, under its own
+// `#[cfg]` attributes, in place of the item.
+Node gated_error_item(const Node& item, const SyntaxError& error) {
+  Node out(NodeKind::ImplItemVerbatim);
+  for (const Node* attr : utils::attributes_of(item))
+    if (utils::path_is_ident(utils::attr_path(*attr), "cfg")) out.children.push_back(*attr);
+  for (TokenTree& t : to_compile_error(error)) out.children.push_back(token_node(std::move(t)));
+  return out;
+}
+
+void expand_with(Node& item, const std::vector<GatedError>& gated, const GeneratedNames& names) {
   // The rewritten block is not part of the user's API.
   auto attrs_end = item.children.begin();
   while (attrs_end != item.children.end() && attrs_end->kind == NodeKind::Attribute) ++attrs_end;
@@ -198,29 +178,50 @@ void expand_impl(Node& item) {
   view::ItemImplMut impl(item);
   if (!impl.trait_path()) internal_error("unexpected inherent impl");
   if (utils::without_type_groups(*impl.self_ty()).kind != NodeKind::TypePath) unreachable();
-  auto trait_ty = parse_type(quote("::fastmoor::__private::PinnedDrop", impl.trait_path()->first_span()));
+  SpanId trait_span = impl.trait_path()->first_span();
+  TokenTree alias = names.crate_alias;
+  alias.set_span(trait_span);
+  auto trait_ty = parse_type(FM_QUOTE("#alias::__private::PinnedDrop", trait_span, {"alias", TokenStream{alias}}));
   if (!trait_ty.ok()) internal_error("internal error: trait path does not parse");
   *impl.trait_path() = std::move(*view::TypePathMut(trait_ty.value()).path());
 
   auto items = impl.body().items();
-  if (items.empty() || items.front()->kind != NodeKind::ImplItemFn) unreachable();
-  view::ImplItemFnMut method(*items.front());
-  unwrap_fn_block(method);
+  if (items.empty()) unreachable();
+  std::size_t position = 0;
+  for (view::AnyMut impl_item : items) {
+    const GatedError* error = nullptr;
+    for (const GatedError& g : gated)
+      if (g.item == position) error = &g;
+    ++position;
+    if (error) {
+      *impl_item = gated_error_item(*impl_item, error->error);
+      continue;
+    }
+    if (impl_item->kind != NodeKind::ImplItemFn) unreachable();
+    expand_method(view::ImplItemFnMut(*impl_item), impl, names);
+  }
+}
 
-  Node inner = *method;
-  make_inner(view::ImplItemFnMut(inner), impl);
-  inner.children.insert(inner.children.begin(), attribute_node("#[allow(clippy::needless_pass_by_value)]"));
+}  // namespace
 
-  view::SignatureMut sig = method.sig();
-  view::BlockMut block = method.block();
-  if (!sig || !block) unreachable();
-  mark_unsafe(*sig);
-  TokenStream self_token{take_receiver_self(sig)};
-  std::vector<Node> call = statements(quote("__drop_inner(#self_token);", kCallSite, {{"self_token", self_token}}));
-  block->children.erase(first_stmt(*block), block->children.end());
-  block->children.push_back(std::move(inner));
-  block->children.insert(block->children.end(), std::make_move_iterator(call.begin()),
-                         std::make_move_iterator(call.end()));
+void expand_impl(Node& item, const std::vector<GatedError>& gated) {
+  expand_with(item, gated, GeneratedNames::avoiding(item));
+}
+
+TokenStream expand(Node item, const std::vector<GatedError>& gated) {
+  GeneratedNames names = GeneratedNames::avoiding(item);
+  expand_with(item, gated, names);
+  // `::fastmoor` is not the runtime library everywhere (a 2015 crate that
+  // declares `extern crate fastmoor;` in a module, or none at all), while an
+  // `extern crate` of its own finds it in every edition.
+  TokenStream alias{names.crate_alias};
+  return FM_QUOTE(
+      "const _: () = {"
+      "    #[allow(unused_extern_crates)]"
+      "    extern crate fastmoor as #alias;"
+      "    #item"
+      "};",
+      kCallSite, {"alias", alias}, {"item", to_tokens(item)});
 }
 
 }  // namespace fastmoor::pinned_drop

@@ -1,6 +1,8 @@
 #include "pinned_drop/pinned_drop.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pinned_drop/expand.h"
 #include "pinned_drop/validate.h"
@@ -53,15 +55,13 @@ TokenStream unparsed(const TokenStream& item, const SyntaxError& error) {
 
 TokenStream attribute(const TokenStream& args, Node block) {
   Status error;
+  std::vector<GatedError> gated;
   if (!args.empty()) {
     error = error_spanning(args.front().span, args.back().span, Diag::UnexpectedPinnedDropArgument, {to_string(args)});
   } else {
-    error = validate_impl(block);
+    error = validate_impl(block, &gated);
   }
-  if (!error) {
-    expand_impl(block);
-    return to_tokens(block);
-  }
+  if (!error) return expand(std::move(block), gated);
   TokenStream out = to_compile_error(*error);
   view::ItemImpl p(block);
   if (utils::without_type_groups(*p.self_ty()).kind == NodeKind::TypePath) append(out, stand_by_impl(p));

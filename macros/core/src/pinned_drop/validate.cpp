@@ -68,8 +68,8 @@ std::vector<const Node*> fn_inputs(view::FnParams params) {
   return out;
 }
 
-// The item check for the item at `position` of the block.
-Status validate_item(const Node& item, std::size_t position) {
+// The item check, the duplicate test left to the caller.
+Status validate_item(const Node& item) {
   switch (item.kind) {
     case NodeKind::ImplItemConst:
       return spanning(item, Diag::NotAMember, {"const", view::ImplItemConst(item).name()->token.text});
@@ -79,9 +79,7 @@ Status validate_item(const Node& item, std::size_t position) {
       view::ImplItemFn method(item);
       // `fn drop(..);` has nothing to move into the generated function.
       if (!method.sig() || !method.block()) return spanning(item, Diag::FnWithoutBody);
-      FM_CHECK(validate_sig(*method.sig()));
-      if (position != 0) return spanning(item, Diag::DuplicateDrop);
-      return std::nullopt;
+      return validate_sig(*method.sig());
     }
     default:
       // Macro invocations and unparsed items: nothing of them can be checked.
@@ -91,7 +89,11 @@ Status validate_item(const Node& item, std::size_t position) {
 
 }  // namespace
 
-Status validate_impl(const Node& item) {
+bool is_cfg_gated(const Node& impl_item) {
+  return utils::SliceExt::find(utils::attributes_of(impl_item), "cfg") != nullptr;
+}
+
+Status validate_impl(const Node& item, std::vector<GatedError>* gated) {
   view::ItemImpl p(item);
   if (const Node* dup = utils::SliceExt::find(utils::attributes_of(item), "pinned_drop"))
     return spanning(*dup, Diag::DuplicateAttribute, {"pinned_drop"});
@@ -102,8 +104,21 @@ Status validate_impl(const Node& item) {
   if (items.empty()) return spanning(item, Diag::MissingDrop);
   if (utils::without_type_groups(*p.self_ty()).kind != NodeKind::TypePath)
     return spanning(*p.self_ty(), Diag::UnsupportedSelfType);
+  // Without `#[cfg]`, every item before a second `drop` is a `drop` that
+  // passed, so "an earlier plain `drop`" is "not at position 0" there.
+  bool plain_drop = false;
   std::size_t position = 0;
-  for (view::Any impl_item : items) FM_CHECK(validate_item(*impl_item, position++));
+  for (view::Any impl_item : items) {
+    Status error = validate_item(*impl_item);
+    if (is_cfg_gated(*impl_item)) {
+      if (error && gated) gated->push_back({position, *error});
+    } else {
+      if (error) return error;
+      if (plain_drop) return spanning(*impl_item, Diag::DuplicateDrop);
+      plain_drop = true;
+    }
+    ++position;
+  }
   return std::nullopt;
 }
 

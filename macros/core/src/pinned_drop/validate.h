@@ -2,13 +2,30 @@
 // holding exactly one `fn drop(self: Pin<&mut Self>)`.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "syntax/error.h"
 #include "syntax/node.h"
 
 namespace fastmoor::pinned_drop {
 
-// The first problem of the impl block, in a fixed order, or nothing.
-syntax::Status validate_impl(const syntax::Node& item);
+// The problem of an item of the block that carries `#[cfg(..)]`: whether the
+// item exists is the compiler's to decide, so the error is emitted under the
+// same attributes instead of rejecting the block.
+struct GatedError {
+  std::size_t item;  // position among the block's items
+  syntax::SyntaxError error;
+};
+
+// Whether an impl item carries a `#[cfg(..)]` attribute.
+bool is_cfg_gated(const syntax::Node& impl_item);
+
+// The first problem of the impl block, in a fixed order, or nothing. The
+// problems of cfg-gated items go to `gated` (dropped when it is null), and
+// a `drop` is a duplicate only of an earlier `drop` without `#[cfg]`: with
+// gated ones, duplicates that remain after configuration are the compiler's.
+syntax::Status validate_impl(const syntax::Node& item, std::vector<GatedError>* gated = nullptr);
 
 // The first problem of the signature of a method of the block, or nothing.
 syntax::Status validate_sig(const syntax::Node& sig);

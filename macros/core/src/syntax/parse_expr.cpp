@@ -103,13 +103,22 @@ bool expr_block_like(const Node& e) {
 }
 
 // Whether a condition is a `let` or an `&&` chain holding one. Walks the chain's
-// left spine in a loop; only `&&` nodes (`lhs & & rhs`) continue it.
+// left spine in a loop; only `&&` nodes (`e & & e & & e ..`, one node per run
+// of `&&`) continue it.
 bool expr_has_let(const Node* e) {
-  while (e->kind == NodeKind::ExprBinary && e->children.size() == 4 && e->children[1].is_punct('&')) {
-    if (e->children.back().kind == NodeKind::ExprLet) return true;
+  while (e->kind == NodeKind::ExprBinary && e->children.size() >= 4 && e->children[1].is_punct('&') &&
+         e->children[2].is_punct('&')) {
+    for (std::size_t i = 3; i < e->children.size(); i += 3)
+      if (e->children[i].kind == NodeKind::ExprLet) return true;
     e = &e->children.front();
   }
   return e->kind == NodeKind::ExprLet;
+}
+
+// The context of an operand after an operator other than `&&`.
+ExprContext without_let_chain(ExprContext cx) {
+  cx.let_chain = false;
+  return cx;
 }
 
 // Keywords that can begin an expression.
@@ -202,6 +211,15 @@ Result<Node> Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec 
     if (op->assoc == ExprAssoc::None && op->prec == lhs_prec) {
       if (op->prec == Prec::Compare) return error_here(Diag::ChainedComparison);
       break;
+    }
+    // A run of left-grouping operators of one level (`a + b - c + ..`) is
+    // one node, `e op e op e ..`: the same tokens, without a level of
+    // nesting per operator, so that a long sum is as shallow as rustc sees it.
+    if (op->assoc == ExprAssoc::Left && op->kind == NodeKind::ExprBinary && lhs_prec == op->prec &&
+        lhs.kind == NodeKind::ExprBinary) {
+      for (std::size_t i = 0; i < op->text.size(); ++i) take_into(lhs);
+      FM_PUSH(lhs, parse_expr_prec(op->prec == Prec::And ? cx : without_let_chain(cx), prec_above(op->prec)));
+      continue;
     }
     ++chain;
     FM_CHECK(enter_chain());
