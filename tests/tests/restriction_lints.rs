@@ -102,9 +102,6 @@ pub struct Guard {
     pub armed: u8,
 }
 
-// The rewritten block is the `#[pinned_drop]` expansion's: its own lints
-// are allowed here, on the block, where the user can write that too.
-#[allow(clippy::absolute_paths, clippy::single_call_fn, reason = "the rewritten block")]
 #[pinned_drop]
 impl PinnedDrop for Guard {
     fn drop(self: Pin<&mut Self>) {

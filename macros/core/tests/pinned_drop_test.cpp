@@ -343,10 +343,10 @@ TEST(PinnedDropExpansion, OutputShape) {
       "const _: () = {"
       "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
       "  #[doc(hidden)] impl<T: Unpin> _fastmoor::__private::PinnedDrop for Struct<T> {"
-      "    unsafe fn drop(self: Pin<&mut Self>) {"
+      "    #[allow(clippy::missing_inline_in_public_items)] unsafe fn drop(self: Pin<&mut Self>) {"
       "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
       "      impl<T: Unpin> __DropInner for Struct<T> {"
-      "        fn __drop_inner(mut self: Pin<&mut Self>) { self.field = 0; }"
+      "        #[allow(clippy::single_call_fn)] fn __drop_inner(mut self: Pin<&mut Self>) { self.field = 0; }"
       "      }"
       "      __DropInner::__drop_inner(self);"
       "    }"
@@ -369,11 +369,11 @@ TEST(PinnedDropExpansion, KeepsMethodPartsAndCopiesAttributes) {
       "const _: () = {"
       "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
       "  #[cfg(all())] #[doc(hidden)] impl<'a, T> _fastmoor::__private::PinnedDrop for Struct<'a, T> where T: Copy {"
-      "    #[doc = \" Docs.\"] #[inline]"
+      "    #[allow(clippy::missing_inline_in_public_items)] #[doc = \" Docs.\"] #[inline]"
       "    unsafe fn drop<U: Default>(#[a] self: core::pin::Pin<&mut Self>) -> () where U: Clone {"
       "      trait __DropInner { fn __drop_inner(self: core::pin::Pin<&mut Self>); }"
       "      impl<'a, T> __DropInner for Struct<'a, T> where T: Copy {"
-      "        #[doc = \" Docs.\"] #[inline]"
+      "        #[allow(clippy::single_call_fn)] #[doc = \" Docs.\"] #[inline]"
       "        fn __drop_inner(#[a] self: core::pin::Pin<&mut Self>) -> () {"
       "          #![allow(unused)]"
       "          let _: Option<Self> = None;"
@@ -395,9 +395,9 @@ TEST(PinnedDropExpansion, MarkersStayAroundUnsafe) {
       "const _: () = {"
       "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
       "  #[doc(hidden)] impl _fastmoor::__private::PinnedDrop for S {"
-      "    pub const async unsafe extern \"C\" fn drop(self: Pin<&mut Self>) {"
+      "    #[allow(clippy::missing_inline_in_public_items)] pub const async unsafe extern \"C\" fn drop(self: Pin<&mut Self>) {"
       "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
-      "      impl __DropInner for S { fn __drop_inner(self: Pin<&mut Self>) { } }"
+      "      impl __DropInner for S { #[allow(clippy::single_call_fn)] fn __drop_inner(self: Pin<&mut Self>) { } }"
       "      __DropInner::__drop_inner(self);"
       "    }"
       "  }"
@@ -417,10 +417,10 @@ TEST(PinnedDropExpansion, FragmentsInInvisibleGroups) {
       "const _: () = {"
       "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
       "  #[doc(hidden)] impl<T> _fastmoor::__private::PinnedDrop for ⟦S<T>⟧ {"
-      "    unsafe fn drop(self: Pin<&mut ⟦Self⟧>) {"
+      "    #[allow(clippy::missing_inline_in_public_items)] unsafe fn drop(self: Pin<&mut ⟦Self⟧>) {"
       "      trait __DropInner { fn __drop_inner(self: Pin<&mut ⟦Self⟧>); }"
       "      impl<T> __DropInner for ⟦S<T>⟧ {"
-      "        fn __drop_inner(self: Pin<&mut ⟦Self⟧>) { self.x(); let _ = Self { a: 1 }; }"
+      "        #[allow(clippy::single_call_fn)] fn __drop_inner(self: Pin<&mut ⟦Self⟧>) { self.x(); let _ = Self { a: 1 }; }"
       "      }"
       "      __DropInner::__drop_inner(self);"
       "    }"
@@ -443,10 +443,10 @@ TEST(PinnedDropExpansion, BodyKeptAsWritten) {
       "const _: () = {"
       "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
       "  #[doc(hidden)] impl _fastmoor::__private::PinnedDrop for S {"
-      "    unsafe fn drop(self: Pin<&mut Self>) {"
+      "    #[allow(clippy::missing_inline_in_public_items)] unsafe fn drop(self: Pin<&mut Self>) {"
       "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
       "      impl __DropInner for S {"
-      "        fn __drop_inner(self: Pin<&mut Self>) {"
+      "        #[allow(clippy::single_call_fn)] fn __drop_inner(self: Pin<&mut Self>) {"
       "          fn g(x: Self) {}"
       "          m!(self, Self::X, \"{self:?}\");"
       "          n!(fn f(self) {});"
@@ -473,14 +473,14 @@ TEST(PinnedDropExpansion, CfgGatedItems) {
       "const _: () = {"
       "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
       "  #[doc(hidden)] impl _fastmoor::__private::PinnedDrop for S {"
-      "    #[cfg(unix)] unsafe fn drop(self: Pin<&mut Self>) {"
+      "    #[allow(clippy::missing_inline_in_public_items)] #[cfg(unix)] unsafe fn drop(self: Pin<&mut Self>) {"
       "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
-      "      impl __DropInner for S { #[cfg(unix)] fn __drop_inner(self: Pin<&mut Self>) { a(); } }"
+      "      impl __DropInner for S { #[allow(clippy::single_call_fn)] #[cfg(unix)] fn __drop_inner(self: Pin<&mut Self>) { a(); } }"
       "      __DropInner::__drop_inner(self);"
       "    }"
-      "    #[cfg(not(unix))] #[inline] unsafe fn drop(self: Pin<&mut Self>) {"
+      "    #[allow(clippy::missing_inline_in_public_items)] #[cfg(not(unix))] #[inline] unsafe fn drop(self: Pin<&mut Self>) {"
       "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
-      "      impl __DropInner for S { #[cfg(not(unix))] #[inline] fn __drop_inner(self: Pin<&mut Self>) { b(); } }"
+      "      impl __DropInner for S { #[allow(clippy::single_call_fn)] #[cfg(not(unix))] #[inline] fn __drop_inner(self: Pin<&mut Self>) { b(); } }"
       "      __DropInner::__drop_inner(self);"
       "    }"
       "    #[cfg(x)] compile_error! { \"const `C` is not a member of trait `PinnedDrop`\" }"
@@ -540,9 +540,11 @@ TEST(PinnedDropExpansion, Spans) {
   EXPECT_EQ(at(out[0]), "·");
   EXPECT_EQ(at(nth(out, "doc", 0)), "·");
   EXPECT_EQ(at(nth(out, "unsafe", 0)), "fn");
-  // The tokens of the trait path take the span of `PinnedDrop`.
-  EXPECT_EQ(at(nth(out, "_fastmoor", 1)), "PinnedDrop");
-  EXPECT_EQ(at(nth(out, "__private", 0)), "PinnedDrop");
+  // The trait's name takes the span of `PinnedDrop`; the generated prefix of
+  // its path stays at the call site, the macro's own (lints on absolute paths
+  // would otherwise fire at the user's `PinnedDrop`).
+  EXPECT_EQ(at(nth(out, "_fastmoor", 1)), "·");
+  EXPECT_EQ(at(nth(out, "__private", 0)), "·");
   EXPECT_EQ(at(nth(out, "PinnedDrop", 0)), "PinnedDrop");
   EXPECT_EQ(at(nth(out, "drop", 0)), "drop");
   // The outer receiver and the call's argument are the receiver's `self` token,

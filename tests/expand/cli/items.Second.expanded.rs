@@ -105,11 +105,13 @@ const _: () = {
     extern crate fastmoor as _fastmoor;
     #[doc(hidden)]
     impl _fastmoor::__private::PinnedDrop for Second {
+        #[allow(clippy::missing_inline_in_public_items)]
         unsafe fn drop(self: Pin<&mut Self>) {
             trait __DropInner {
                 fn __drop_inner(self: Pin<&mut Self>);
             }
             impl __DropInner for Second {
+                #[allow(clippy::single_call_fn)]
                 fn __drop_inner(self: Pin<&mut Self>) {
                     println!("{}", self.name);
                 }

@@ -92,6 +92,8 @@ Node inner_method(const Node& method, const TokenTree& name) {
   sig.name()->token = name;
   *sig.generics() = Node(NodeKind::Generics);
   *sig.where_clause() = Node(NodeKind::WhereClause);
+  // It is called once, from the generated `drop`, by construction.
+  parts.insert(parts.begin(), attribute_node("#[allow(clippy::single_call_fn)]"));
   return inner;
 }
 
@@ -157,6 +159,11 @@ void expand_method(view::ImplItemFnMut method, view::ItemImplMut impl, const Gen
   // The block keeps its braces; its statements are the generated tokens.
   block->children.clear();
   for (TokenTree& t : body) block->children.push_back(token_node(std::move(t)));
+  // The runtime trait's method spans the user's `fn drop`; the code in it is
+  // generated, and no item inside a function body is public API. (Inserted
+  // last: the views above point into the method's children.)
+  method->children.insert(method->children.begin(),
+                          attribute_node("#[allow(clippy::missing_inline_in_public_items)]"));
 }
 
 // `#[cfg(..)] compile_error! { ".." }`: a gated item's error, under its own
@@ -179,9 +186,12 @@ void expand_with(Node& item, const std::vector<GatedError>& gated, const Generat
   if (!impl.trait_path()) internal_error("unexpected inherent impl");
   if (utils::without_type_groups(*impl.self_ty()).kind != NodeKind::TypePath) unreachable();
   SpanId trait_span = impl.trait_path()->first_span();
-  TokenTree alias = names.crate_alias;
-  alias.set_span(trait_span);
-  auto trait_ty = parse_type(FM_QUOTE("#alias::__private::PinnedDrop", trait_span, {"alias", TokenStream{alias}}));
+  // Only the trait's name points at the user's `PinnedDrop`: errors about the
+  // implementation name it there, while the generated prefix stays the
+  // macro's own (a path spelled at the user's span is theirs to lint).
+  TokenStream trait_tokens = FM_QUOTE("#alias::__private::PinnedDrop", kCallSite, {"alias", TokenStream{names.crate_alias}});
+  trait_tokens.back().set_span(trait_span);
+  auto trait_ty = parse_type(trait_tokens);
   if (!trait_ty.ok()) internal_error("internal error: trait path does not parse");
   *impl.trait_path() = std::move(*view::TypePathMut(trait_ty.value()).path());
 
