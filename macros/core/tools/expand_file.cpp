@@ -151,6 +151,8 @@ class Walker {
           continue;
         }
       } else {
+        // `name! { .. }` as a statement stands where items do.
+        if (element.kind == NodeKind::StmtMacro) macro_invocation(element);
         descend(element);
       }
       ++i;
@@ -192,13 +194,16 @@ class Walker {
     return true;
   }
 
-  // A macro invocation among items may expand to items the tool does not see.
+  // A macro invocation among items may expand to items the tool does not
+  // see. In a block only a braced one counts (`thread_local! { .. }`): one
+  // in parentheses is an expression statement there, as `println!(..)` is.
   void macro_invocation(const Node& item) {
     const Node* mac = item.child(NodeKind::Macro);
     if (!mac) return;
     std::string name;
+    bool braced = false;
     for (const Node& c : mac->children) {
-      if (c.is_punct('!')) break;
+      if (c.is_token() && c.token.is_group(Delimiter::Brace)) braced = true;
       if (c.kind == NodeKind::Path) {
         std::vector<std::string> segments;
         for (const Node& s : c.children)
@@ -207,10 +212,8 @@ class Walker {
         name = path_text(segments, false);
       }
     }
-    if (name == "macro_rules") return;
-    warn(item.first_span(), item.first_span(),
-         "the macro `" + name + "!` may generate items: they are not expanded (expand it first, e.g. with "
-         "`cargo expand`)",
+    if (name == "macro_rules" || (item.kind == NodeKind::StmtMacro && !braced)) return;
+    warn(item.first_span(), item.first_span(), "the macro `" + name + "!` may generate items, which are not expanded",
          "macro " + std::to_string(item.first_span()));
   }
 

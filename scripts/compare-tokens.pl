@@ -1,0 +1,54 @@
+#!/usr/bin/env perl
+# compare-tokens.pl EXPECTED ACTUAL: whether two Rust files hold the same
+# tokens, as the expansion snapshots compare them (comments dropped, `::`,
+# `->` and `=>` one token each, a lifetime one token). EXPECTED is the
+# compiler's `-Zunpretty=expanded` output: the prelude it injects is dropped,
+# and so is any comma before a closing delimiter, which its pretty-printer
+# writes or leaves out by its own rules. Prints the first difference with the
+# tokens around it.
+use strict;
+use warnings;
+
+sub slurp { local $/; open my $f, '<', $_[0] or die "$_[0]: $!\n"; my $s = <$f>; return $s; }
+
+sub tokens {
+    my ($text) = @_;
+    $text =~ s{//[^\n]*}{}g;
+    my @out;
+    while ($text =~ m{\G\s*(
+          "(?:\\.|[^"\\])*"
+        | '[A-Za-z_][A-Za-z0-9_]*(?!')
+        | '(?:\\.|[^'\\])'
+        | (?:r\#)?[A-Za-z_][A-Za-z0-9_]*
+        | [0-9][A-Za-z0-9_]*
+        | ::|->|=>
+        | \S
+      )}gcx) {
+        push @out, $1;
+    }
+    $text =~ m{\G\s*}gc;
+    die "cannot read tokens at: " . substr($text, pos($text) // 0, 40) . "\n" if (pos($text) // 0) < length($text);
+    my @kept;
+    for my $i (0 .. $#out) {
+        next if $out[$i] eq ',' && $i < $#out && $out[$i + 1] =~ m/^[)\]}]$/;
+        push @kept, $out[$i];
+    }
+    return @kept;
+}
+
+my ($expected_file, $actual_file) = @ARGV;
+my $expected = slurp($expected_file);
+$expected =~ s{#!\[feature\(prelude_import\)\]}{};
+$expected =~ s{#\[prelude_import\]\s*use\s+(?:std|core)::prelude::rust_\d+::\*;}{};
+$expected =~ s{(?:#\[macro_use\]\s*)?extern\s+crate\s+(?:std|core);}{};
+my @want = tokens($expected);
+my @have = tokens(slurp($actual_file));
+my $i = 0;
+$i++ while $i < @want && $i < @have && $want[$i] eq $have[$i];
+exit 0 if $i == @want && $i == @have;
+my $from = $i > 12 ? $i - 12 : 0;
+my $context = sub { my ($t) = @_; join(' ', @{$t}[$from .. ($i + 12 < $#$t ? $i + 12 : $#$t)]) };
+print "$actual_file: token ", $i + 1, " differs from the compiler's expansion\n";
+print "  compiler: ", $context->(\@want), "\n";
+print "  tool:     ", $context->(\@have), "\n";
+exit 1;
