@@ -69,26 +69,8 @@ for input in tests/expand/cases/*.rs; do
 use strict;
 use warnings;
 
-# Tokens of Rust source text, comments dropped.
-sub tokens {
-    my ($text) = @_;
-    $text =~ s{//[^\n]*}{}g;
-    my @out;
-    while ($text =~ m{\G\s*(
-          "(?:\\.|[^"\\])*"
-        | '[A-Za-z_][A-Za-z0-9_]*(?!')
-        | '(?:\\.|[^'\\])'
-        | (?:r\#)?[A-Za-z_][A-Za-z0-9_]*
-        | [0-9][A-Za-z0-9_]*
-        | ::|->|=>
-        | \S
-      )}gcx) {
-        push @out, $1;
-    }
-    $text =~ m{\G\s*}gc;
-    die "cannot read tokens at: " . substr($text, pos($text) // 0, 40) . "\n" if (pos($text) // 0) < length($text);
-    return @out;
-}
+require "$ENV{REPO}/scripts/rust_tokens.pl";
+sub tokens { return rust_tokens(@_); }
 
 sub slurp { local $/; open my $f, '<', $_[0] or die "$_[0]: $!\n"; my $s = <$f>; return $s; }
 
@@ -160,7 +142,7 @@ while IFS= read -r file; do
   once="$(mktemp)"
   if "$expand" --no-rustfmt "$file" > "$once" 2> /dev/null; then
     layout_files=$((layout_files + 1))
-    if ! "$expand" --no-rustfmt "$once" | cmp -s "$once" -; then
+    if ! "$expand" --no-rustfmt "$once" 2> /dev/null | cmp -s "$once" -; then
       echo "the built-in layout of $file does not read back as the same tokens"
       status=1
     fi
@@ -188,9 +170,9 @@ if cargo +nightly --version >/dev/null 2>&1; then
     # Told other options than the build's, the expander must differ: the
     # comparison sees what the options change.
     "$expand" --no-rustfmt "${cfg_options[@]}" "$compiler_crate/src/lib.rs" > "$scratch/tool-other.rs" 2> /dev/null
-    if perl scripts/compare-tokens.pl "$scratch/compiler.rs" "$scratch/tool-other.rs" > /dev/null; then
-      fail "without --features a, the expansion of $compiler_crate/src/lib.rs still matches the compiler's"
-    fi
+    code=0
+    perl scripts/compare-tokens.pl "$scratch/compiler.rs" "$scratch/tool-other.rs" > /dev/null || code=$?
+    [ "$code" = 1 ] || fail "without --features a, comparing with the compiler's expansion exits with $code, expected 1"
   else
     fail "cargo +nightly rustc -Zunpretty=expanded failed on $compiler_crate:"
     cat "$scratch/compiler.err"

@@ -1,33 +1,22 @@
 #!/usr/bin/env perl
 # compare-tokens.pl EXPECTED ACTUAL: whether two Rust files hold the same
-# tokens, as the expansion snapshots compare them (comments dropped, `::`,
-# `->` and `=>` one token each, a lifetime one token). EXPECTED is the
-# compiler's `-Zunpretty=expanded` output: the prelude it injects is dropped,
-# and so is any comma before a closing delimiter, which its pretty-printer
-# writes or leaves out by its own rules. Prints the first difference with the
-# tokens around it.
+# tokens, as the expansion snapshots compare them (scripts/rust_tokens.pl).
+# EXPECTED is the compiler's `-Zunpretty=expanded` output: the prelude it
+# injects is dropped, and so is any comma before a closing delimiter, which
+# its pretty-printer writes or leaves out by its own rules. Prints the first
+# difference with the tokens around it; exits 1 when they differ, 2 on an
+# unreadable file.
 use strict;
 use warnings;
 
 sub slurp { local $/; open my $f, '<', $_[0] or die "$_[0]: $!\n"; my $s = <$f>; return $s; }
 
+use File::Basename qw(dirname);
+use File::Spec;
+require(File::Spec->rel2abs(dirname(__FILE__)) . "/rust_tokens.pl");
+
 sub tokens {
-    my ($text) = @_;
-    $text =~ s{//[^\n]*}{}g;
-    my @out;
-    while ($text =~ m{\G\s*(
-          "(?:\\.|[^"\\])*"
-        | '[A-Za-z_][A-Za-z0-9_]*(?!')
-        | '(?:\\.|[^'\\])'
-        | (?:r\#)?[A-Za-z_][A-Za-z0-9_]*
-        | [0-9][A-Za-z0-9_]*
-        | ::|->|=>
-        | \S
-      )}gcx) {
-        push @out, $1;
-    }
-    $text =~ m{\G\s*}gc;
-    die "cannot read tokens at: " . substr($text, pos($text) // 0, 40) . "\n" if (pos($text) // 0) < length($text);
+    my @out = rust_tokens(@_);
     my @kept;
     for my $i (0 .. $#out) {
         next if $out[$i] eq ',' && $i < $#out && $out[$i + 1] =~ m/^[)\]}]$/;
@@ -36,6 +25,7 @@ sub tokens {
     return @kept;
 }
 
+$SIG{__DIE__} = sub { print STDERR $_[0]; exit 2; };
 my ($expected_file, $actual_file) = @ARGV;
 my $expected = slurp($expected_file);
 $expected =~ s{#!\[feature\(prelude_import\)\]}{};
