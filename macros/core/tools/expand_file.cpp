@@ -88,6 +88,15 @@ bool has_cfg_attrs(const Node& n) {
   return false;
 }
 
+// The predicate group of an inner `#![cfg(..)]` attribute, or null.
+const Node* inner_cfg_args(const Node& c) {
+  if (c.kind != NodeKind::Attribute || !view::Attribute(c).bang()) return nullptr;
+  view::AttrContent meta = view::Attribute(c).meta();
+  if (!meta.path() || !utils::path_is_ident(*meta.path(), "cfg")) return nullptr;
+  view::Any args = meta.args();
+  return args ? &*args : nullptr;
+}
+
 class Walker {
  public:
   Walker(const ExpandSettings& settings, FileExpansion& result) : settings_(settings), result_(result) {}
@@ -168,6 +177,7 @@ class Walker {
       if (!c.keep) return false;
       if (std::optional<Node> again = reparse_item(tokens)) item = std::move(*again);
     }
+    if (item.kind == NodeKind::ItemMod && !inner_cfg_holds(item)) return false;
     std::size_t index = 0;
     AttrTarget target = AttrTarget::None;
     for (const Node& c : item.children) {
@@ -191,6 +201,33 @@ class Walker {
       return true;
     }
     descend(item);
+    return true;
+  }
+
+  // Whether the inner `#![cfg(..)]` attributes of a module's body let it
+  // stay: a true one is dropped, as the compiler drops it; an unknown one
+  // stays, with a warning.
+  bool inner_cfg_holds(Node& module) {
+    Node* body = module.child(NodeKind::ModBody);
+    if (!body || !mentions_attribute(*body)) return true;
+    std::vector<Node>& list = body->children;
+    for (std::size_t i = 0; i < list.size();) {
+      const Node& c = list[i];
+      const Node* args = inner_cfg_args(c);
+      if (!args) {
+        ++i;
+        continue;
+      }
+      std::vector<UnknownCfg> unknown;
+      Cfg value = eval_cfg(args->token.stream, settings_.cfg, unknown);
+      if (value == Cfg::False) return false;
+      if (value == Cfg::True) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      warn_cfgs(unknown, c.first_span());
+      ++i;
+    }
     return true;
   }
 

@@ -160,6 +160,27 @@ mod removed {
     }
 }
 
+// An inner `cfg` decides the module as an outer one does.
+mod inner_removed {
+    #![cfg(any())]
+
+    #[fastmoor::fastmoor]
+    struct InnerRemoved<T> {
+        #[pin]
+        a: T,
+    }
+}
+
+mod inner_kept {
+    #![cfg(feature = "a")]
+
+    #[fastmoor::fastmoor]
+    struct InnerKept<T> {
+        #[pin]
+        a: T,
+    }
+}
+
 #[cfg(feature = "b")]
 #[fastmoor::fastmoor]
 struct OnlyWithB<T> {
