@@ -1,7 +1,8 @@
 // fastmoor-expand: expands every `#[fastmoor]` item of a file the way the
 // compiler would (the attribute, then the derive it adds), and every
 // `#[pinned_drop]` block, and prints the result laid out by rustfmt when it
-// is on PATH, else by the built-in layout (tools/format.h).
+// is on PATH (tools/rustfmt.h), else by the built-in layout (tools/format.h).
+// This file is the command line; the walk over the file is tools/expand_file.h.
 #include "tools/fastmoor_expand.h"
 
 #include <cstdio>

@@ -7,7 +7,12 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+
 #include <chrono>
+#include <cstdint>
 #include <random>
 #else
 #include <csignal>
@@ -20,10 +25,11 @@ namespace fastmoor::tools {
 namespace {
 
 #ifdef _WIN32
-// Windows has no pipe to a child's standard input in the C runtime (`_popen`
-// opens one direction), so the input goes to a file of a directory of our own
-// and cmd.exe redirects it. Paths on Windows cannot hold `"`, so quoting each
-// one in `"` is safe.
+// The child runs without a shell (`_spawnv`), its standard streams swapped
+// in for the call: input from a file in a directory of our own (a pipe could
+// fill before rustfmt starts reading), output through a pipe. The C runtime
+// joins the arguments with spaces, so the program's path is quoted (a
+// Windows path cannot hold `"`).
 std::optional<std::string> filter(const std::filesystem::path& program, const std::string& edition,
                                   const std::string& text) {
   std::error_code ec;
@@ -33,20 +39,38 @@ std::optional<std::string> filter(const std::filesystem::path& program, const st
                       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::filesystem::path dir = base / ("fastmoor-expand-" + std::to_string(rng()));
   if (!std::filesystem::create_directory(dir, ec) || ec) return std::nullopt;
-  std::filesystem::path input = dir / "input";
-  std::optional<std::string> result;
+  std::filesystem::path input = dir / "input.rs";
   {
     std::ofstream out(input, std::ios::binary);
     out << text;
   }
-  std::string command = "\"\"" + program.string() + "\" --edition " + edition + " --quiet < \"" + input.string() +
-                        "\" 2>NUL\"";
-  if (FILE* pipe = _popen(command.c_str(), "rb")) {
-    std::string out;
+  std::optional<std::string> result;
+  int in = _open(input.string().c_str(), _O_RDONLY | _O_BINARY);
+  int out[2];
+  if (in >= 0 && _pipe(out, 65536, _O_BINARY | _O_NOINHERIT) == 0) {
+    int null = _open("NUL", _O_WRONLY);
+    int saved[3] = {_dup(0), _dup(1), _dup(2)};
+    _dup2(in, 0);
+    _dup2(out[1], 1);
+    if (null >= 0) _dup2(null, 2);
+    std::string path = program.string();
+    std::string quoted = "\"" + path + "\"";
+    const char* argv[] = {quoted.c_str(), "--edition", edition.c_str(), "--quiet", nullptr};
+    intptr_t child = _spawnv(_P_NOWAIT, path.c_str(), argv);
+    for (int fd = 0; fd < 3; ++fd) {
+      _dup2(saved[fd], fd);
+      _close(saved[fd]);
+    }
+    if (null >= 0) _close(null);
+    _close(out[1]);
+    std::string collected;
     char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    if (_pclose(pipe) == 0) result = std::move(out);
+    for (int n; (n = _read(out[0], buf, sizeof buf)) > 0;) collected.append(buf, static_cast<std::size_t>(n));
+    _close(out[0]);
+    int status = 1;
+    if (child != -1 && _cwait(&status, child, 0) != -1 && status == 0) result = std::move(collected);
   }
+  if (in >= 0) _close(in);
   std::filesystem::remove_all(dir, ec);
   return result;
 }
