@@ -36,21 +36,20 @@ bool path_segments(const Node& path, std::vector<std::string>& out) {
 }
 
 // Binds the names of one use tree, under the prefix the groups around it give:
-// (name, path) pairs, an empty name for a glob, with the span of each.
+// (name, path) pairs, an empty name for a glob.
 void use_tree(const Node& tree, std::vector<std::string> prefix,
-              std::vector<std::pair<std::string, std::vector<std::string>>>& out, std::vector<SpanId>& spans) {
+              std::vector<std::pair<std::string, std::vector<std::string>>>& out) {
   std::string alias;
   bool after_as = false;
   for (const Node& c : tree.children) {
     if (c.is_punct(':')) continue;
     if (c.is_punct('*')) {
       out.emplace_back(std::string(), prefix);
-      spans.push_back(c.token.span);
       return;
     }
     if (c.kind == NodeKind::UseGroup) {
       for (const Node& t : c.children)
-        if (t.kind == NodeKind::UseTree) use_tree(t, prefix, out, spans);
+        if (t.kind == NodeKind::UseTree) use_tree(t, prefix, out);
       return;
     }
     if (c.is_ident("as")) {
@@ -64,7 +63,6 @@ void use_tree(const Node& tree, std::vector<std::string> prefix,
   if (!prefix.empty() && prefix.back() == "self") prefix.pop_back();
   if (prefix.empty() || alias == "_") return;
   out.emplace_back(alias.empty() ? prefix.back() : alias, prefix);
-  spans.push_back(tree.first_span());
 }
 
 }  // namespace
@@ -81,11 +79,9 @@ void Resolver::collect(const Node& item, Scope& scope) const {
     for (const Node& c : item.children) {
       if (c.kind != NodeKind::UseTree) continue;
       std::vector<std::pair<std::string, std::vector<std::string>>> names;
-      std::vector<SpanId> spans;
-      use_tree(c, {}, names, spans);
+      use_tree(c, {}, names);
       bool leading = !c.children.empty() && c.children[0].is_punct(':');
-      for (std::size_t i = 0; i < names.size(); ++i)
-        scope.bindings.push_back({names[i].first, names[i].second, leading, spans[i]});
+      for (auto& [name, path] : names) scope.bindings.push_back({std::move(name), std::move(path), leading});
     }
   } else if (item.kind == NodeKind::ItemExternCrate) {
     // `extern crate fastmoor as fm;`
@@ -94,7 +90,7 @@ void Resolver::collect(const Node& item, Scope& scope) const {
       if (c.is_token() && c.token.is_ident() && !c.is_ident("extern") && !c.is_ident("crate") && !c.is_ident("as") &&
           !c.is_ident("pub"))
         words.emplace_back(unraw(c.token.text));
-    if (!words.empty()) scope.bindings.push_back({words.back(), {words.front()}, true, item.first_span()});
+    if (!words.empty()) scope.bindings.push_back({words.back(), {words.front()}, true});
   }
 }
 

@@ -41,7 +41,6 @@ class Resolver {
     std::string name;                // the name bound; empty for a glob
     std::vector<std::string> path;   // what it names, as written
     bool absolute = false;           // written with a leading `::`
-    syntax::SpanId span = syntax::kCallSite;
   };
   struct Scope {
     bool module = false;
