@@ -37,4 +37,12 @@ for input in tests/expand/cli/errors/*.rs; do
   "$expand" "$input" > /dev/null 2> "${input%.rs}.stderr" || status=$?
   if [ "$status" -ne 1 ]; then echo "$input: exit code $status, expected 1" >&2; fi
 done
+# tests/expand/cli/warnings/NAME.{stderr,expanded.rs}: the warnings for NAME.rs
+# (exit code 0) and its expansion in the built-in layout.
+for input in tests/expand/cli/warnings/*.rs; do
+  case "$input" in *.expanded.rs) continue ;; esac
+  status=0
+  "$expand" --no-rustfmt "$input" > "${input%.rs}.expanded.rs" 2> "${input%.rs}.stderr" || status=$?
+  if [ "$status" -ne 0 ]; then echo "$input: exit code $status, expected 0" >&2; fi
+done
 git status --short tests/expand

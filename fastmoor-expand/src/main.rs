@@ -9,7 +9,7 @@ use std::ffi::CString;
 use std::os::raw::{c_char, c_int};
 
 extern "C" {
-    fn fastmoor_expand_tool_main(argc: c_int, argv: *mut *mut c_char) -> c_int;
+    fn fastmoor_expand_tool_main(argc: c_int, argv: *mut *mut c_char, version: *const c_char) -> c_int;
 }
 
 /// The argument's bytes as a C string (arguments hold no NUL byte).
@@ -26,9 +26,12 @@ fn main() {
     let mut argv: Vec<*mut c_char> = strings.iter().map(|a| a.as_ptr().cast_mut()).collect();
     argv.push(std::ptr::null_mut());
     let count = c_int::try_from(strings.len()).expect("fewer than 2^31 arguments");
+    // What `--version` prints: this package's version, the one the CMake
+    // build reads from the same manifest.
+    let version = CString::new(env!("CARGO_PKG_VERSION")).expect("a version holds no NUL byte");
     // SAFETY: `argv` holds `count` NUL-terminated strings that outlive the
-    // call, then a null pointer, as a C `main` receives them; the tool only
-    // reads them.
-    let code = unsafe { fastmoor_expand_tool_main(count, argv.as_mut_ptr()) };
+    // call, then a null pointer, as a C `main` receives them, and `version`
+    // a NUL-terminated string that outlives it too; the tool only reads them.
+    let code = unsafe { fastmoor_expand_tool_main(count, argv.as_mut_ptr(), version.as_ptr()) };
     std::process::exit(code);
 }

@@ -1,28 +1,22 @@
 // fastmoor-expand: expands every `#[fastmoor]` item of a file the way the
 // compiler would (the attribute, then the derive it adds), and every
 // `#[pinned_drop]` block, and prints the result laid out by rustfmt when it
-// is on PATH, else by the built-in layout (tools/format.h).
+// is on PATH (tools/rustfmt.h), else by the built-in layout (tools/format.h).
+// This file is the command line; the walk over the file is tools/expand_file.h.
 #include "tools/fastmoor_expand.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
-#include <random>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "pipeline.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
-#include "syntax/print.h"
+#include "tools/expand_file.h"
 #include "tools/format.h"
-#include "syntax/views.h"
-#include "utils/attrs.h"
+#include "tools/rustfmt.h"
 
 using namespace fastmoor;
 using namespace fastmoor::syntax;
@@ -30,82 +24,40 @@ using namespace fastmoor::syntax;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: fastmoor-expand [--item NAME] [--no-rustfmt] FILE.rs\n"
-    "       fastmoor-expand [--item NAME] [--no-rustfmt] -\n"
+    "usage: fastmoor-expand [OPTIONS] FILE.rs\n"
+    "       fastmoor-expand [OPTIONS] -\n"
     "\n"
     "Expands every #[fastmoor] item and #[pinned_drop] block of a Rust source file\n"
     "the way the compiler would, and prints the file with the expansions in place.\n"
+    "Items are found at any depth (modules, function bodies, impl blocks) under the\n"
+    "names the file gives the attributes: `fastmoor::fastmoor`, or a `use` of it.\n"
     "\n"
-    "  FILE.rs       the file to expand; `-` reads it from standard input\n"
-    "  --item NAME   print only the expansion of the #[fastmoor] item NAME\n"
-    "                (and of its #[pinned_drop] block)\n"
-    "  --no-rustfmt  lay the output out with the built-in layout even when\n"
-    "                rustfmt is on PATH\n"
-    "  -h, --help    print this help\n"
+    "  FILE.rs             the file to expand; `-` reads it from standard input\n"
+    "  --item NAME         print only the expansion of the #[fastmoor] item NAME\n"
+    "                      (and of its #[pinned_drop] block), wherever it is nested\n"
+    "  --cfg NAME          `cfg(NAME)` holds; `--cfg 'NAME=\"VALUE\"'`: `cfg(NAME = \"VALUE\")`\n"
+    "                      holds (and other values of NAME do not)\n"
+    "  --features A,B      `feature = \"A\"` and `feature = \"B\"` hold, other features do not\n"
+    "                      (a predicate on a name no option mentions is left as written,\n"
+    "                      with a warning)\n"
+    "  --edition YEAR      the edition rustfmt formats with (2015, 2018, 2021, 2024);\n"
+    "                      by default that of the nearest Cargo.toml above the file\n"
+    "                      (above the current directory for `-`), else 2021\n"
+    "  --no-rustfmt        lay the output out with the built-in layout even when\n"
+    "                      rustfmt is on PATH\n"
+    "  -V, --version       print the version\n"
+    "  -h, --help          print this help\n"
     "\n"
-    "Errors are printed as FILE:LINE:COLUMN: MESSAGE, and the exit code is 1.\n";
+    "Errors are printed as FILE:LINE:COLUMN: MESSAGE, and the exit code is 1;\n"
+    "warnings, where the file alone cannot tell what the compiler expands, as\n"
+    "FILE:LINE:COLUMN: warning: MESSAGE, and the exit code stays 0.\n";
 
 struct Options {
   std::string file;
-  std::optional<std::string> item;
+  tools::ExpandSettings settings;
   bool rustfmt = true;
+  std::string edition;  // empty: the edition of the file's package
 };
-
-// The item without its attribute number `attr_index`, and that attribute's arguments.
-void split_attribute(const Node& item, std::size_t attr_index, TokenStream& args, TokenStream& input) {
-  std::size_t seen = 0;
-  for (const Node& c : item.children) {
-    if (c.kind == NodeKind::Attribute && seen++ == attr_index) {
-      if (syntax::view::Any list = syntax::view::Attribute(c).meta().args()) args = list->token.stream;
-      continue;
-    }
-    print(c, input);
-  }
-}
-
-// Expands an `impl` block carrying `#[pinned_drop]`.
-TokenStream expand_pinned_drop(const Node& item, std::size_t attr_index) {
-  TokenStream args;
-  TokenStream input;
-  split_attribute(item, attr_index, args, input);
-  return pipeline::run_pinned_drop(args, std::move(input));
-}
-
-// Expands one item carrying `#[fastmoor]`: the item as the derive sees it,
-// then the generated code.
-TokenStream expand_item(const Node& item, std::size_t attr_index) {
-  TokenStream args;
-  TokenStream input;
-  split_attribute(item, attr_index, args, input);
-  pipeline::Expansion e = pipeline::expand(args, std::move(input));
-  append(e.item, std::move(e.generated));
-  return std::move(e.item);
-}
-
-// The name of a struct or enum, or of the self type of an `impl ... for Type` block.
-std::string item_name(const Node& item) {
-  bool next = false;
-  for (const Node& c : item.children) {
-    if (item.kind == NodeKind::ItemImpl) {
-      if (next && !c.is_token()) {
-        // The last path segment of the self type.
-        const Node* n = &c;
-        while (n && n->kind != NodeKind::Path) n = n->children.empty() ? nullptr : &n->children[0];
-        if (!n) return {};
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-          if (it->kind == NodeKind::PathSegment && !it->children.empty() && it->children[0].is_token())
-            return std::string(unraw(it->children[0].token.text));
-        return {};
-      }
-      if (c.is_ident("for")) next = true;
-    } else if (c.is_ident("struct") || c.is_ident("enum") || c.is_ident("union")) {
-      next = true;
-    } else if (next && c.is_token() && c.token.is_ident()) {
-      return std::string(unraw(c.token.text));
-    }
-  }
-  return {};
-}
 
 // Where a span points, as `FILE:LINE:COLUMN`.
 std::string position(const std::string& file, const LexResult& lexed, SpanId span, SpanId fallback) {
@@ -117,31 +69,6 @@ std::string position(const std::string& file, const LexResult& lexed, SpanId spa
     column = lexed.spans[span].column;
   }
   return file + ":" + std::to_string(line) + ":" + std::to_string(column);
-}
-
-// The text of a string literal token.
-std::string unquote(const std::string& lit) {
-  std::string out;
-  for (std::size_t i = 1; i + 1 < lit.size(); ++i) {
-    if (lit[i] == '\\' && i + 2 < lit.size()) {
-      ++i;
-      out += lit[i] == 'n' ? '\n' : lit[i];
-    } else {
-      out += lit[i];
-    }
-  }
-  return out;
-}
-
-// The first `compile_error!` an expansion holds (the macros report a user's
-// mistake that way): its span and message.
-std::optional<std::pair<SpanId, std::string>> find_error(const TokenStream& tokens) {
-  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-    if (tokens[i].is_ident("compile_error") && tokens[i + 1].is_punct('!') && tokens[i + 2].is_group() &&
-        !tokens[i + 2].stream.empty() && tokens[i + 2].stream[0].is_literal())
-      return std::make_pair(tokens[i].span, unquote(tokens[i + 2].stream[0].text));
-  }
-  return std::nullopt;
 }
 
 // The byte offset as `FILE:LINE:COLUMN`.
@@ -159,80 +86,48 @@ std::string offset_position(const std::string& file, const std::string& text, st
   return file + ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
-// rustfmt's path when PATH holds it.
-std::optional<std::filesystem::path> find_rustfmt() {
-  const char* path = std::getenv("PATH");
-  if (!path) return std::nullopt;
-#ifdef _WIN32
-  const char sep = ';';
-  const char* names[] = {"rustfmt.exe"};
-#else
-  const char sep = ':';
-  const char* names[] = {"rustfmt"};
-#endif
-  std::string all = path;
-  std::size_t start = 0;
-  while (start <= all.size()) {
-    std::size_t end = all.find(sep, start);
-    if (end == std::string::npos) end = all.size();
-    std::string dir = all.substr(start, end - start);
-    if (!dir.empty()) {
-      for (const char* name : names) {
-        std::error_code ec;
-        std::filesystem::path candidate = std::filesystem::path(dir) / name;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-      }
-    }
-    start = end + 1;
-  }
-  return std::nullopt;
-}
-
-// `text` formatted by rustfmt, or nothing when it fails.
-std::optional<std::string> run_rustfmt(const std::filesystem::path& rustfmt, const std::string& text) {
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  if (ec) return std::nullopt;
-  std::mt19937_64 rng(std::random_device{}() ^
-                      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::path file = dir / ("fastmoor-expand-" + std::to_string(rng()) + ".rs");
-  {
-    std::ofstream out(file, std::ios::binary);
-    if (!out) return std::nullopt;
-    out << text;
-    if (!out) return std::nullopt;
-  }
-#ifdef _WIN32
-  std::string command = "\"\"" + rustfmt.string() + "\" --edition 2021 --quiet \"" + file.string() + "\" 2>NUL\"";
-#else
-  std::string command = "'" + rustfmt.string() + "' --edition 2021 --quiet '" + file.string() + "' 2>/dev/null";
-#endif
-  int status = std::system(command.c_str());
-  std::optional<std::string> result;
-  if (status == 0) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (in) result = buf.str();
-  }
-  std::filesystem::remove(file, ec);
-  return result;
-}
-
-int run(int argc, char** argv) {
+int run(int argc, char** argv, const char* version) {
   Options opts;
   bool have_file = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    // `--name VALUE` or `--name=VALUE`.
+    auto value = [&](const char* name, std::string& out) {
+      std::string flag = name;
+      if (arg == flag && i + 1 < argc) {
+        out = argv[++i];
+        return true;
+      }
+      if (arg.rfind(flag + "=", 0) == 0) {
+        out = arg.substr(flag.size() + 1);
+        return true;
+      }
+      return false;
+    };
+    std::string v;
     if (arg == "-h" || arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "-V" || arg == "--version") {
+      std::printf("fastmoor-expand %s\n", version);
+      return 0;
     } else if (arg == "--no-rustfmt") {
       opts.rustfmt = false;
-    } else if (arg == "--item" && i + 1 < argc) {
-      opts.item = argv[++i];
-    } else if (arg.rfind("--item=", 0) == 0) {
-      opts.item = arg.substr(7);
+    } else if (value("--item", v)) {
+      opts.settings.item = v;
+    } else if (value("--cfg", v)) {
+      if (!opts.settings.cfg.add_cfg(v)) {
+        std::fprintf(stderr, "fastmoor-expand: `--cfg %s`: expected NAME or NAME=\"VALUE\"\n", v.c_str());
+        return 2;
+      }
+    } else if (value("--features", v)) {
+      opts.settings.cfg.add_features(v);
+    } else if (value("--edition", v)) {
+      if (!tools::is_edition(v)) {
+        std::fprintf(stderr, "fastmoor-expand: `--edition %s`: expected 2015, 2018, 2021 or 2024\n", v.c_str());
+        return 2;
+      }
+      opts.edition = v;
     } else if ((arg == "-" || arg.empty() || arg[0] != '-') && !have_file) {
       opts.file = arg;
       have_file = true;
@@ -272,51 +167,32 @@ int run(int argc, char** argv) {
     return 1;
   }
 
-  TokenStream out;
-  int errors = 0;
-  bool found_item = false;
-  for (const Node& item : file.value().children) {
-    std::size_t index = 0;
-    const char* found = nullptr;
-    if (item.kind != NodeKind::Attribute) {
-      for (const Node& c : item.children) {
-        if (c.kind != NodeKind::Attribute) continue;
-        for (const char* attr : {"fastmoor", "pinned_drop"})
-          if (utils::path_is_ident(utils::attr_path(c), attr)) found = attr;
-        if (found) break;
-        ++index;
-      }
-    }
-    bool wanted = !opts.item || (found && item_name(item) == *opts.item);
-    if (!wanted) continue;
-    if (!found) {
-      print(item, out);
-      continue;
-    }
-    TokenStream expanded =
-        std::string(found) == "fastmoor" ? expand_item(item, index) : expand_pinned_drop(item, index);
-    if (auto error = find_error(expanded)) {
-      std::fprintf(stderr, "%s: %s\n", position(name, lexed, error->first, item.first_span()).c_str(),
-                   error->second.c_str());
-      ++errors;
-      continue;
-    }
-    if (std::string(found) == "fastmoor") found_item = true;
-    append(out, expanded);
-  }
-  if (errors) return 1;
-  if (opts.item && !found_item) {
-    std::fprintf(stderr, "%s:1:1: no #[fastmoor] item named `%s`\n", name.c_str(), opts.item->c_str());
+  tools::FileExpansion expansion = tools::expand_file(std::move(file.value()), opts.settings);
+  for (const tools::Diagnostic& d : expansion.diagnostics)
+    std::fprintf(stderr, "%s: %s%s\n", position(name, lexed, d.span, d.fallback).c_str(), d.warning ? "warning: " : "",
+                 d.message.c_str());
+  if (expansion.errors) return 1;
+  if (opts.settings.item && !expansion.found_item) {
+    std::fprintf(stderr, "%s:1:1: no #[fastmoor] item named `%s`\n", name.c_str(), opts.settings.item->c_str());
     return 1;
   }
 
-  std::string result = tools::format(out);
+  std::string result = tools::format(expansion.tokens);
   if (opts.rustfmt) {
-    if (auto rustfmt = find_rustfmt()) {
-      if (auto formatted = run_rustfmt(*rustfmt, result)) {
+    if (auto rustfmt = tools::find_rustfmt()) {
+      std::string edition = opts.edition;
+      if (edition.empty()) {
+        std::error_code ec;
+        std::filesystem::path dir = opts.file == "-" ? std::filesystem::current_path(ec)
+                                                     : std::filesystem::path(opts.file).parent_path();
+        if (dir.empty()) dir = ".";
+        edition = tools::edition_for(dir);
+      }
+      if (auto formatted = tools::run_rustfmt(*rustfmt, result, edition)) {
         result = *formatted;
       } else {
-        std::fputs("fastmoor-expand: rustfmt failed; the built-in layout follows\n", stderr);
+        std::fprintf(stderr, "fastmoor-expand: rustfmt failed (edition %s); the built-in layout follows\n",
+                     edition.c_str());
       }
     }
   }
@@ -327,9 +203,9 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-extern "C" int fastmoor_expand_tool_main(int argc, char** argv) {
+extern "C" int fastmoor_expand_tool_main(int argc, char** argv, const char* version) {
   try {
-    return run(argc, argv);
+    return run(argc, argv, version);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fastmoor-expand: %s\n", e.what());
   } catch (...) {

@@ -3,5 +3,6 @@
 #pragma once
 
 // Runs `fastmoor-expand` with the program's arguments; returns the exit code.
-// Never throws.
-extern "C" int fastmoor_expand_tool_main(int argc, char** argv);
+// `version` is what `--version` prints: the package version of
+// fastmoor-expand/Cargo.toml, handed in by each build. Never throws.
+extern "C" int fastmoor_expand_tool_main(int argc, char** argv, const char* version);

@@ -353,6 +353,18 @@ class TreeLayout {
           return;
         }
         break;
+      case NodeKind::TypeRef:
+      case NodeKind::TypePtr:
+      case NodeKind::ExprReference:
+      case NodeKind::ExprUnary:
+        // A prefix operator hugs its operand even where a binary one could
+        // stand: `pub(super) &'a T`, `(a) & b` is another node.
+        if (!n.children.empty() && n.children[0].is_token() && n.children[0].token.is_punct()) {
+          out_.token(n.children[0].token, kGlueAfter);
+          children(n, 1, n.children.size());
+          return;
+        }
+        break;
       case NodeKind::Path:
         // A leading `::` keeps its space: `impl<T> ::path`, `-> ::path`.
         if (n.children.size() > 1 && n.children[0].is_punct(':')) {
