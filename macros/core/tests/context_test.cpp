@@ -172,7 +172,7 @@ TEST(Context, DeriveIsSilentOnItemsThatDoNotParse) {
   Source rejected("#[pin(__private())] struct S {}");
   EXPECT_TRUE(testing::same_tokens_as(
       expand_derive(rejected.tokens()),
-      "compile_error!{\"#[fastmoor] attribute may not be used on structs with zero fields\"}"));
+      testing::rendered_error("\"#[fastmoor] attribute may not be used on structs with zero fields\"")));
 }
 
 }  // namespace

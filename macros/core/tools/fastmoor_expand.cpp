@@ -136,12 +136,10 @@ std::string unquote(const std::string& lit) {
 // The first `compile_error!` an expansion holds (the macros report a user's
 // mistake that way): its span and message.
 std::optional<std::pair<SpanId, std::string>> find_error(const TokenStream& tokens) {
-  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-    if (tokens[i].is_ident("compile_error") && tokens[i + 1].is_punct('!') && tokens[i + 2].is_group() &&
-        !tokens[i + 2].stream.empty() && tokens[i + 2].stream[0].is_literal())
-      return std::make_pair(tokens[i].span, unquote(tokens[i + 2].stream[0].text));
-  }
-  return std::nullopt;
+  // Nested: the error stands inside a `const _` block.
+  RenderedError e = find_compile_error(tokens);
+  if (!e.name) return std::nullopt;
+  return std::make_pair(e.name->span, unquote(e.message->text));
 }
 
 // The byte offset as `FILE:LINE:COLUMN`.

@@ -1,5 +1,10 @@
 #include "syntax/error.h"
 
+#include <utility>
+#include <vector>
+
+#include "syntax/quote.h"
+
 namespace fastmoor::syntax {
 
 SyntaxError error_at(SpanId span, Diag d, std::initializer_list<std::string_view> args) {
@@ -21,23 +26,44 @@ TokenStream to_compile_error(const SyntaxError& e) {
     lit += c;
   }
   lit += '"';
-  // The macro is named without a path. `::core::compile_error!` is "cannot find
-  // `core` in the crate root" in a 2015 crate (its tokens carry the user's
-  // spans, hence the user's edition, and such a crate has only `std` at its
-  // root); `::std::` fails in `no_std` crates; `core::compile_error!` fails
-  // under `#![no_implicit_prelude]` and wherever a module named `core` is in
-  // scope; `::fastmoor::__private::` fails in a 2015 crate that reaches the
-  // runtime through the extern prelude, without `extern crate fastmoor;`; and
-  // a proc macro has no `$crate`. The bare name resolves to the builtin in
-  // every edition, with or without `std` or the implicit prelude. Only a
-  // user's own macro named `compile_error` in scope would take its place.
-  TokenStream out;
-  out.push_back(make_ident("compile_error", e.start));
-  out.push_back(make_punct('!', Spacing::Alone, e.start));
-  TokenStream inside;
-  inside.push_back(make_literal(std::move(lit), e.end));
-  out.push_back(make_group(Delimiter::Brace, std::move(inside), e.end));
-  return out;
+  // The builtin is reached through a crate of the anonymous block's own:
+  // `extern crate core` resolves in every edition, in `no_std` crates and
+  // under `#![no_implicit_prelude]`, and the block's own name shadows any item,
+  // module (a user's `mod core`) or macro (`macro_rules! compile_error`) that
+  // the bare name or `core::` would find. (`::core::` names nothing at a 2015
+  // crate's root, `::std::` nothing in a `no_std` one, and a proc macro has no
+  // `$crate`.) Every error is emitted in item position, so an item it is.
+  // The path and `!` carry the start span, the braces and the message the end
+  // span, so rustc underlines from the first to the last.
+  TokenStream body;
+  body.push_back(make_literal(std::move(lit), e.end));
+  TokenStream group{make_group(Delimiter::Brace, std::move(body), e.end)};
+  return FM_QUOTE(
+      "const _: () = {"
+      "    #[allow(unused_extern_crates)]"
+      "    extern crate core as __fastmoor_core;"
+      "    __fastmoor_core::compile_error! #body"
+      "};",
+      e.start, {"body", std::move(group)});
+}
+
+RenderedError find_compile_error(const TokenStream& tokens) {
+  // Iterative, depth first in source order: outputs may nest deeply.
+  std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&tokens, 0}};
+  while (!stack.empty()) {
+    auto& [stream, i] = stack.back();
+    if (i >= stream->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenStream& s = *stream;
+    const TokenTree& t = s[i++];
+    if (t.is_ident("compile_error") && i + 1 < s.size() && s[i].is_punct('!') && s[i + 1].is_group() &&
+        s[i + 1].stream.size() == 1 && s[i + 1].stream[0].is_literal())
+      return RenderedError{&t, &s[i + 1].stream[0]};
+    if (t.is_group()) stack.emplace_back(&t.stream, 0);
+  }
+  return RenderedError{};
 }
 
 void unreachable() { throw InternalError("internal error: entered unreachable code"); }

@@ -35,6 +35,14 @@ SyntaxError error_spanning(SpanId start, SpanId end, Diag d, std::initializer_li
 // braces and the message the end span, so rustc underlines the whole range.
 TokenStream to_compile_error(const SyntaxError& e);
 
+// The first error that `to_compile_error` rendered in `tokens`, searched depth
+// first: its `compile_error` name and its message literal (both null if none).
+struct RenderedError {
+  const TokenTree* name = nullptr;
+  const TokenTree* message = nullptr;
+};
+RenderedError find_compile_error(const TokenStream& tokens);
+
 // A condition that validation already excluded failed: a bug, never user input.
 class InternalError : public std::exception {
  public:
