@@ -17,7 +17,7 @@ pub unsafe trait UnsafeUnpin {}
 pub mod __private {
     use core::mem::ManuallyDrop;
 
-    pub use core::marker::{PhantomData, PhantomPinned, Unpin};
+    pub use core::marker::{PhantomData, PhantomPinned, Sized, Unpin};
     pub use core::ops::Drop;
     pub use core::pin::Pin;
     pub use core::ptr;
@@ -97,6 +97,36 @@ pub mod __private {
     /// field type does not turn that default into `'pin`.
     #[allow(type_alias_bounds)]
     pub type ObjectLifetimeDefault<T: ?Sized> = T;
+
+    /// Implemented only for `T` itself. The generated code requires it of each
+    /// field type that it copies, macro and all, into its own block, where the
+    /// macro expands again and might name another type: a copy that differs
+    /// from the field would make `Unpin` or a pinned projection lie.
+    #[diagnostic::on_unimplemented(
+        message = "the field type `{Self}` becomes `{T}` inside the code that `#[fastmoor]` generates",
+        label = "a macro in this field's type expands to another type inside `#[fastmoor]`'s generated block",
+        note = "the generated code copies the field's type, and a macro in it expands again where other names \
+                are in scope (the block's own `_fastmoor` and generated types); write the type without the \
+                macro, or make the macro name the type by a path that means the same everywhere"
+    )]
+    pub trait SameType<T: ?Sized> {}
+
+    #[diagnostic::do_not_recommend]
+    impl<T: ?Sized> SameType<T> for T {}
+
+    /// Compiles only when the two referents are of one type. Both are inferred
+    /// from the arguments, which are not coerced (their types are unknown
+    /// until then), so the check is exact.
+    #[inline(always)]
+    pub fn assert_same_type<T: ?Sized + SameType<U>, U: ?Sized>(_: &T, _: &U) {}
+
+    /// `PhantomData` of the referent's type: the owned projection's copy of a
+    /// pinned field's type.
+    #[must_use]
+    #[inline(always)]
+    pub fn phantom_of<T: ?Sized>(_: &T) -> PhantomData<T> {
+        PhantomData
+    }
 
     /// Always `Unpin`: it carries the item's type parameters into the hidden
     /// struct of the conditional `Unpin` implementation without letting

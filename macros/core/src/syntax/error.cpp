@@ -33,6 +33,11 @@ TokenStream to_compile_error(const SyntaxError& e) {
   // the bare name or `core::` would find. (`::core::` names nothing at a 2015
   // crate's root, `::std::` nothing in a `no_std` one, and a proc macro has no
   // `$crate`.) Every error is emitted in item position, so an item it is.
+  // (Resolving `::core` at the mixed site instead would make rustc report
+  // the error as one inside a macro, at the first token only. The price of
+  // the block: rustc no longer takes a failed macro among the module's items
+  // as a reason to keep quiet about unresolved names, so the uses of an item
+  // that `#[fastmoor]` removed on an error are reported too.)
   // The path and `!` carry the start span, the braces and the message the end
   // span, so rustc underlines from the first to the last.
   TokenStream body;
