@@ -98,27 +98,28 @@ pub mod __private {
     #[allow(type_alias_bounds)]
     pub type ObjectLifetimeDefault<T: ?Sized> = T;
 
-    /// Implemented only for `T` itself. The generated code requires it of each
-    /// field type that it copies, macro and all, into its own block, where the
-    /// macro expands again and might name another type: a copy that differs
-    /// from the field would make `Unpin` or a pinned projection lie.
+    /// Implemented only for a pair of references to one type. The generated
+    /// code requires it of a field and of each copy of the field's type that
+    /// it makes, macro and all, in its own block, where the macro expands
+    /// again and might name another type: a copy that differs from the field
+    /// would make `Unpin` or a pinned projection lie.
     #[diagnostic::on_unimplemented(
-        message = "the field type `{Self}` becomes `{T}` inside the code that `#[fastmoor]` generates",
-        label = "a macro in this field's type expands to another type inside `#[fastmoor]`'s generated block",
+        message = "a macro in a field's type names another type inside the code that `#[fastmoor]` generates",
+        label = "the field, and the copy of its type in the generated code: `{Self}`",
         note = "the generated code copies the field's type, and a macro in it expands again where other names \
-                are in scope (the block's own `_fastmoor` and generated types); write the type without the \
-                macro, or make the macro name the type by a path that means the same everywhere"
+                are in scope (the block's own `_fastmoor_`, generated types, `Self`); write the type without \
+                the macro, or make the macro name the type by a path that means the same everywhere"
     )]
-    pub trait SameType<T: ?Sized> {}
+    pub trait SameType {}
 
     #[diagnostic::do_not_recommend]
-    impl<T: ?Sized> SameType<T> for T {}
+    impl<T: ?Sized> SameType for (&T, &T) {}
 
-    /// Compiles only when the two referents are of one type. Both are inferred
-    /// from the arguments, which are not coerced (their types are unknown
-    /// until then), so the check is exact.
+    /// Compiles only when the pair refers to one type twice. The pair's type
+    /// is the tuple expression's own, known before the bound is checked: no
+    /// coercion, and no inference from the bound, can make the two agree.
     #[inline(always)]
-    pub fn assert_same_type<T: ?Sized + SameType<U>, U: ?Sized>(_: &T, _: &U) {}
+    pub fn assert_same_type<P: SameType>(_: P) {}
 
     /// `PhantomData` of the referent's type: the owned projection's copy of a
     /// pinned field's type.

@@ -43,9 +43,12 @@ struct ProofState {
   bool every_variant_listed = true;
 };
 
-void assert_same(TokenStream& out, const TokenStream& field, const TokenStream& copy) {
-  FM_QUOTE_INTO(out, "_fastmoor::__private::assert_same_type(#field, #copy);", kCallSite, {"field", field},
-                {"copy", copy});
+// `assert_same_type((field, copy));`, the pair's parentheses at the field's
+// type: rustc reports an unmet bound at the argument, so there.
+void assert_same(TokenStream& out, SpanId at, const TokenStream& field, const TokenStream& copy) {
+  TokenStream pair_inside = FM_QUOTE("#field, #copy", kCallSite, {"field", field}, {"copy", copy});
+  TokenStream pair{make_group(Delimiter::Parenthesis, std::move(pair_inside), at)};
+  FM_QUOTE_INTO(out, "_fastmoor::__private::assert_same_type(#pair);", kCallSite, {"pair", std::move(pair)});
 }
 
 // Appends the arm (or, for a struct, the one arm) that checks the copies of
@@ -61,6 +64,7 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
       bool pinned = pin.value().has_value();
       std::size_t hidden = pinned ? st.pinned_index++ : 0;
       if (!type_has_macro(*field.ty())) continue;
+      SpanId at = field.ty()->first_span();
 
       TokenStream member;
       if (view::Any name = field.name())
@@ -72,22 +76,22 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
       if (st.copies.unpin && pinned) {
         TokenStream copy = FM_QUOTE("&$__unpin.#field", kCallSite,
                                     {"field", TokenStream{make_ident("__field" + std::to_string(hidden))}});
-        assert_same(checks, binding, copy);
+        assert_same(checks, at, binding, copy);
         st.used.unpin = true;
       }
       if (st.copies.mut_proj) {
-        assert_same(checks, binding, FM_QUOTE("&*$__proj.#member", kCallSite, {"member", member}));
+        assert_same(checks, at, binding, FM_QUOTE("&*$__proj.#member", kCallSite, {"member", member}));
         st.used.mut_proj = true;
       }
       if (st.copies.ref_proj) {
-        assert_same(checks, binding, FM_QUOTE("&*$__proj_ref.#member", kCallSite, {"member", member}));
+        assert_same(checks, at, binding, FM_QUOTE("&*$__proj_ref.#member", kCallSite, {"member", member}));
         st.used.ref_proj = true;
       }
       if (st.copies.owned) {
         // A pinned field's copy is `PhantomData<#ty>`.
         TokenStream field_side =
             pinned ? FM_QUOTE("&_fastmoor::__private::phantom_of(#binding)", kCallSite, {"binding", binding}) : binding;
-        assert_same(checks, field_side, FM_QUOTE("&$__own.#member", kCallSite, {"member", member}));
+        assert_same(checks, at, field_side, FM_QUOTE("&$__own.#member", kCallSite, {"member", member}));
         st.used.owned = true;
       }
     }

@@ -9,9 +9,11 @@
 // (a module `_fastmoor` of the user's that the block shadows, a generated
 // type, `Self`). A type that changed would make `Unpin` or a pinned
 // projection lie about the field, so every copied type with a macro in it is
-// checked against the field: a function, never called, unifies each copy
-// with the field's type as the item declares it, exactly (inference, no
-// coercion), and requires the two to be one type.
+// checked against the field: a function, never called, pairs a reference to
+// the field (of its type as the item declares it) with one to each copy, and
+// requires the pair's two referents to be one type. The pair is a tuple
+// expression whose type is known before the bound is checked, so neither a
+// coercion nor inference from the bound can make two types agree.
 #pragma once
 
 #include "fastmoor/derive/context.h"
