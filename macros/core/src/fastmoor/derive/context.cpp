@@ -114,7 +114,10 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
     return error_at(own->span, Diag::NameSameAsType, {own->text});
 
   std::string lifetime_name = "'pin";
-  utils::determine_lifetime_name(lifetime_name, *cx.orig.generics, *cx.orig.where_clause);
+  const Node* data = item.kind == NodeKind::ItemStruct ? view::ItemStruct(item).fields().node()
+                     : item.kind == NodeKind::ItemEnum ? view::ItemEnum(item).body().node()
+                                                       : nullptr;
+  utils::determine_lifetime_name(lifetime_name, *cx.orig.generics, *cx.orig.where_clause, data);
   Node lifetime = utils::make_lifetime(lifetime_name, kCallSite);
 
   TokenStream orig_type_args = type_generics(*cx.orig.generics);
