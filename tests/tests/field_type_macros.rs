@@ -72,23 +72,23 @@ fn a_pinned_field_through_a_macro_keeps_its_type() {
     assert_unpin::<Tuple<u8>>();
     assert_unpin::<E<u8>>();
 
-    let mut w = Box::pin(W { pinned: PhantomPinned });
-    let _: Pin<&mut PhantomPinned> = w.as_mut().project().pinned;
+    let mut whole = Box::pin(W { pinned: PhantomPinned });
+    let _: Pin<&mut PhantomPinned> = whole.as_mut().project().pinned;
 
-    let mut u = Box::pin(Unnamed { pinned: 1_u8, unpinned: 2, hidden: _fastmoor::X });
-    let p = u.as_mut().project();
-    let _: Pin<&mut u8> = p.pinned;
-    *p.unpinned += 1;
-    let _: &mut _fastmoor::X = p.hidden;
-    let owned = u.as_mut().project_replace(Unnamed { pinned: 5, unpinned: 6, hidden: _fastmoor::X });
+    let mut unnamed = Box::pin(Unnamed { pinned: 1_u8, unpinned: 2, hidden: _fastmoor::X });
+    let proj = unnamed.as_mut().project();
+    let _: Pin<&mut u8> = proj.pinned;
+    *proj.unpinned += 1;
+    let _: &mut _fastmoor::X = proj.hidden;
+    let owned = unnamed.as_mut().project_replace(Unnamed { pinned: 5, unpinned: 6, hidden: _fastmoor::X });
     assert_eq!(owned.unpinned, 3);
-    assert_eq!(u.as_ref().project_ref().unpinned, &6);
+    assert_eq!(unnamed.as_ref().project_ref().unpinned, &6);
 
-    let mut t = Box::pin(Tuple(PhantomPinned, _fastmoor::X));
-    let _: Pin<&mut PhantomPinned> = t.as_mut().project().0;
+    let mut tuple = Box::pin(Tuple(PhantomPinned, _fastmoor::X));
+    let _: Pin<&mut PhantomPinned> = tuple.as_mut().project().0;
 
-    let mut e = Box::pin(E::B { pinned: 7_u8, hidden: _fastmoor::X });
-    match e.as_mut().project() {
+    let mut var = Box::pin(E::B { pinned: 7_u8, hidden: _fastmoor::X });
+    match var.as_mut().project() {
         EProj::B { pinned, hidden: _ } => assert_eq!(*pinned, 7),
         EProj::A(_) | EProj::C(_) => unreachable!(),
     }

@@ -353,19 +353,19 @@ fn same(x: &u8) -> &u8 {
 
 #[test]
 fn raw_and_higher_ranked_pin_lifetimes() {
-    let (x, y) = (1_u8, 2_u8);
-    let mut r = pin!(RawPin { first: &x, second: &y });
-    let p = r.as_mut().project();
-    assert_eq!((**p.first, **p.second), (1, 2));
-    let owned = r.as_mut().project_replace(RawPin { first: &y, second: &x });
+    let (one, two) = (1_u8, 2_u8);
+    let mut raw = pin!(RawPin { first: &one, second: &two });
+    let proj = raw.as_mut().project();
+    assert_eq!((**proj.first, **proj.second), (1, 2));
+    let owned = raw.as_mut().project_replace(RawPin { first: &two, second: &one });
     assert_eq!(*owned.second, 2);
-    let mut b = pin!(Binder::A { pinned: same, unpinned: same });
-    let BinderProj::A { pinned, unpinned } = b.as_mut().project();
-    assert_eq!(((*pinned)(&x), (*unpinned)(&y)), (&1, &2));
-    let mut s = pin!(BinderStruct(Box::new(same), |_| {}));
-    let p = s.as_mut().project();
-    assert_eq!((*p.0)(&x), &1);
-    (*p.1)(&y);
+    let mut binder = pin!(Binder::A { pinned: same, unpinned: same });
+    let BinderProj::A { pinned, unpinned } = binder.as_mut().project();
+    assert_eq!(((*pinned)(&one), (*unpinned)(&two)), (&1, &2));
+    let mut tuple = pin!(BinderStruct(Box::new(same), |_| {}));
+    let proj = tuple.as_mut().project();
+    assert_eq!((*proj.0)(&one), &1);
+    (*proj.1)(&two);
 }
 
 #[fastmoor(project = WhereProj, project_ref = WhereProjRef)]
