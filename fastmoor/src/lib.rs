@@ -118,13 +118,13 @@ pub mod __private {
     /// Compiles only when the pair refers to one type twice. The pair's type
     /// is the tuple expression's own, known before the bound is checked: no
     /// coercion, and no inference from the bound, can make the two agree.
-    #[inline(always)]
+    #[inline]
     pub fn assert_same_type<P: SameType>(_: P) {}
 
     /// `PhantomData` of the referent's type: the owned projection's copy of a
     /// pinned field's type.
     #[must_use]
-    #[inline(always)]
+    #[inline]
     pub fn phantom_of<T: ?Sized>(_: &T) -> PhantomData<T> {
         PhantomData
     }

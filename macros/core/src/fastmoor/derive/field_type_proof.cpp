@@ -71,29 +71,35 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
         member.push_back(name->token);
       else
         member.push_back(make_literal(std::to_string(position)));
-      TokenStream binding{make_ident("__field_ty" + std::to_string(st.binding_index++), mixed_site(kCallSite))};
-      FM_QUOTE_INTO(pattern, "#member: #binding,", kCallSite, {"member", member}, {"binding", binding});
+      TokenStream binding{make_ident("__field_ty" + std::to_string(st.binding_index), mixed_site(kCallSite))};
+      TokenStream field_checks;
       if (st.copies.unpin && pinned) {
         TokenStream copy = FM_QUOTE("&$__unpin.#field", kCallSite,
                                     {"field", TokenStream{make_ident("__field" + std::to_string(hidden))}});
-        assert_same(checks, at, binding, copy);
+        assert_same(field_checks, at, binding, copy);
         st.used.unpin = true;
       }
       if (st.copies.mut_proj) {
-        assert_same(checks, at, binding, FM_QUOTE("&*$__proj.#member", kCallSite, {"member", member}));
+        assert_same(field_checks, at, binding, FM_QUOTE("&*$__proj.#member", kCallSite, {"member", member}));
         st.used.mut_proj = true;
       }
       if (st.copies.ref_proj) {
-        assert_same(checks, at, binding, FM_QUOTE("&*$__proj_ref.#member", kCallSite, {"member", member}));
+        assert_same(field_checks, at, binding, FM_QUOTE("&*$__proj_ref.#member", kCallSite, {"member", member}));
         st.used.ref_proj = true;
       }
       if (st.copies.owned) {
         // A pinned field's copy is `PhantomData<#ty>`.
         TokenStream field_side =
             pinned ? FM_QUOTE("&_fastmoor::__private::phantom_of(#binding)", kCallSite, {"binding", binding}) : binding;
-        assert_same(checks, at, field_side, FM_QUOTE("&$__own.#member", kCallSite, {"member", member}));
+        assert_same(field_checks, at, field_side, FM_QUOTE("&$__own.#member", kCallSite, {"member", member}));
         st.used.owned = true;
       }
+      // A field without a copy in the block (an enum's unpinned field) is
+      // not bound: the binding would go unused.
+      if (field_checks.empty()) continue;
+      ++st.binding_index;
+      FM_QUOTE_INTO(pattern, "#member: #binding,", kCallSite, {"member", member}, {"binding", binding});
+      append(checks, std::move(field_checks));
     }
   }
   if (checks.empty()) {
