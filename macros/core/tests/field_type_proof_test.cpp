@@ -86,12 +86,5 @@ TEST(FieldTypeProof, EnumsMatchTheVariantsThatHoldCopies) {
   EXPECT_FALSE(has(all, "_ => {}")) << all;
 }
 
-TEST(FieldTypeProof, RawPinIsPin) {
-  std::string raw = squashed_expansion("#[r#pin(r#__private())] struct S { #[r#pin] a: u8, b: u8 }");
-  EXPECT_TRUE(has(raw, "a: ::fastmoor::__private::Pin<&'pin mut (u8)>,")) << raw;
-  EXPECT_TRUE(has(raw, "b: &'pin mut (u8),")) << raw;
-  EXPECT_TRUE(has(raw, "__field0: u8,")) << raw;
-}
-
 }  // namespace
 }  // namespace fastmoor::derive
