@@ -1,5 +1,5 @@
 // On an error the attribute emits the error alone and the item is removed;
-// rustc reports nothing more at the uses of the item.
+// rustc then reports the uses of the removed item as unresolved, after it.
 use fastmoor::fastmoor;
 
 #[fastmoor]
