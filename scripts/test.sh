@@ -71,7 +71,7 @@ bash scripts/check-snapshots.sh
 expand_cargo=(--manifest-path tests/expand/Cargo.toml --target-dir target/expand)
 echo "== clippy on generated code"
 if cargo clippy --version >/dev/null 2>&1; then
-  cargo clippy --quiet -p fastmoor-tests --no-deps "${memcheck_args[@]}" --test ui_generated_code --test enum_method_names -- \
+  cargo clippy --quiet -p fastmoor-tests --no-deps "${memcheck_args[@]}" --test ui_generated_code --test enum_method_names --test field_type_macros --test raw_attribute_names -- \
     -D warnings -D clippy::all -D clippy::pedantic
   cargo clippy --quiet "${expand_cargo[@]}" --no-deps -- -D warnings -D clippy::all -D clippy::pedantic
   # And under the pedantic and restriction groups, in a fixture whose

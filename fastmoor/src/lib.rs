@@ -22,7 +22,7 @@ pub mod mistakes {}
 pub mod __private {
     use core::mem::ManuallyDrop;
 
-    pub use core::marker::{PhantomData, PhantomPinned, Unpin};
+    pub use core::marker::{PhantomData, PhantomPinned, Sized, Unpin};
     pub use core::ops::Drop;
     pub use core::pin::Pin;
     pub use core::ptr;
@@ -118,6 +118,37 @@ pub mod __private {
     /// field type does not turn that default into `'pin`.
     #[allow(type_alias_bounds)]
     pub type ObjectLifetimeDefault<T: ?Sized> = T;
+
+    /// Implemented only for a pair of references to one type. The generated
+    /// code requires it of a field and of each copy of the field's type that
+    /// it makes, macro and all, in its own block, where the macro expands
+    /// again and might name another type: a copy that differs from the field
+    /// would make `Unpin` or a pinned projection lie.
+    #[diagnostic::on_unimplemented(
+        message = "a macro in a field's type names another type inside the code that `#[fastmoor]` generates",
+        label = "the field, and the copy of its type in the generated code: `{Self}`",
+        note = "the generated code copies the field's type, and a macro in it expands again where other names \
+                are in scope (the block's own `_fastmoor_`, generated types, `Self`); write the type without \
+                the macro, or make the macro name the type by a path that means the same everywhere"
+    )]
+    pub trait SameType {}
+
+    #[diagnostic::do_not_recommend]
+    impl<T: ?Sized> SameType for (&T, &T) {}
+
+    /// Compiles only when the pair refers to one type twice. The pair's type
+    /// is the tuple expression's own, known before the bound is checked: no
+    /// coercion, and no inference from the bound, can make the two agree.
+    #[inline]
+    pub fn assert_same_type<P: SameType>(_: P) {}
+
+    /// `PhantomData` of the referent's type: the owned projection's copy of a
+    /// pinned field's type.
+    #[must_use]
+    #[inline]
+    pub fn phantom_of<T: ?Sized>(_: &T) -> PhantomData<T> {
+        PhantomData
+    }
 
     /// Always `Unpin`: it carries the item's type parameters into the hidden
     /// struct of the conditional `Unpin` implementation without letting

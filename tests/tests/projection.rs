@@ -326,6 +326,48 @@ fn item_declaring_pin_lifetimes() {
     assert_eq!((*first, *second), ("x", "y"));
 }
 
+/// `'pin` written raw is `'pin` to rustc, and a binder in a field type
+/// declares it inside that type: the projection picks another name for both.
+#[fastmoor(project_replace)]
+struct RawPin<'r#pin, T> {
+    #[pin]
+    first: &'r#pin T,
+    second: &'pin T,
+}
+
+#[fastmoor(project = BinderProj, project_replace = BinderOwn)]
+enum Binder {
+    A {
+        #[pin]
+        pinned: for<'pin> fn(&'pin u8) -> &'pin u8,
+        unpinned: for<'pin> fn(&'pin u8) -> &'pin u8,
+    },
+}
+
+#[fastmoor]
+struct BinderStruct(#[pin] Box<dyn for<'pin> Fn(&'pin u8) -> &'pin u8>, for<'pin> fn(&'pin u8));
+
+fn same(x: &u8) -> &u8 {
+    x
+}
+
+#[test]
+fn raw_and_higher_ranked_pin_lifetimes() {
+    let (one, two) = (1_u8, 2_u8);
+    let mut raw = pin!(RawPin { first: &one, second: &two });
+    let proj = raw.as_mut().project();
+    assert_eq!((**proj.first, **proj.second), (1, 2));
+    let owned = raw.as_mut().project_replace(RawPin { first: &two, second: &one });
+    assert_eq!(*owned.second, 2);
+    let mut binder = pin!(Binder::A { pinned: same, unpinned: same });
+    let BinderProj::A { pinned, unpinned } = binder.as_mut().project();
+    assert_eq!(((*pinned)(&one), (*unpinned)(&two)), (&1, &2));
+    let mut tuple = pin!(BinderStruct(Box::new(same), |_| {}));
+    let proj = tuple.as_mut().project();
+    assert_eq!((*proj.0)(&one), &1);
+    (*proj.1)(&two);
+}
+
 #[fastmoor(project = WhereProj, project_ref = WhereProjRef)]
 enum WhereEnum<'a, T, const N: usize>
 where

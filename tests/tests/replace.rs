@@ -345,3 +345,23 @@ fn panic_in_a_pinned_drop_of_an_enum_variant() {
     }
     assert!(take(&log).is_empty());
 }
+
+// An item that may be unsized: `project_replace` exists for its sized
+// instances, and the unsized ones still project.
+#[fastmoor(project_replace)]
+struct MaybeUnsized<T: ?Sized> {
+    n: u8,
+    #[pin]
+    t: T,
+}
+
+#[test]
+fn project_replace_of_a_maybe_unsized_item() {
+    let mut sized = Box::pin(MaybeUnsized { n: 1, t: [1_u8, 2] });
+    let owned = sized.as_mut().project_replace(MaybeUnsized { n: 3, t: [4, 5] });
+    assert_eq!(owned.n, 1);
+    assert_eq!(sized.as_ref().project_ref().t.get_ref(), &[4, 5]);
+    let mut unsized_: std::pin::Pin<Box<MaybeUnsized<[u8]>>> = Box::pin(MaybeUnsized { n: 7, t: [8_u8, 9] });
+    let p = unsized_.as_mut().project();
+    assert_eq!((*p.n, p.t.len()), (7, 2));
+}

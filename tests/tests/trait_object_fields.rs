@@ -226,3 +226,38 @@ fn trait_lifetime_bounds_keep_their_meaning() {
     // SAFETY: the pointer was made from a reference that is still alive.
     assert_eq!(unsafe { (**field).get() }, "borrowed");
 }
+
+// A macro that writes the trait object: the macro cannot see `dyn` in it, so
+// the projection wraps the macro type itself.
+macro_rules! callback_ptr {
+    () => { *const dyn Fn() };
+}
+
+#[fastmoor(project = MacroCallbackProj, project_ref = MacroCallbackRef)]
+struct MacroCallback {
+    #[pin]
+    pinned: callback_ptr!(),
+    behind: *const callback_ptr!(),
+}
+
+fn macro_callback_fields<'p>(
+    proj: MacroCallbackProj<'p>,
+) -> (Pin<&'p mut *const (dyn Fn() + 'static)>, &'p mut *const *const (dyn Fn() + 'static)) {
+    (proj.pinned, proj.behind)
+}
+
+#[test]
+fn trait_objects_written_by_a_macro_keep_their_lifetimes() {
+    let counter: &'static dyn Fn() = &count;
+    let inner: *const dyn Fn() = counter;
+    let mut m = pin!(MacroCallback { pinned: inner, behind: &inner });
+    let (pinned, behind) = macro_callback_fields(m.as_mut().project());
+    let before = CALLS.with(Cell::get);
+    // SAFETY: both point at `count`, which lives for the whole program.
+    unsafe {
+        (**pinned)();
+        (***behind)();
+    }
+    assert_eq!(CALLS.with(Cell::get), before + 2);
+    let _: &*const *const (dyn Fn() + 'static) = m.as_ref().project_ref().behind;
+}

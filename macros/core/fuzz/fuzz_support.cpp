@@ -217,11 +217,11 @@ TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& c
 namespace {
 
 // Whether the output starts with a rendered error: `compile_error! { .. }`,
-// with or without a path before the name.
+// followed by the `const _` item that holds the same call.
 bool is_compile_error(const TokenStream& out) {
-  for (std::size_t i = 0; i + 1 < out.size() && i <= 5; ++i)
-    if (out[i].is_ident("compile_error")) return out[i + 1].is_punct('!');
-  return false;
+  return out.size() > 8 && out[0].is_ident("compile_error") && out[1].is_punct('!') &&
+         out[2].is_group(Delimiter::Brace) && out[3].is_ident("const") && out[8].is_group(Delimiter::Brace) &&
+         syntax::find_compile_error(out[8].stream).name;
 }
 
 // ---- tapes -------------------------------------------------------------------

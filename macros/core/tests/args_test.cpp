@@ -109,11 +109,32 @@ TEST(Args, HiddenAttributeForms) {
                                                 "#[pin(__private())] union U { a: u8 }"},
       {"#[pin(__private(Foo))] union U { a: u8 }", "#[fastmoor] attribute may only be used on structs or enums @ "
                                                    "#[pin(__private(Foo))] union U { a: u8 }"},
+      // rustc reads raw attribute names as the plain ones
+      {"#[r#pin(r#__private())] struct S { #[pin] a: u8 }", "<ok>"},
+      {"#[r#fastmoor] #[pin(__private())] struct S { #[pin] a: u8 }",
+       "duplicate #[fastmoor] attribute @ #[r#fastmoor]"},
+      {"#[pin(__private())] #[r#pin(__private())] struct S { #[pin] a: u8 }",
+       "duplicate #[pin] attribute @ #[r#pin(__private())]"},
+      {"#[pin(__private())] struct S { #[pin] #[r#pin] a: u8 }", "duplicate #[pin] attribute @ #[r#pin]"},
+      {"#[pin(__private())] struct S { #[r#pin(x)] a: u8 }", "unexpected token in attribute @ ("},
   };
   for (const ArgCase& c : cases) {
     Source src(c.args);
     EXPECT_EQ(derive_error(src), c.expected) << c.args;
   }
+}
+
+// `#[r#pin]` on a field pins it, as rustc reads it as the derive's helper.
+TEST(Args, RawPinOnAFieldPinsIt) {
+  Source src("#[r#pin(r#__private())] struct S { #[r#pin] a: u8, b: u8 }");
+  auto out = parse_derive(src.tokens());
+  ASSERT_TRUE(out.ok()) << out.error().message;
+  std::string text;
+  for (char c : syntax::to_string(out.value()))
+    if (c != ' ' && c != '\n') text += c;
+  EXPECT_NE(text.find("a:::fastmoor::__private::Pin<&'pinmut(u8)>,"), std::string::npos) << text;
+  EXPECT_NE(text.find("b:&'pinmut(u8),"), std::string::npos) << text;
+  EXPECT_NE(text.find("__field0:u8,"), std::string::npos) << text;
 }
 
 }  // namespace

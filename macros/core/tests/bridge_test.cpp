@@ -81,7 +81,8 @@ TEST(Bridge, UserErrorsAreTokensNotInternalErrors) {
   r.text.assign(out->text, out->text_len);
   fastmoor_free(out);
   EXPECT_TRUE(testing::same_tokens_as(
-      decode(r.input()), "compile_error!{\"#[fastmoor] attribute may only be used on structs or enums\"}"));
+      decode(r.input()),
+      testing::rendered_error("\"#[fastmoor] attribute may only be used on structs or enums\"")));
 }
 
 // The core marks the input groups it hands back unchanged, and only those.
@@ -239,7 +240,7 @@ TEST(Bridge, DeepNestingIsASyntaxErrorNotACrash) {
   back.text.assign(out->text, out->text_len);
   fastmoor_free(out);
   TokenStream err = decode(back.input());
-  EXPECT_TRUE(testing::same_tokens_as(err, "compile_error!{\"nesting too deep: recursion limit reached\"}"));
+  EXPECT_TRUE(testing::same_tokens_as(err, testing::rendered_error("\"nesting too deep: recursion limit reached\"")));
   EXPECT_EQ(err[0].span, kMaxGroupDepth + 1);
 }
 

@@ -49,16 +49,26 @@ TEST(Context, LifetimeAvoidsDeclaredPrefixes) {
       {"<'pin_x>", "'pin__"},
       {"<F> where for<'pin> F: Fn(&'pin ())", "'pin_"},
       {"<F: for<'pinx> Fn(&'pinx ())>", "'pin_"},
+      {"<'r#pin>", "'pin_"},
+      {"<'r#pinned, 'pin_>", "'pin__"},
   };
   for (const Case& c : cases) {
     Built b(std::string("#[pin(__private())] struct S") + c.generics + " { #[pin] f: fn(&u8) }");
     ASSERT_TRUE(b.context) << b.error;
     EXPECT_EQ(to_string(to_tokens(b.context->projected.lifetime)), c.lifetime) << c.generics;
   }
-  // A binder inside a field type is not among the generics.
+  // A binder inside a field type counts too: the projection types write the
+  // field type in the projection lifetime's scope, where `for<'pin>` would
+  // shadow it. So does one in an enum variant's field.
   Built field_binder("#[pin(__private())] struct S { #[pin] f: for<'pin> fn(&'pin ()) }");
   ASSERT_TRUE(field_binder.context);
-  EXPECT_EQ(to_string(to_tokens(field_binder.context->projected.lifetime)), "'pin");
+  EXPECT_EQ(to_string(to_tokens(field_binder.context->projected.lifetime)), "'pin_");
+  Built variant_binder("#[pin(__private())] enum E { A(u8), B(Box<dyn for<'pinx> Fn(&'pinx ())>) }");
+  ASSERT_TRUE(variant_binder.context);
+  EXPECT_EQ(to_string(to_tokens(variant_binder.context->projected.lifetime)), "'pin_");
+  Built unrelated("#[pin(__private())] struct S { #[pin] f: for<'a> fn(&'a ()) }");
+  ASSERT_TRUE(unrelated.context);
+  EXPECT_EQ(to_string(to_tokens(unrelated.context->projected.lifetime)), "'pin");
 }
 
 TEST(Context, ProjectionGenericsAndWhereClause) {
@@ -172,7 +182,7 @@ TEST(Context, DeriveIsSilentOnItemsThatDoNotParse) {
   Source rejected("#[pin(__private())] struct S {}");
   EXPECT_TRUE(testing::same_tokens_as(
       expand_derive(rejected.tokens()),
-      "compile_error!{\"#[fastmoor] attribute may not be used on structs with zero fields\"}"));
+      testing::rendered_error("\"#[fastmoor] attribute may not be used on structs with zero fields\"")));
 }
 
 }  // namespace

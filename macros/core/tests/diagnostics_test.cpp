@@ -80,10 +80,9 @@ std::optional<SyntaxError> run(const Case& c) {
       if (args.empty()) return pinned_drop::validate_impl(block.value());
       // The argument check has no entry of its own to call: read the message back.
       TokenStream out = pinned_drop::attribute(args, block.take());
-      std::size_t i = 0;
-      while (i + 2 < out.size() && !out[i].is_ident("compile_error")) ++i;
-      if (i + 2 >= out.size() || out[i + 2].stream.empty()) return std::nullopt;
-      std::string lit = out[i + 2].stream[0].text;
+      RenderedError rendered = find_compile_error(out);
+      if (!rendered.message) return std::nullopt;
+      std::string lit = rendered.message->text;
       std::string want = "\"" + format_diag(Diag::UnexpectedPinnedDropArgument, {to_string(args)}) + "\"";
       if (lit != want) ADD_FAILURE() << c.code << ": " << lit;
       return error_at(kCallSite, Diag::UnexpectedPinnedDropArgument, {to_string(args)});

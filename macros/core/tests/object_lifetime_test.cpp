@@ -45,6 +45,21 @@ TEST(ObjectLifetime, WritesTheFieldsDefaultWhereAReferenceWouldChangeIt) {
       {"&'a dyn Tr", "&'a dyn Tr"},
       {"*const &'a dyn Tr", "*const &'a dyn Tr"},
       {"*const dyn Tr<*const dyn A>", "*const ::fastmoor::__private::ObjectLifetimeDefault<dyn Tr<*const dyn A> >"},
+      // a path behind a pointer may be a bare trait object (2015, 2018), a
+      // macro anywhere may expand to one: wrapped, unless a primitive type
+      {"*const Tr", "*const ::fastmoor::__private::ObjectLifetimeDefault<Tr>"},
+      {"*mut Node<T>", "*mut ::fastmoor::__private::ObjectLifetimeDefault<Node<T> >"},
+      {"(u8, *const a::Tr)", "(u8, *const ::fastmoor::__private::ObjectLifetimeDefault<a::Tr>)"},
+      {"fn(Fn()) -> u8", "fn(::fastmoor::__private::ObjectLifetimeDefault<Fn()>) -> u8"},
+      {"ty!()", "::fastmoor::__private::ObjectLifetimeDefault<ty!()>"},
+      {"*const ty!()", "*const ::fastmoor::__private::ObjectLifetimeDefault<ty!()>"},
+      {"(u8, ty![x])", "(u8, ::fastmoor::__private::ObjectLifetimeDefault<ty![x]>)"},
+      {"Box<ty!()>", "Box<ty!()>"},
+      {"&'a ty!()", "&'a ty!()"},
+      {"Tr", "Tr"},
+      {"*const u8", "*const u8"},
+      {"*mut [u8]", "*mut [u8]"},
+      {"*const <T as Tr>::A", "*const <T as Tr>::A"},
       // named lifetimes and types without trait objects
       {"*const (dyn Tr + 'a)", "*const (dyn Tr + 'a)"},
       {"*const (dyn Tr + Send + 'static)", "*const (dyn Tr + Send + 'static)"},

@@ -269,37 +269,39 @@ TEST(PinnedDropAttribute, ArgumentsAreRejected) {
   Source args("x");
   Source block("impl PinnedDrop for S { fn drop(self: Pin<&mut Self>) {} }");
   TokenStream out = expansion(block, args.tokens());
-  std::string expected = std::string("compile_error! { \"unexpected argument: `x`\" } ") + kStandBy;
+  std::string expected = testing::rendered_error("\"unexpected argument: `x`\"") + kStandBy;
   EXPECT_TRUE(same_tokens_as(out, expected));
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(args.range(out[0].span, out[2].close_span), "x");
+  syntax::RenderedError e = syntax::find_compile_error(out);
+  ASSERT_NE(e.name, nullptr);
+  EXPECT_EQ(args.range(e.name->span, e.message->span), "x");
 
   Source two("a, b(c)");
   out = expansion(block, two.tokens());
-  ASSERT_GE(out.size(), 3u);
-  EXPECT_EQ(out[2].stream[0].text, "\"unexpected argument: `a, b(c)`\"");
-  EXPECT_EQ(two.range(out[0].span, out[2].close_span), "a, b(c)");
+  e = syntax::find_compile_error(out);
+  ASSERT_NE(e.name, nullptr);
+  EXPECT_EQ(e.message->text, "\"unexpected argument: `a, b(c)`\"");
+  EXPECT_EQ(two.range(e.name->span, e.message->span), "a, b(c)");
 }
 
 TEST(PinnedDropAttribute, ErrorIsFollowedByStandByForPathTypes) {
   Source generic("impl<T: Clone, const N: usize> PinnedDrop for S<T, N> where T: Copy {}");
   EXPECT_TRUE(same_tokens_as(
       expansion(generic),
-      "compile_error! { \"not all trait items implemented, missing: `drop`\" }"
-      "impl<T: Clone, const N: usize> ::fastmoor::__private::PinnedDrop for S<T, N> where T: Copy {"
+      testing::rendered_error("\"not all trait items implemented, missing: `drop`\"") +
+          "impl<T: Clone, const N: usize> ::fastmoor::__private::PinnedDrop for S<T, N> where T: Copy {"
       "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
       "}"));
   Source inherent("impl S { fn drop(self: Pin<&mut Self>) {} }");
   EXPECT_TRUE(same_tokens_as(
       expansion(inherent),
-      std::string("compile_error! { \"#[pinned_drop] may only be used on implementation for the "
-                  "`PinnedDrop` trait\" } ") +
+      testing::rendered_error("\"#[pinned_drop] may only be used on implementation for the "
+                              "`PinnedDrop` trait\"") +
           kStandBy));
   // No stand-by for a type that is not a path: it could not be written.
   Source reference("impl PinnedDrop for &S { fn drop(self: Pin<&mut Self>) {} }");
   EXPECT_TRUE(same_tokens_as(
       expansion(reference),
-      "compile_error! { \"implementing the trait `PinnedDrop` on this type is unsupported\" }"));
+      testing::rendered_error("\"implementing the trait `PinnedDrop` on this type is unsupported\"")));
 }
 
 // A block that does not parse (rustc has reported it too): the parser's error,
@@ -312,27 +314,28 @@ TEST(PinnedDropAttribute, UnparsedBlockKeepsTheErrorAndGetsStandBy) {
   };
   Source body("impl<T> PinnedDrop for S<T> where T: Copy { fn drop(self: Pin<&mut Self>) { let _ = ; } }");
   EXPECT_TRUE(same_tokens_as(unparsed_out(body),
-                             "compile_error! { \"expected expression\" }"
-                             "impl<T> ::fastmoor::__private::PinnedDrop for S<T> where T: Copy {"
+                             testing::rendered_error("\"expected expression\"") +
+                                 "impl<T> ::fastmoor::__private::PinnedDrop for S<T> where T: Copy {"
                              "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
                              "}"));
   // A header that does not parse, or a self type that is not a path: the error alone.
   Source header("impl<T PinnedDrop for S<T> { fn drop(self: Pin<&mut Self>) {} }");
   TokenStream out = unparsed_out(header);
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_TRUE(out[0].is_ident("compile_error"));
+  EXPECT_EQ(out.size(), syntax::to_compile_error(syntax::SyntaxError{}).size());
+  EXPECT_NE(syntax::find_compile_error(out).name, nullptr);
   Source reference("impl PinnedDrop for &S { fn drop(self: Pin<&mut Self>) { let _ = ; } }");
-  EXPECT_TRUE(same_tokens_as(unparsed_out(reference), "compile_error! { \"expected expression\" }"));
+  EXPECT_TRUE(same_tokens_as(unparsed_out(reference), testing::rendered_error("\"expected expression\"")));
 }
 
 TEST(PinnedDropAttribute, StandByTokensAreAtTheCallSite) {
   Source src("impl<T> PinnedDrop for S<T> { fn drop2(self: Pin<&mut Self>) {} }");
   TokenStream out = expansion(src);
-  // compile_error! (3 tokens), then `impl`, `<`, `T`, `>`, `::`...
-  ASSERT_GT(out.size(), 7u);
-  EXPECT_EQ(out[3].span, kCallSite);
-  EXPECT_EQ(src.range(out[5].span, out[5].span), "T");
-  EXPECT_EQ(out[7].span, kCallSite);
+  // The rendered error, then `impl`, `<`, `T`, `>`, `::`...
+  const std::size_t k = syntax::to_compile_error(syntax::SyntaxError{}).size();
+  ASSERT_GT(out.size(), k + 4);
+  EXPECT_EQ(out[k].span, kCallSite);
+  EXPECT_EQ(src.range(out[k + 2].span, out[k + 2].span), "T");
+  EXPECT_EQ(out[k + 4].span, kCallSite);
   EXPECT_EQ(out.back().open_span, kCallSite);
 }
 
@@ -472,6 +475,7 @@ TEST(PinnedDropExpansion, CfgGatedItems) {
       expansion(src),
       "const _: () = {"
       "  #[allow(unused_extern_crates)] extern crate fastmoor as _fastmoor;"
+      "  #[allow(unused_extern_crates)] extern crate core as __fastmoor_core;"
       "  #[doc(hidden)] impl _fastmoor::__private::PinnedDrop for S {"
       "    #[allow(clippy::missing_inline_in_public_items)] #[cfg(unix)] unsafe fn drop(self: Pin<&mut Self>) {"
       "      trait __DropInner { fn __drop_inner(self: Pin<&mut Self>); }"
@@ -483,7 +487,7 @@ TEST(PinnedDropExpansion, CfgGatedItems) {
       "      impl __DropInner for S { #[allow(clippy::single_call_fn)] #[cfg(not(unix))] #[inline] fn __drop_inner(self: Pin<&mut Self>) { b(); } }"
       "      __DropInner::__drop_inner(self);"
       "    }"
-      "    #[cfg(x)] compile_error! { \"const `C` is not a member of trait `PinnedDrop`\" }"
+      "    #[cfg(x)] __fastmoor_core::compile_error! { \"const `C` is not a member of trait `PinnedDrop`\" }"
       "  }"
       "};"));
 }

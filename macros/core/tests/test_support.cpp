@@ -32,4 +32,10 @@ syntax::TokenStream tokens(std::string_view text) {
                                        << "\n  expected: " << syntax::to_string(want);
 }
 
+std::string rendered_error(std::string_view quoted_message) {
+  std::string call = "compile_error! { " + std::string(quoted_message) + " }";
+  return call + " const _: () = { #[allow(unused_extern_crates)] extern crate core as __fastmoor_core; __fastmoor_core::" +
+         call + " };";
+}
+
 }  // namespace fastmoor::testing

@@ -29,4 +29,9 @@ syntax::TokenStream tokens(std::string_view text);
 // Whether `actual` holds the tokens of `expected` (spans and spacing of glued operators compared as lexed).
 ::testing::AssertionResult same_tokens_as(const syntax::TokenStream& actual, std::string_view expected);
 
+// The source text of the tokens that `to_compile_error` renders for `message`
+// (quoted as written: `"msg"`): the builtin reached through an `extern crate`
+// of the block's own, in item position.
+std::string rendered_error(std::string_view quoted_message);
+
 }  // namespace fastmoor::testing

@@ -90,3 +90,29 @@ pub mod nested {
         }
     }
 }
+
+/// Trait objects written without `dyn`, as 2015 allows (the lint, allowed
+/// here, also fires at the copies of the field types in generated code).
+#[allow(bare_trait_objects)]
+pub mod bare {
+    use std::pin::Pin;
+
+    use fastmoor::fastmoor;
+
+    /// Behind the raw pointers `Fn()` means `Fn() + 'static`, in the field and
+    /// in the projections.
+    #[fastmoor(project = BareProj, project_ref = BareRef, project_replace = BareOwn)]
+    pub struct Bare {
+        #[pin]
+        pub pinned: *const Fn(),
+        pub unpinned: *const Fn(),
+        pub boxed: Box<Fn()>,
+    }
+
+    /// The projected pointers, named with their lifetime written out.
+    pub fn call_bare<'p>(bare: Pin<&'p mut Bare>) -> (Pin<&'p mut *const (Fn() + 'static)>, &'p mut *const (Fn() + 'static)) {
+        let BareProj { pinned, unpinned, boxed } = bare.project();
+        boxed();
+        (pinned, unpinned)
+    }
+}

@@ -31,3 +31,16 @@ fn drop_of_a_type_whose_module_declares_the_runtime_library() {
     drop(fastmoor_edition2015::nested::Counted { dyn: 9, log: &log });
     assert_eq!(log.get(), 9);
 }
+
+#[test]
+fn bare_trait_objects_keep_their_lifetime() {
+    fn noop() {}
+    let f: &'static dyn Fn() = &noop;
+    let mut bare = Box::pin(fastmoor_edition2015::bare::Bare { pinned: f, unpinned: f, boxed: Box::new(noop) });
+    let (pinned, unpinned) = fastmoor_edition2015::bare::call_bare(bare.as_mut());
+    // SAFETY: both point at `noop`, a function.
+    unsafe {
+        (**pinned)();
+        (**unpinned)();
+    }
+}

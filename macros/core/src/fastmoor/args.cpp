@@ -33,7 +33,7 @@ Result<std::optional<const TokenTree*>> parse_payload(const TokenTree& list) {
   Parser p(list.stream, list.close_span, state);
   std::optional<const TokenTree*> payload;
   if (p.peek_plain_ident()) {
-    bool is_private = p.peek_ident("__private");
+    bool is_private = unraw(p.peek()->text) == "__private";
     p.bump();
     if (is_private && p.peek_group(Delimiter::Parenthesis)) {
       FM_TRY(const TokenTree* args, utils::ParseBufferExt::parenthesized(p));

@@ -29,11 +29,12 @@ struct GeneratedNames {
   TokenTree inner_trait;   // the trait local to `drop`'s body
   TokenTree inner_method;  // its one method, which holds the user's body
   TokenTree crate_alias;   // the runtime library inside the anonymous constant
+  TokenTree core_alias;    // `core` there, for the errors of `#[cfg]`-gated items
 
   static GeneratedNames avoiding(const Node& item) {
     derive::UserNames used = derive::UserNames::of(item);
     return {used.fresh(make_ident("__DropInner")), used.fresh(make_ident("__drop_inner")),
-            used.fresh(make_ident(std::string(derive::kCrateAlias)))};
+            used.fresh(make_ident(std::string(derive::kCrateAlias))), used.fresh(make_ident("__fastmoor_core"))};
   }
 };
 
@@ -166,13 +167,16 @@ void expand_method(view::ImplItemFnMut method, view::ItemImplMut impl, const Gen
                           attribute_node("#[allow(clippy::missing_inline_in_public_items)]"));
 }
 
-// `#[cfg(..)] compile_error! { ".." }`: a gated item's error, under its own
-// `#[cfg]` attributes, in place of the item.
-Node gated_error_item(const Node& item, const SyntaxError& error) {
+// `#[cfg(..)] core_alias::compile_error! { ".." }`: a gated item's error,
+// under its own `#[cfg]` attributes, in place of the item. No item may stand
+// among an impl's items, so the call goes through the `core` that the
+// anonymous constant around the block declares, which no user macro shadows.
+Node gated_error_item(const Node& item, const SyntaxError& error, const GeneratedNames& names) {
   Node out(NodeKind::ImplItemVerbatim);
   for (const Node* attr : utils::attributes_of(item))
     if (utils::path_is_ident(utils::attr_path(*attr), "cfg")) out.children.push_back(*attr);
-  for (TokenTree& t : to_compile_error(error)) out.children.push_back(token_node(std::move(t)));
+  TokenStream prefix = FM_QUOTE("#core::", kCallSite, {"core", TokenStream{names.core_alias}});
+  for (TokenTree& t : compile_error_call(error, std::move(prefix))) out.children.push_back(token_node(std::move(t)));
   return out;
 }
 
@@ -204,7 +208,7 @@ void expand_with(Node& item, const std::vector<GatedError>& gated, const Generat
       if (g.item == position) error = &g;
     ++position;
     if (error) {
-      *impl_item = gated_error_item(*impl_item, error->error);
+      *impl_item = gated_error_item(*impl_item, error->error, names);
       continue;
     }
     if (impl_item->kind != NodeKind::ImplItemFn) unreachable();
@@ -225,13 +229,18 @@ TokenStream expand(Node item, const std::vector<GatedError>& gated) {
   // declares `extern crate fastmoor;` in a module, or none at all), while an
   // `extern crate` of its own finds it in every edition.
   TokenStream alias{names.crate_alias};
+  TokenStream core;
+  if (!gated.empty())
+    core = FM_QUOTE("#[allow(unused_extern_crates)] extern crate core as #core;", kCallSite,
+                    {"core", TokenStream{names.core_alias}});
   return FM_QUOTE(
       "const _: () = {"
       "    #[allow(unused_extern_crates)]"
       "    extern crate fastmoor as #alias;"
+      "    #core"
       "    #item"
       "};",
-      kCallSite, {"alias", alias}, {"item", to_tokens(item)});
+      kCallSite, {"alias", alias}, {"core", std::move(core)}, {"item", to_tokens(item)});
 }
 
 }  // namespace fastmoor::pinned_drop

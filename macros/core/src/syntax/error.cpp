@@ -1,5 +1,10 @@
 #include "syntax/error.h"
 
+#include <utility>
+#include <vector>
+
+#include "syntax/quote.h"
+
 namespace fastmoor::syntax {
 
 SyntaxError error_at(SpanId span, Diag d, std::initializer_list<std::string_view> args) {
@@ -10,9 +15,12 @@ SyntaxError error_spanning(SpanId start, SpanId end, Diag d, std::initializer_li
   return SyntaxError{format_diag(d, args), start, end, d};
 }
 
-TokenStream to_compile_error(const SyntaxError& e) {
+namespace {
+
+// The message as a string literal token's text.
+std::string message_literal(const std::string& message) {
   std::string lit = "\"";
-  for (char c : e.message) {
+  for (char c : message) {
     if (c == '"' || c == '\\') lit += '\\';
     if (c == '\n') {
       lit += "\\n";
@@ -21,23 +29,66 @@ TokenStream to_compile_error(const SyntaxError& e) {
     lit += c;
   }
   lit += '"';
-  // The macro is named without a path. `::core::compile_error!` is "cannot find
-  // `core` in the crate root" in a 2015 crate (its tokens carry the user's
-  // spans, hence the user's edition, and such a crate has only `std` at its
-  // root); `::std::` fails in `no_std` crates; `core::compile_error!` fails
-  // under `#![no_implicit_prelude]` and wherever a module named `core` is in
-  // scope; `::fastmoor::__private::` fails in a 2015 crate that reaches the
-  // runtime through the extern prelude, without `extern crate fastmoor;`; and
-  // a proc macro has no `$crate`. The bare name resolves to the builtin in
-  // every edition, with or without `std` or the implicit prelude. Only a
-  // user's own macro named `compile_error` in scope would take its place.
-  TokenStream out;
+  return lit;
+}
+
+}  // namespace
+
+TokenStream compile_error_call(const SyntaxError& e, TokenStream prefix) {
+  TokenStream body;
+  body.push_back(make_literal(message_literal(e.message), e.end));
+  TokenStream out = std::move(prefix);
+  for (TokenTree& t : out) t.set_span(e.start);
   out.push_back(make_ident("compile_error", e.start));
   out.push_back(make_punct('!', Spacing::Alone, e.start));
-  TokenStream inside;
-  inside.push_back(make_literal(std::move(lit), e.end));
-  out.push_back(make_group(Delimiter::Brace, std::move(inside), e.end));
+  out.push_back(make_group(Delimiter::Brace, std::move(body), e.end));
   return out;
+}
+
+TokenStream to_compile_error(const SyntaxError& e) {
+  // Two forms of one error. The bare name finds the builtin in every edition,
+  // with or without `std` or the implicit prelude, and a failed macro among
+  // the module's items keeps rustc quiet about the names of an item that the
+  // error removed; but a user's own macro named `compile_error` would take
+  // its place. The second form reaches the builtin through a crate of the
+  // anonymous block's own: `extern crate core` resolves in every edition, in
+  // `no_std` crates and under `#![no_implicit_prelude]`, and the block's own
+  // name shadows any item, module (a user's `mod core`) or macro that the
+  // bare name or `core::` would find. (`::core::` names nothing at a 2015
+  // crate's root, `::std::` nothing in a `no_std` one, and a proc macro has
+  // no `$crate`.) Both carry the same message and range, and rustc reports
+  // a diagnostic it has already reported once. Every error is emitted in
+  // item position.
+  TokenStream out = compile_error_call(e, {});
+  TokenStream shielded = compile_error_call(e, FM_QUOTE0("__fastmoor_core::", kCallSite));
+  TokenStream block = FM_QUOTE(
+      "const _: () = {"
+      "    #[allow(unused_extern_crates)]"
+      "    extern crate core as __fastmoor_core;"
+      "    #call"
+      "};",
+      e.start, {"call", std::move(shielded)});
+  for (TokenTree& t : block) out.push_back(std::move(t));
+  return out;
+}
+
+RenderedError find_compile_error(const TokenStream& tokens) {
+  // Iterative, depth first in source order: outputs may nest deeply.
+  std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&tokens, 0}};
+  while (!stack.empty()) {
+    auto& [stream, i] = stack.back();
+    if (i >= stream->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenStream& s = *stream;
+    const TokenTree& t = s[i++];
+    if (t.is_ident("compile_error") && i + 1 < s.size() && s[i].is_punct('!') && s[i + 1].is_group() &&
+        s[i + 1].stream.size() == 1 && s[i + 1].stream[0].is_literal())
+      return RenderedError{&t, &s[i + 1].stream[0]};
+    if (t.is_group()) stack.emplace_back(&t.stream, 0);
+  }
+  return RenderedError{};
 }
 
 void unreachable() { throw InternalError("internal error: entered unreachable code"); }

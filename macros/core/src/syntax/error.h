@@ -31,9 +31,24 @@ struct SyntaxError {
 SyntaxError error_at(SpanId span, Diag d, std::initializer_list<std::string_view> args = {});
 SyntaxError error_spanning(SpanId start, SpanId end, Diag d, std::initializer_list<std::string_view> args = {});
 
-// `compile_error! { "message" }`: the name and `!` carry the start span, the
-// braces and the message the end span, so rustc underlines the whole range.
+// The error as items: `compile_error! { "message" }`, then the same call
+// through a crate of its own in an anonymous constant, which no user macro
+// or module named `compile_error` or `core` can shadow. The path and `!`
+// carry the start span, the braces and the message the end span, so rustc
+// underlines the whole range (and reports the two, identical, once).
 TokenStream to_compile_error(const SyntaxError& e);
+// `#prefix compile_error! { "message" }` alone, spanned as above: for places
+// where no item may stand (an impl's items), with `prefix` a path to `core`
+// that the caller has made unshadowable (`alias ::`).
+TokenStream compile_error_call(const SyntaxError& e, TokenStream prefix);
+
+// The first error that `to_compile_error` rendered in `tokens`, searched depth
+// first: its `compile_error` name and its message literal (both null if none).
+struct RenderedError {
+  const TokenTree* name = nullptr;
+  const TokenTree* message = nullptr;
+};
+RenderedError find_compile_error(const TokenStream& tokens);
 
 // A condition that validation already excluded failed: a bug, never user input.
 class InternalError : public std::exception {

@@ -27,7 +27,10 @@ bool path_is_single_ident(const Node& path) {
 }
 
 bool path_is_ident(const Node& path, std::string_view name) {
-  return path_is_single_ident(path) && view::Path(path).segments().front().name()->token.text == name;
+  // rustc reads a raw identifier as the plain one: `#[r#pin]` is the derive's
+  // helper `#[pin]`, `#[r#fastmoor]` the attribute itself.
+  return path_is_single_ident(path) &&
+         syntax::unraw(view::Path(path).segments().front().name()->token.text) == name;
 }
 
 syntax::Result<std::optional<std::size_t>> SliceExt::position_exact(const AttrList& attrs, std::string_view name) {

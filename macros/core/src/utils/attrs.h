@@ -21,7 +21,7 @@ AttrList attributes_of(const Node& n);
 
 // The path of an attribute (`pin` in `#[pin(...)]`), fragments looked through.
 const Node& attr_path(const Node& attr);
-// Whether a path is exactly the single identifier `name`.
+// Whether a path is exactly the single identifier `name`, written plain or raw.
 bool path_is_ident(const Node& path, std::string_view name);
 // Whether a path is exactly one identifier, whatever it is.
 bool path_is_single_ident(const Node& path);

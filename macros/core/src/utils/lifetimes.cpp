@@ -11,15 +11,22 @@ using namespace syntax;
 namespace view = syntax::view;
 
 void CollectLifetimes::visit_LifetimeParam(const Node& n) {
-  // A `$lt:lifetime` fragment's invisible group has no name of its own.
-  if (view::Any name = view::LifetimeParam(n).lifetime().name()) lifetimes.push_back("'" + name->token.text);
+  // A `$lt:lifetime` fragment's invisible group has no name of its own. A raw
+  // lifetime (`'r#pin`) is the plain one to rustc.
+  if (view::Any name = view::LifetimeParam(n).lifetime().name())
+    lifetimes.push_back("'" + std::string(unraw(name->token.text)));
 }
 
-void determine_lifetime_name(std::string& name, const Node& generics, const Node& where_clause) {
+void determine_lifetime_name(std::string& name, const Node& generics, const Node& where_clause,
+                             const Node* fields) {
   if (name.empty() || name[0] != '\'') internal_error("assertion failed: lifetime_name.starts_with('\\'')");
   CollectLifetimes collect;
   collect.visit(generics);
   collect.visit(where_clause);
+  // A binder in a field type (`for<'pin> fn(&'pin u8)`) would shadow the
+  // projection lifetime inside the projection types, where the field type
+  // stands in its scope.
+  if (fields) collect.visit(*fields);
   auto taken = [&] {
     for (const std::string& lt : collect.lifetimes)
       if (lt.compare(0, name.size(), name) == 0) return true;

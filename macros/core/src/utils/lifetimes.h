@@ -17,8 +17,10 @@ class CollectLifetimes : public syntax::Visitor {
 };
 
 // Lengthens `name` (which starts with `'`) with `_` until no lifetime declared in
-// the generics (parameters, bounds, where clause) begins with it.
-void determine_lifetime_name(std::string& name, const syntax::Node& generics, const syntax::Node& where_clause);
+// the generics (parameters, bounds, where clause) or in a binder of the item's
+// fields (`fields`: its field lists, or its variants; may be null) begins with it.
+void determine_lifetime_name(std::string& name, const syntax::Node& generics, const syntax::Node& where_clause,
+                             const syntax::Node* fields = nullptr);
 
 // A lifetime node `'name` with the span.
 syntax::Node make_lifetime(const std::string& text, syntax::SpanId span);

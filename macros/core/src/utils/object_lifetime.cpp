@@ -1,11 +1,13 @@
 #include "utils/object_lifetime.h"
 
+#include <string_view>
 #include <utility>
 
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
 #include "syntax/views.h"
+#include "utils/attrs.h"
 #include "utils/helpers.h"
 
 namespace fastmoor::utils {
@@ -59,10 +61,39 @@ void for_each_inheriting(N& ty, F&& f) {
   }
 }
 
-bool inherits_elided(const Node& ty) {
+// Whether a path names a primitive type, which is never a trait.
+bool is_primitive_path(const Node& path) {
+  static constexpr std::string_view kPrimitives[] = {"bool", "char", "str",   "u8",    "u16", "u32", "u64",
+                                                      "u128", "usize", "i8",   "i16",   "i32", "i64", "i128",
+                                                      "isize", "f32", "f64"};
+  if (!path_is_single_ident(path)) return false;
+  std::string_view name = view::Path(path).segments().front().name()->token.text;
+  for (std::string_view p : kPrimitives)
+    if (p == name) return true;
+  return false;
+}
+
+// Whether a type may be a trait object that the macro cannot see as one: a
+// macro (`ty!()` may expand to `dyn Tr`), or, behind a raw or function
+// pointer, a path (a 2015 or 2018 bare trait object, `*const Tr`). A path at
+// the top stays as it is: a bare `Tr` field behind `&'pin mut (Tr)` coerces.
+bool may_hide_object(const Node& ty, bool behind_pointer) {
+  if (ty.kind == NodeKind::TypeMacro) return true;
+  if (ty.kind != NodeKind::TypePath || !behind_pointer) return false;
+  view::TypePath path(ty);
+  return !path.qself() && !is_primitive_path(*path.path());
+}
+
+bool points_on(const Node& ty, bool behind_pointer) {
+  return behind_pointer || ty.kind == NodeKind::TypePtr || ty.kind == NodeKind::TypeFn;
+}
+
+bool inherits_elided(const Node& ty, bool behind_pointer) {
   if (ty.kind == NodeKind::TypeTraitObject) return !names_object_lifetime(ty);
+  if (may_hide_object(ty, behind_pointer)) return true;
+  bool inner = points_on(ty, behind_pointer);
   bool found = false;
-  for_each_inheriting(ty, [&](const Node& c) { found = found || inherits_elided(c); });
+  for_each_inheriting(ty, [&](const Node& c) { found = found || inherits_elided(c, inner); });
   return found;
 }
 
@@ -78,7 +109,7 @@ Node wrap_in_default(const Node& object) {
   return ty.take();
 }
 
-void write_lifetimes(Node& ty) {
+void write_lifetimes(Node& ty, bool behind_pointer) {
   if (ty.kind == NodeKind::TypeParen) {
     // `(dyn A + B)` becomes the wrapper alone: parentheses around a path type
     // would draw `unused_parens` at the user's own tokens.
@@ -89,8 +120,13 @@ void write_lifetimes(Node& ty) {
       }
     }
   }
+  if (may_hide_object(ty, behind_pointer)) {
+    ty = wrap_in_default(ty);
+    return;
+  }
   if (ty.kind != NodeKind::TypeTraitObject) {
-    for_each_inheriting(ty, [](Node& c) { write_lifetimes(c); });
+    bool inner = points_on(ty, behind_pointer);
+    for_each_inheriting(ty, [inner](Node& c) { write_lifetimes(c, inner); });
     return;
   }
   if (names_object_lifetime(ty)) return;
@@ -99,11 +135,11 @@ void write_lifetimes(Node& ty) {
 
 }  // namespace
 
-bool has_inherited_object_lifetime(const Node& ty) { return inherits_elided(ty); }
+bool has_inherited_object_lifetime(const Node& ty) { return inherits_elided(ty, false); }
 
 Node with_object_lifetimes(const Node& ty) {
   Node out = ty;
-  write_lifetimes(out);
+  write_lifetimes(out, false);
   return out;
 }
 

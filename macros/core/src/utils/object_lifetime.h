@@ -13,17 +13,20 @@
 // runtime's identity alias `ObjectLifetimeDefault<..>`, whose parameter sets
 // no default either, so they keep exactly the default they had in the field
 // whatever their trait says. The macro cannot see into a macro type
-// (`ty!(..)`), nor a 2015 trait object written without `dyn` and without `+`
-// (`*const Tr`), which reads as a path.
+// (`ty!(..)`), nor tell a 2015 trait object written without `dyn` and
+// without `+` (`*const Tr`) from a path type: a macro type is wrapped
+// wherever it takes the default from outside, and so is a path behind a raw
+// or function pointer unless it names a primitive type (the alias is the type
+// itself, so wrapping a type that is no trait object changes nothing).
 #pragma once
 
 #include "syntax/node.h"
 
 namespace fastmoor::utils {
 
-// Whether `ty` has a trait object with an elided lifetime where a reference
-// around `ty` would change its default (not behind a reference or inside
-// generic arguments of its own).
+// Whether `ty` has a trait object with an elided lifetime (or a type that may
+// be one, see above) where a reference around `ty` would change its default
+// (not behind a reference or inside generic arguments of its own).
 bool has_inherited_object_lifetime(const syntax::Node& ty);
 
 // A copy of `ty` whose trait objects of that kind are wrapped in

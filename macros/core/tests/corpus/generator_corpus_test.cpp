@@ -36,7 +36,8 @@ TokenStream expand_fastmoor(const TokenStream& args, const TokenStream& item) {
 }
 
 bool is_compile_error(const TokenStream& out) {
-  return out.size() >= 3 && out[0].is_ident("compile_error") && out[1].is_punct('!');
+  // The rendered error stands alone: one `const _` item holding it.
+  return !out.empty() && out[0].is_ident("const") && find_compile_error(out).name;
 }
 
 void check(const std::string& where, const TokenStream& out, Counts& c) {

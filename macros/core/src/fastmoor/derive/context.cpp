@@ -1,6 +1,8 @@
 // The generation context, built once per derive, and the item validations.
 #include "fastmoor/derive/context.h"
 
+#include "fastmoor/derive/field_type_proof.h"
+
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
@@ -112,7 +114,10 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
     return error_at(own->span, Diag::NameSameAsType, {own->text});
 
   std::string lifetime_name = "'pin";
-  utils::determine_lifetime_name(lifetime_name, *cx.orig.generics, *cx.orig.where_clause);
+  const Node* data = item.kind == NodeKind::ItemStruct ? view::ItemStruct(item).fields().node()
+                     : item.kind == NodeKind::ItemEnum ? view::ItemEnum(item).body().node()
+                                                       : nullptr;
+  utils::determine_lifetime_name(lifetime_name, *cx.orig.generics, *cx.orig.where_clause, data);
   Node lifetime = utils::make_lifetime(lifetime_name, kCallSite);
 
   TokenStream orig_type_args = type_generics(*cx.orig.generics);
@@ -136,6 +141,11 @@ Result<Context> Context::create(Node& item, TypeKind kind) {
       args.project_ref_name ? *args.project_ref_name : used.fresh(format_ident("__{}ProjectionRef", name, name_span));
   cx.unpin_struct_name = used.fresh(format_ident("__{}", name, name_span));
   cx.drop_marker_name = used.fresh(format_ident("{}MustNotImplDropUsePinnedDropInstead", name, name_span));
+  // A macro in a field type expands again where the block copies it; were
+  // it to name a module `_fastmoor` of the user's, the block's own alias
+  // would take that module's place there. Another alias leaves the name to
+  // the user (and the field-type proof rejects whatever else changes).
+  if (field_types_have_macro(item)) cx.user_names.names.emplace_back(kCrateAlias);
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
   for (view::ConstParam param : view::Generics(*cx.orig.generics).const_params()) {
     const std::string& ident = param.name()->token.text;

@@ -1,5 +1,6 @@
 // Enum projection: the projection enums the user named and the `match`-based
 // method bodies.
+#include "fastmoor/derive/field_type_proof.h"
 #include "fastmoor/derive/fields.h"
 #include "fastmoor/derive/generate.h"
 #include "fastmoor/derive/methods.h"
@@ -94,6 +95,7 @@ Status parse_enum(Context& cx, GenerateTokens& gen) {
   TokenStream proj_own_body =
       FM_QUOTE("match &mut *$__self_ptr { #owned_arms }", kCallSite, {"owned_arms", std::move(vp.owned_arms)});
   gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
+  gen.extend(false, make_field_type_proof(cx));
   return std::nullopt;
 }
 

@@ -42,6 +42,16 @@ TokenStream unnamed_method_hint(const Context& cx, const char* method, const cha
       {"receiver_ty", receiver_ty});
 }
 
+// Whether the item's generics relax `Sized` (`T: ?Sized`, inline or in the
+// where clause), so that the item itself may be unsized.
+bool relaxes_sized(const TokenStream& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].is_punct('?') && i + 1 < tokens.size() && tokens[i + 1].is_ident("Sized")) return true;
+    if (tokens[i].is_group() && relaxes_sized(tokens[i].stream)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, const TokenStream& proj_ref_body,
@@ -94,6 +104,11 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
     // site on both sides: the argument may come from another hygiene context
     // (a `macro_rules!` forwarding `$($args)*`) than the body, and a user field
     // named `__guard` must not be shadowed by the guard (or shadow it).
+    // An item that may be unsized still gets the method, for its sized
+    // instances: `project_replace` takes and returns values.
+    TokenStream sized_only;
+    if (relaxes_sized(impl_gen) || relaxes_sized(where))
+      sized_only = FM_QUOTE0("where Self: _fastmoor::__private::Sized", *replace_span);
     append(methods, allow_dead_code);
     FM_QUOTE_INTO(methods,
                   "#[inline]"
@@ -103,7 +118,7 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
                   ") ->",
                   *replace_span, {"vis", vis});
     FM_QUOTE_INTO(methods,
-                  "#proj_own_ident #ty_generics {"
+                  "#proj_own_ident #ty_generics #sized_only {"
                   "    unsafe {"
                   "        let $__self_ptr: *mut Self = $self.get_unchecked_mut();"
                   "        let $__guard = _fastmoor::__private::UnsafeOverwriteGuard::new("
@@ -114,7 +129,7 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
                   "    }"
                   "}",
                   kCallSite, {"proj_own_ident", proj_own_ident}, {"ty_generics", ty_gen},
-                  {"proj_own_body", proj_own_body});
+                  {"sized_only", std::move(sized_only)}, {"proj_own_body", proj_own_body});
   }
   TokenStream out = FM_QUOTE("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
                              {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},

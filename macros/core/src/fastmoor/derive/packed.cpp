@@ -16,12 +16,6 @@ namespace view = syntax::view;
 
 namespace {
 
-// Whether a path is the single identifier `name`, written plain or raw: rustc
-// reads `#[r#repr(r#packed)]` as `#[repr(packed)]`.
-bool is_ident_unraw(const Node& path, std::string_view name) {
-  return utils::path_is_single_ident(path) && unraw(view::Path(path).segments().front().name()->token.text) == name;
-}
-
 // One comma-separated element of `#[repr(...)]`.
 struct ReprItem {
   bool is_packed = false;
@@ -39,7 +33,7 @@ Result<std::vector<ReprItem>> parse_repr_list(const TokenTree& list) {
     Node item(NodeKind::Verbatim);
     FM_TRY(Node path, p.parse_path(Parser::PathStyle::Mod));
     ReprItem r;
-    r.is_packed = is_ident_unraw(path, "packed");
+    r.is_packed = utils::path_is_ident(path, "packed");
     r.start = path.first_span();
     r.end = path.last_span();
     const TokenTree* next = p.peek();
@@ -65,7 +59,7 @@ Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, 
   for (const Node* attr : orig.attributes) {
     view::AttrContent meta = view::Attribute(*attr).meta();
     view::Any list = meta.args();
-    if (!list || !is_ident_unraw(*meta.path(), "repr")) continue;
+    if (!list || !utils::path_is_ident(*meta.path(), "repr")) continue;
     FM_TRY(std::vector<ReprItem> items, parse_repr_list(list->token));
     for (const ReprItem& r : items) {
       if (!r.is_packed) continue;

@@ -1,4 +1,5 @@
 // Struct projection: the projection structs and the method bodies of a struct.
+#include "fastmoor/derive/field_type_proof.h"
 #include "fastmoor/derive/fields.h"
 #include "fastmoor/derive/generate.h"
 #include "fastmoor/derive/methods.h"
@@ -74,6 +75,7 @@ Status parse_struct(Context& cx, GenerateTokens& gen) {
                                        {"pattern", pf.pattern}, {"replace_body", std::move(pf.replace_body)});
   gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
   gen.extend(false, std::move(packed_check));
+  gen.extend(false, make_field_type_proof(cx));
   return std::nullopt;
 }
 
