@@ -17,6 +17,9 @@ struct Deep<T> {
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -91,6 +94,8 @@ const _: () = {
         __Deep<'pin, T>: _fastmoor::__private::Unpin
     {
     }
+    #[allow(clippy::absolute_paths)]
+    #[allow(clippy::missing_inline_in_public_items)]
     impl<T> _fastmoor::__private::Drop for Deep<T> {
         fn drop(&mut self) {
             unsafe {
@@ -100,13 +105,21 @@ const _: () = {
         }
     }
 };
-#[doc(hidden)]
-impl<T> ::fastmoor::__private::PinnedDrop for Deep<T> {
-    unsafe fn drop(self: core::pin::Pin<&mut Self>) {
-        #[allow(clippy::needless_pass_by_value)]
-        fn __drop_inner<T>(__self: core::pin::Pin<&mut Deep<T>>) {
-            fn __drop_inner() {}
+const _: () = {
+    #[allow(unused_extern_crates)]
+    extern crate fastmoor as _fastmoor;
+    #[doc(hidden)]
+    impl<T> _fastmoor::__private::PinnedDrop for Deep<T> {
+        #[allow(clippy::missing_inline_in_public_items)]
+        unsafe fn drop(self: core::pin::Pin<&mut Self>) {
+            trait __DropInner {
+                fn __drop_inner(self: core::pin::Pin<&mut Self>);
+            }
+            impl<T> __DropInner for Deep<T> {
+                #[allow(clippy::single_call_fn)]
+                fn __drop_inner(self: core::pin::Pin<&mut Self>) {}
+            }
+            __DropInner::__drop_inner(self);
         }
-        __drop_inner(self);
     }
-}
+};

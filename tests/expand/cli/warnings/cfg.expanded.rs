@@ -25,6 +25,9 @@ struct Unknown<T, U> {
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -128,10 +131,10 @@ const _: () = {
         __Unknown<'pin, T, U>: _fastmoor::__private::Unpin
     {
     }
-    trait UnknownMustNotImplDrop {}
+    trait UnknownMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> UnknownMustNotImplDrop for T {}
-    impl<T, U> UnknownMustNotImplDrop for Unknown<T, U> {}
+    impl<T: _fastmoor::__private::Drop> UnknownMustNotImplDropUsePinnedDropInstead for T {}
+    impl<T, U> UnknownMustNotImplDropUsePinnedDropInstead for Unknown<T, U> {}
 };
 #[cfg(test)]
 mod tests {
@@ -154,6 +157,9 @@ mod tests {
     #[allow(clippy::semicolon_if_nothing_returned)]
     #[allow(clippy::use_self)]
     #[allow(clippy::used_underscore_binding)]
+    #[allow(non_camel_case_types)]
+    #[allow(non_snake_case)]
+    #[allow(clippy::struct_field_names)]
     const _: () = {
         #[allow(unused_extern_crates)]
         extern crate fastmoor as _fastmoor;
@@ -228,10 +234,10 @@ mod tests {
             __InTests<'pin, T>: _fastmoor::__private::Unpin
         {
         }
-        trait InTestsMustNotImplDrop {}
+        trait InTestsMustNotImplDropUsePinnedDropInstead {}
         #[allow(clippy::drop_bounds, drop_bounds)]
-        impl<T: _fastmoor::__private::Drop> InTestsMustNotImplDrop for T {}
-        impl<T> InTestsMustNotImplDrop for InTests<T> {}
+        impl<T: _fastmoor::__private::Drop> InTestsMustNotImplDropUsePinnedDropInstead for T {}
+        impl<T> InTestsMustNotImplDropUsePinnedDropInstead for InTests<T> {}
     };
 }
 #[cfg(target_os = "linux")]

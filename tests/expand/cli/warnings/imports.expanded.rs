@@ -18,6 +18,9 @@ struct FromGlob<T> {
 #[allow(clippy::semicolon_if_nothing_returned)]
 #[allow(clippy::use_self)]
 #[allow(clippy::used_underscore_binding)]
+#[allow(non_camel_case_types)]
+#[allow(non_snake_case)]
+#[allow(clippy::struct_field_names)]
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
@@ -92,10 +95,10 @@ const _: () = {
         __FromGlob<'pin, T>: _fastmoor::__private::Unpin
     {
     }
-    trait FromGlobMustNotImplDrop {}
+    trait FromGlobMustNotImplDropUsePinnedDropInstead {}
     #[allow(clippy::drop_bounds, drop_bounds)]
-    impl<T: _fastmoor::__private::Drop> FromGlobMustNotImplDrop for T {}
-    impl<T> FromGlobMustNotImplDrop for FromGlob<T> {}
+    impl<T: _fastmoor::__private::Drop> FromGlobMustNotImplDropUsePinnedDropInstead for T {}
+    impl<T> FromGlobMustNotImplDropUsePinnedDropInstead for FromGlob<T> {}
 };
 mod reexported {
     use crate::reexports::fastmoor;
