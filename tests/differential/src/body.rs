@@ -7,20 +7,34 @@ use crate::model::*;
 use crate::rng::Rng;
 
 /// The statements of the fixed table; `applies` says which ones fit an item.
-const SIMPLE: usize = 38;
+const SIMPLE: usize = 39;
 
 fn applies(k: usize, item: &Item) -> bool {
     let multi = item.is_enum && item.variants.len() > 1;
+    if skip_known() {
+        // `self` and `Self` inside macro calls, and `Self::Variant` in an enum's body.
+        if matches!(k, 10 | 11 | 13 | 14 | 15 | 16 | 17 | 20 | 27 | 28 | 32 | 35 | 37) {
+            return false;
+        }
+        if item.is_enum && matches!(k, 18 | 19) {
+            return false;
+        }
+    }
+    let (_, has_ref, _) = crate::render::has_methods(item);
     match k {
         20 => multi,
-        19 => !item.is_enum && item.shape != Shape::Tuple || item.is_enum || item.shape == Shape::Tuple,
+        38 => has_ref,
         _ => k < SIMPLE,
     }
 }
 
 pub fn gen_body(rng: &mut Rng, item: &Item) -> Vec<Stmt> {
     let mut next_mark = 1;
-    gen_stmts(rng, item, 0, &mut next_mark)
+    let mut body = gen_stmts(rng, item, 0, &mut next_mark);
+    if crate::render::has_methods(item).0 && rng.chance(25) {
+        body.push(Stmt::Simple(SIMPLE));
+    }
+    body
 }
 
 fn gen_stmts(rng: &mut Rng, item: &Item, depth: usize, next_mark: &mut u32) -> Vec<Stmt> {
@@ -38,11 +52,12 @@ fn gen_stmts(rng: &mut Rng, item: &Item, depth: usize, next_mark: &mut u32) -> V
                     break Stmt::Simple(k);
                 }
             },
-            4 => Stmt::Block(gen_stmts(rng, item, depth + 1, next_mark), rng.chance(50)),
+            4 => Stmt::Block(gen_stmts(rng, item, depth + 1, next_mark), rng.chance(50) && !skip_known()),
             5 => Stmt::If(gen_stmts(rng, item, depth + 1, next_mark)),
             6 => Stmt::Loop(gen_stmts(rng, item, depth + 1, next_mark)),
             7 => Stmt::Closure(gen_stmts(rng, item, depth + 1, next_mark)),
-            8 => Stmt::TtMac(gen_stmts(rng, item, depth + 1, next_mark)),
+            8 if !skip_known() => Stmt::TtMac(gen_stmts(rng, item, depth + 1, next_mark)),
+            8 => Stmt::Closure(gen_stmts(rng, item, depth + 1, next_mark)),
             _ => loop {
                 let k = rng.below(SIMPLE);
                 if applies(k, item) {
@@ -64,17 +79,6 @@ pub fn marks(stmts: &[Stmt], out: &mut Vec<u32>) {
             Stmt::Block(b, _) | Stmt::If(b) | Stmt::Loop(b) | Stmt::Closure(b) | Stmt::TtMac(b) => marks(b, out),
         }
     }
-}
-
-/// Counts nodes, for the reducer's progress.
-pub fn size(stmts: &[Stmt]) -> usize {
-    stmts
-        .iter()
-        .map(|s| match s {
-            Stmt::Block(b, _) | Stmt::If(b) | Stmt::Loop(b) | Stmt::Closure(b) | Stmt::TtMac(b) => 1 + size(b),
-            _ => 1,
-        })
-        .sum()
 }
 
 pub struct BodyCx<'a> {
@@ -203,6 +207,9 @@ fn simple(k: usize, cx: &mut BodyCx) -> String {
         35 => format!("let w{n} = 2; let _ = format!(\"{{:w{n}$}}\", Self::ID);"),
         36 => format!("struct Local{n}<T>(T); impl<T> Local{n}<T> {{ fn new(t: T) -> Self {{ Self(t) }} }} let _ = Local{n}::new(&self);"),
         37 => "check_str(stringify!(self), \"self\");".into(),
+        38 => "let _ = self.as_ref().project_ref();".into(),
+        // Consumes `self`: only the last statement of a body.
+        39 => "let _ = self.project();".into(),
         _ => unreachable!(),
     }
 }

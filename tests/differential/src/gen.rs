@@ -20,12 +20,14 @@ pub struct Gen<'r> {
     /// Whether bare trait objects (no `dyn`) may be generated for this item.
     old_ok: bool,
     runtime: bool,
+    module: bool,
 }
 
 pub fn item(rng: &mut Rng, id: usize) -> Item {
     let runtime = rng.chance(30);
     let old_ok = !runtime && rng.chance(10);
-    let mut g = Gen { rng, old_ok, runtime };
+    let module = rng.chance(20);
+    let mut g = Gen { rng, old_ok, runtime, module };
     g.item(id)
 }
 
@@ -39,6 +41,10 @@ impl<'r> Gen<'r> {
     }
 
     fn vis(&mut self) -> Vis {
+        if self.module && self.rng.chance(30) {
+            let kind = *self.rng.pick(&[VisKind::PubSuper, VisKind::PubInMod]);
+            return Vis { kind, frag: self.frag(8) };
+        }
         let kind = *self.rng.pick(&[
             VisKind::Inherited,
             VisKind::Inherited,
@@ -51,26 +57,38 @@ impl<'r> Gen<'r> {
         Vis { kind, frag: self.frag(8) }
     }
 
-    fn attrs(&mut self, max: usize) -> Vec<Attr> {
+    /// `level`: 0 field, 1 variant, 2 item.
+    fn attrs(&mut self, max: usize, level: usize) -> Vec<Attr> {
         let n = self.rng.below(max + 1);
         (0..n)
             .map(|i| {
-                let kind = match self.rng.below(5) {
+                let kind = match self.rng.below(9) {
                     0 => AttrKind::DocComment(format!("doc {}", i)),
                     1 => AttrKind::Doc(format!("doc attribute {}", i)),
                     2 => AttrKind::CfgTrue,
                     3 => AttrKind::AllowUnused,
+                    4 => AttrKind::DocHidden,
+                    5 if level >= 1 => AttrKind::NonExhaustive,
+                    6 if level == 2 => AttrKind::ReprC,
+                    7 if level == 2 => AttrKind::MustUse,
                     _ => AttrKind::CfgAttrDoc,
                 };
                 let frag = !matches!(kind, AttrKind::DocComment(_)) && self.frag(10);
                 Attr { kind, frag }
             })
-            .collect()
+            .fold(Vec::new(), |mut v: Vec<Attr>, a| {
+                // A second `#[must_use]` (or `repr`, ..) is an unused attribute.
+                let once = matches!(a.kind, AttrKind::DocHidden | AttrKind::NonExhaustive | AttrKind::ReprC | AttrKind::MustUse);
+                if !once || !v.iter().any(|b| std::mem::discriminant(&b.kind) == std::mem::discriminant(&a.kind)) {
+                    v.push(a);
+                }
+                v
+            })
     }
 
     fn item(&mut self, id: usize) -> Item {
         let is_enum = self.rng.chance(35);
-        let lowercase = self.rng.chance(3);
+        let lowercase = self.rng.chance(3) && !skip_known();
         let base = if is_enum { format!("E{}", id) } else { format!("S{}", id) };
         let name = if lowercase { base.to_lowercase() } else { base };
         let mut item = Item {
@@ -79,7 +97,7 @@ impl<'r> Gen<'r> {
             name: self.ident(&name),
             lowercase,
             vis: self.vis(),
-            attrs: self.attrs(2),
+            attrs: self.attrs(2, 2),
             attrs_before: self.rng.chance(50),
             generics: Vec::new(),
             wheres: Vec::new(),
@@ -89,6 +107,8 @@ impl<'r> Gen<'r> {
             args: Args::default(),
             unsafe_unpin_bounds: Vec::new(),
             outer: *self.rng.pick(&[Outer::None, Outer::None, Outer::None, Outer::Tt, Outer::Item]),
+            module: self.module,
+            mut_self: false,
             body: None,
             runtime: self.runtime,
             old_edition: false,
@@ -105,7 +125,7 @@ impl<'r> Gen<'r> {
                 let vname = *self.rng.pick(&["A", "B", "Running", "Done", "Pin", "Project", "Unpin", "V"]);
                 let vname = format!("{}{}", vname, v);
                 let name = self.ident(&vname);
-                item.variants.push(Variant { name, shape, fields, attrs: self.attrs(1) });
+                item.variants.push(Variant { name, shape, fields, attrs: self.attrs(1, 1) });
             }
             if item.all_fields().iter().all(|f| f.cfg_out) {
                 let f = self.field(&item, Shape::Tuple, 0);
@@ -139,6 +159,7 @@ impl<'r> Gen<'r> {
             item.run_variants = (self.rng.below(n), self.rng.below(n));
         }
         if item.args.pinned_drop {
+            item.mut_self = crate::render::has_methods(&item).0 && self.rng.chance(25);
             item.body = Some(body::gen_body(self.rng, &item));
         }
         item
@@ -173,7 +194,7 @@ impl<'r> Gen<'r> {
             if n_lt > 0 && self.rng.chance(20) {
                 bounds.push(Bound::Outlives(self.lifetime_param(item, n_lt)));
             }
-            if !self.runtime && self.rng.chance(12) {
+            if !self.runtime && !skip_known() && self.rng.chance(12) {
                 bounds.push(Bound::MaybeSized);
             }
             let ident = self.ident(name);
@@ -237,7 +258,7 @@ impl<'r> Gen<'r> {
                 1 if !types.is_empty() => {
                     let param = *self.rng.pick(&types);
                     let has_pin = item.generics.iter().any(|g| g.name() == "'pin");
-                    let hr = if has_pin { "x" } else { *self.rng.pick(&["x", "pin"]) }.to_string();
+                    let hr = if has_pin || skip_known() { "x" } else { *self.rng.pick(&["x", "pin"]) }.to_string();
                     add_bound(item, param, "::std::fmt::Debug");
                     item.wheres.push(Where::HigherRanked { param, hr });
                 }
@@ -325,7 +346,7 @@ impl<'r> Gen<'r> {
             ty,
             pin,
             pin_first: self.rng.chance(50),
-            attrs: self.attrs(2),
+            attrs: self.attrs(2, 0),
             vis: self.vis(),
             cfg_out: self.rng.chance(5),
         }
@@ -381,7 +402,10 @@ impl<'r> Gen<'r> {
                 Ty::Ref { lt: self.lt(item), mutable: self.rng.chance(40), inner: Box::new(inner) }
             }
             5 => {
-                let inner = if self.rng.chance(40) { self.dyn_ty(item) } else { self.ty(item, depth + 1, true) };
+                let mut inner = if self.rng.chance(40) { self.dyn_ty(item) } else { self.ty(item, depth + 1, true) };
+                if let Ty::Dyn { kw, .. } = &mut inner {
+                    *kw |= skip_known();
+                }
                 Ty::Ptr { mutable: self.rng.chance(50), inner: Box::new(inner) }
             }
             6 => {
@@ -409,7 +433,7 @@ impl<'r> Gen<'r> {
             }
             10 => Ty::Phantom(Box::new(self.ty(item, depth + 1, true))),
             11 => Ty::PhantomPinned,
-            12 | 13 => {
+            12 | 13 if !(skip_known() && (depth > 0 || item.name.frag)) => {
                 let kind = *self.rng.pick(&[
                     SelfKind::Boxed,
                     SelfKind::Ref,
@@ -433,14 +457,19 @@ impl<'r> Gen<'r> {
             14 if !tr_params.is_empty() => Ty::Assoc { param: *self.rng.pick(&tr_params), qualified: self.rng.chance(50) },
             14 => Ty::Prim("u32"),
             15 => Ty::Opt(Box::new(self.ty(item, depth + 1, false))),
+            // Outlives requirements are not inferred through projections:
+            // these stand only at the top of a field.
+            16 if depth > 0 => Ty::Prim("u8"),
+            16 if self.rng.chance(50) => Ty::IterItem(Box::new(self.ty(item, depth + 1, false))),
+            16 => Ty::IntoIter(Box::new(self.ty(item, depth + 1, false))),
             _ => Ty::Prim(*self.rng.pick(PRIMS)),
         };
         self.wrap(ty)
     }
 
     fn dyn_ty(&mut self, item: &Item) -> Ty {
-        let tr = *self.rng.pick(&[DynTrait::Obj, DynTrait::ObjLt, DynTrait::FnU8, DynTrait::HrFn, DynTrait::Debug, DynTrait::Iter]);
-        let lt = if self.rng.chance(40) { Some(self.lt(item)) } else { None };
+        let tr = *self.rng.pick(&[DynTrait::Obj, DynTrait::ObjLt, DynTrait::FnU8, DynTrait::HrFn, DynTrait::Debug, DynTrait::Iter, DynTrait::ObjB]);
+        let lt = if self.rng.chance(40) || tr == DynTrait::ObjB { Some(self.lt(item)) } else { None };
         let kw = !(self.old_ok && self.rng.chance(50));
         Ty::Dyn { kw, tr, send: self.rng.chance(30), lt }
     }
@@ -450,7 +479,7 @@ impl<'r> Gen<'r> {
         // top of an item that does not declare `'pin` itself.
         let has_pin = item.generics.iter().any(|g| g.name() == "'pin");
         let hr = if self.rng.chance(40) {
-            Some(if depth == 0 && !has_pin && self.rng.chance(50) { "pin".to_string() } else { format!("x{}", depth) })
+            Some(if depth == 0 && !has_pin && !skip_known() && self.rng.chance(50) { "pin".to_string() } else { format!("x{}", depth) })
         } else {
             None
         };
@@ -623,7 +652,7 @@ fn static_inside(t: &mut Ty, under: bool, has_lts: bool) {
         Ty::Dyn { lt: Some(lt), .. } if under => *lt = Lt { name: "static".into(), frag: false },
         Ty::SelfTy(..) if under && has_lts => *t = Ty::Prim("u8"),
         Ty::SelfTy(_, Some(lt)) if under => *lt = Lt { name: "static".into(), frag: false },
-        Ty::Ptr { inner, .. } | Ty::Array(inner, _) | Ty::Phantom(inner) | Ty::Boxed(inner) | Ty::Opt(inner) | Ty::Frag(inner) | Ty::Mac(inner) => {
+        Ty::Ptr { inner, .. } | Ty::Array(inner, _) | Ty::Phantom(inner) | Ty::Boxed(inner) | Ty::Opt(inner) | Ty::Frag(inner) | Ty::Mac(inner) | Ty::IterItem(inner) | Ty::IntoIter(inner) => {
             static_inside(inner, under, has_lts)
         }
         Ty::Tuple(items) => items.iter_mut().for_each(|t| static_inside(t, under, has_lts)),

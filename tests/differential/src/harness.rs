@@ -82,6 +82,7 @@ pub trait Tr3 { const K: u32 = 3; }
 impl<T: ?Sized> Tr3 for T {}
 pub trait Obj { fn obj(&self) {} }
 pub trait ObjLt<'a> { fn obj(&self) -> &'a u8; }
+pub trait ObjB<'a>: 'a {}
 pub const LEN: usize = 2;
 #[derive(Debug, Default, PartialEq, Clone)]
 pub struct D(pub u32);
@@ -158,7 +159,8 @@ pub fn crate_source(items: &[&Item], mode: Mode, edition: &str) -> Source {
     }
     text.push_str("fn main() {\n");
     for it in items.iter().filter(|i| i.runtime) {
-        text.push_str(&format!("    __run_{}();\n", it.id));
+        let path = if it.module { format!("m{}::", it.id) } else { String::new() };
+        text.push_str(&format!("    {}__run_{}();\n", path, it.id));
     }
     text.push_str("    if FAILED.with(|f| f.get()) { ::std::process::exit(1); }\n}\n");
     Source { text, lines }

@@ -335,6 +335,10 @@ fn replay(repo: &Path) -> i32 {
 
 fn main() {
     let args: Vec<String> = std::env::args().skip(1).collect();
+    if std::env::var("DIFFERENTIAL_SKIP_KNOWN").is_ok_and(|v| v == "1") {
+        model::SKIP_KNOWN.store(true, std::sync::atomic::Ordering::Relaxed);
+        println!("leaving out the shapes of known faults");
+    }
     let repo = std::env::var("REPO").map(PathBuf::from).unwrap_or_else(|_| std::env::current_dir().unwrap());
     let code = match args.first().map(|s| s.as_str()) {
         Some("replay") => replay(&repo),

@@ -3,6 +3,16 @@
 //! this alone. Every node that may pass through a `macro_rules!` fragment
 //! carries a `frag` flag; the reducer clears them one by one.
 
+use std::sync::atomic::{AtomicBool, Ordering};
+
+/// Set by `DIFFERENTIAL_SKIP_KNOWN=1`: the generator leaves out the shapes of
+/// faults already known (listed in GRAMMAR.md), so that new ones show.
+pub static SKIP_KNOWN: AtomicBool = AtomicBool::new(false);
+
+pub fn skip_known() -> bool {
+    SKIP_KNOWN.load(Ordering::Relaxed)
+}
+
 /// A lifetime, without its quote (`a`, `static`, `pin`).
 #[derive(Clone, Debug)]
 pub struct Lt {
@@ -24,6 +34,10 @@ pub enum VisKind {
     PubCrate,
     PubInCrate,
     PubSelf,
+    /// `pub(super)`: only for items in a module of their own.
+    PubSuper,
+    /// `pub(in crate::m<id>)`: only for items in a module of their own.
+    PubInMod,
 }
 
 #[derive(Clone, Debug)]
@@ -116,6 +130,8 @@ pub enum DynTrait {
     HrFn,
     Debug,
     Iter,
+    /// `ObjB<'a>` with `trait ObjB<'a>: 'a`: the object lifetime defaults to `'a`.
+    ObjB,
 }
 
 #[derive(Clone, Copy, Debug, PartialEq)]
@@ -152,6 +168,10 @@ pub enum Ty {
     Mac(Box<Ty>),
     /// The drop counter of run-time items.
     D,
+    /// `<Option<T> as IntoIterator>::Item` (normalises to `T`).
+    IterItem(Box<Ty>),
+    /// `<Option<T> as IntoIterator>::IntoIter` (`option::IntoIter<T>`).
+    IntoIter(Box<Ty>),
 }
 
 #[derive(Clone, Copy, Debug, PartialEq)]
@@ -179,6 +199,12 @@ pub enum AttrKind {
     CfgTrue,
     AllowUnused,
     CfgAttrDoc,
+    DocHidden,
+    /// Item and variant only.
+    NonExhaustive,
+    /// Item only.
+    ReprC,
+    MustUse,
 }
 
 #[derive(Clone, Debug)]
@@ -271,6 +297,10 @@ pub struct Item {
     /// Type parameter indices bound `: Unpin` in the `unsafe impl UnsafeUnpin`.
     pub unsafe_unpin_bounds: Vec<usize>,
     pub outer: Outer,
+    /// Everything of the item stands in `mod m<id> { use super::*; .. }`.
+    pub module: bool,
+    /// `fn drop(mut self: ..)`, the body starting with `self.as_mut()`.
+    pub mut_self: bool,
     pub body: Option<Vec<Stmt>>,
     /// Run-time item: only constructible field types, values built and dropped.
     pub runtime: bool,
@@ -337,6 +367,7 @@ pub fn ty_any(ty: &Ty, pred: &dyn Fn(&Ty) -> bool) -> bool {
     match ty {
         Ty::Ref { inner, .. } | Ty::Ptr { inner, .. } | Ty::Array(inner, _) | Ty::Phantom(inner) => ty_any(inner, pred),
         Ty::Boxed(inner) | Ty::Opt(inner) | Ty::Frag(inner) | Ty::Mac(inner) => ty_any(inner, pred),
+        Ty::IterItem(inner) | Ty::IntoIter(inner) => ty_any(inner, pred),
         Ty::Tuple(items) => items.iter().any(|t| ty_any(t, pred)),
         Ty::FnPtr { args, ret, .. } => args.iter().any(|t| ty_any(t, pred)) || ret.as_ref().is_some_and(|t| ty_any(t, pred)),
         _ => false,
@@ -369,6 +400,7 @@ pub fn ty_unpin(ty: &Ty, args: &[Option<Arg>]) -> bool {
         Ty::Param(i) => args[*i] != Some(Arg::Pinned),
         Ty::PhantomPinned => false,
         Ty::Array(inner, _) | Ty::Phantom(inner) | Ty::Opt(inner) | Ty::Frag(inner) | Ty::Mac(inner) => ty_unpin(inner, args),
+        Ty::IterItem(inner) | Ty::IntoIter(inner) => ty_unpin(inner, args),
         Ty::Tuple(items) => items.iter().all(|t| ty_unpin(t, args)),
         _ => true,
     }

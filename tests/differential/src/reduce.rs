@@ -26,6 +26,7 @@ fn walk(t: &mut Ty, f: &mut dyn FnMut(&mut Ty)) {
     match t {
         Ty::Ref { inner, .. } | Ty::Ptr { inner, .. } | Ty::Array(inner, _) | Ty::Phantom(inner) => walk(inner, f),
         Ty::Boxed(inner) | Ty::Opt(inner) | Ty::Frag(inner) | Ty::Mac(inner) => walk(inner, f),
+        Ty::IterItem(inner) | Ty::IntoIter(inner) => walk(inner, f),
         Ty::Tuple(items) => items.iter_mut().for_each(|t| walk(t, f)),
         Ty::FnPtr { args, ret, .. } => {
             args.iter_mut().for_each(|t| walk(t, f));
@@ -122,7 +123,7 @@ fn simpler(t: &Ty) -> Vec<Ty> {
         out.push(Ty::Prim("u8"));
     }
     match t {
-        Ty::Frag(inner) | Ty::Mac(inner) => out.push((**inner).clone()),
+        Ty::Frag(inner) | Ty::Mac(inner) | Ty::IterItem(inner) | Ty::IntoIter(inner) => out.push((**inner).clone()),
         Ty::Opt(inner) | Ty::Array(inner, _) | Ty::Phantom(inner) | Ty::Boxed(inner) => {
             if !matches!(**inner, Ty::Dyn { .. }) {
                 out.push((**inner).clone());
@@ -159,7 +160,7 @@ fn simpler(t: &Ty) -> Vec<Ty> {
             if *send {
                 out.push(Ty::Dyn { kw: *kw, tr: *tr, send: false, lt: lt.clone() });
             }
-            if lt.is_some() {
+            if lt.is_some() && *tr != DynTrait::ObjB {
                 out.push(Ty::Dyn { kw: *kw, tr: *tr, send: *send, lt: None });
             }
             if *tr != DynTrait::Obj {
@@ -302,6 +303,19 @@ pub fn candidates(item: &Item) -> Vec<Item> {
         f(&mut c);
         out.push(c);
     };
+    if item.module {
+        with(&|c| {
+            c.module = false;
+            for v in std::iter::once(&mut c.vis).chain(c.fields.iter_mut().map(|f| &mut f.vis)) {
+                if matches!(v.kind, VisKind::PubSuper | VisKind::PubInMod) {
+                    v.kind = VisKind::PubCrate;
+                }
+            }
+        });
+    }
+    if item.mut_self {
+        with(&|c| c.mut_self = false);
+    }
     if item.outer != Outer::None {
         with(&|c| c.outer = Outer::None);
     }
@@ -460,15 +474,12 @@ pub fn valid(item: &Item) -> bool {
     }
 }
 
-/// A size measure: the reducer only accepts progress. Removing text counts,
-/// and so does clearing a flag, a wrapper or an option (`true`, `Some`, a
-/// visibility), whose debug text is not always shorter.
+/// A size measure: the reducer only accepts progress. The debug text of the
+/// item, in which the "nothing" values (`None`, `false`, an inherited
+/// visibility) weigh nothing and `true` weighs more than any name, so that
+/// clearing a flag, a wrapper or an option counts as progress too.
 pub fn size(item: &Item) -> usize {
     let s = format!("{:?}", item);
-    let mut n = s.len() as i64 + 100 * s.matches("true").count() as i64;
-    n -= 100 * (s.matches("None").count() + s.matches("Inherited").count()) as i64;
-    if let Some(b) = &item.body {
-        n += crate::body::size(b) as i64;
-    }
-    (n + 1_000_000) as usize
+    let s = s.replace("Inherited", "").replace("None", "").replace("false", "").replace("true", "tttttttt");
+    s.len()
 }

@@ -99,11 +99,12 @@ impl<'a> Cx<'a> {
             // No leading `::`: 2015 reads `dyn ::a::b` as the path `dyn::a::b`.
             DynTrait::Debug => "std::fmt::Debug".to_string(),
             DynTrait::Iter => "Iterator<Item = u8>".to_string(),
+            DynTrait::ObjB => format!("ObjB<{}>", self.lt(lt.as_ref().unwrap())),
         }];
         if send {
             parts.push("Send".into());
         }
-        if let Some(l) = lt {
+        if let (Some(l), false) = (lt, tr == DynTrait::ObjB) {
             parts.push(self.lt(l));
         }
         let multi = parts.len() > 1;
@@ -184,6 +185,8 @@ impl<'a> Cx<'a> {
             }
             Ty::Mac(inner) => format!("id_ty!({})", self.ty(inner)),
             Ty::D => "D".into(),
+            Ty::IterItem(inner) => format!("<Option<{}> as IntoIterator>::Item", self.ty(inner)),
+            Ty::IntoIter(inner) => format!("<Option<{}> as IntoIterator>::IntoIter", self.ty(inner)),
         }
     }
 
@@ -194,8 +197,11 @@ impl<'a> Cx<'a> {
             VisKind::PubCrate => "pub(crate)",
             VisKind::PubInCrate => "pub(in crate)",
             VisKind::PubSelf => "pub(self)",
+            VisKind::PubSuper => "pub(super)",
+            VisKind::PubInMod => "",
         }
         .to_string();
+        let text = if v.kind == VisKind::PubInMod { format!("pub(in crate::m{})", self.item.id) } else { text };
         let out = self.frags.put("vis", text, v.frag);
         if out.is_empty() { out } else { out + " " }
     }
@@ -207,6 +213,10 @@ impl<'a> Cx<'a> {
             AttrKind::CfgTrue => "cfg(all())".into(),
             AttrKind::AllowUnused => "allow(unused)".into(),
             AttrKind::CfgAttrDoc => "cfg_attr(all(), doc = \"conditional\")".into(),
+            AttrKind::DocHidden => "doc(hidden)".into(),
+            AttrKind::NonExhaustive => "non_exhaustive".into(),
+            AttrKind::ReprC => "repr(C)".into(),
+            AttrKind::MustUse => "must_use".into(),
         };
         format!("#[{}]\n", self.frags.put("meta", meta, a.frag))
     }
@@ -687,6 +697,15 @@ pub fn render_item(item: &Item, mode: Mode) -> String {
     out.push_str(&format!("impl{ig} {name}{ta}{wh} {{\n"));
     out.push_str("    const ID: u32 = 1;\n    fn helper(&self) -> u32 { 2 }\n    fn make() -> u32 { 3 }\n");
     let (m, r, o) = has_methods(item);
+    if mode == Mode::Plain && item.body.is_some() {
+        // What the drop bodies call on the projections, without them.
+        if m {
+            out.push_str("    fn project(self: ::std::pin::Pin<&mut Self>) {}\n");
+        }
+        if r {
+            out.push_str("    fn project_ref(self: ::std::pin::Pin<&Self>) {}\n");
+        }
+    }
     if m {
         out.push_str("    fn __check_mut(self: ::std::pin::Pin<&mut Self>) {\n");
         out.push_str(&cx.check_body("mut", mode));
@@ -705,17 +724,21 @@ pub fn render_item(item: &Item, mode: Mode) -> String {
     out.push_str("}\n");
     if let Some(b) = &item.body {
         let mut text = String::new();
+        if item.mut_self {
+            text.push_str("        let _ = self.as_mut().project();\n");
+        }
         body::render(b, &mut BodyCx { item, counter: 0 }, &mut text, 2);
+        let recv = if item.mut_self { "mut self" } else { "self" };
         match mode {
             Mode::Fastmoor => {
                 let imp = format!(
-                    "#[pinned_drop]\nimpl{ig} PinnedDrop for {name}{ta}{wh} {{\n    fn drop(self: Pin<&mut Self>) {{\n{text}    }}\n}}\n"
+                    "#[pinned_drop]\nimpl{ig} PinnedDrop for {name}{ta}{wh} {{\n    fn drop({recv}: Pin<&mut Self>) {{\n{text}    }}\n}}\n"
                 );
                 out.push_str(&outer(item.outer, imp));
             }
             Mode::Plain => {
                 out.push_str(&format!(
-                    "impl{ig} {name}{ta}{wh} {{\n    fn drop_body(self: Pin<&mut Self>) {{\n{text}    }}\n}}\n"
+                    "impl{ig} {name}{ta}{wh} {{\n    fn drop_body({recv}: Pin<&mut Self>) {{\n{text}    }}\n}}\n"
                 ));
                 out.push_str(&format!(
                     "impl{ig} ::std::ops::Drop for {name}{ta}{wh} {{\n    fn drop(&mut self) {{\n        unsafe {{ ::std::pin::Pin::new_unchecked(self) }}.drop_body();\n    }}\n}}\n"
@@ -726,6 +749,9 @@ pub fn render_item(item: &Item, mode: Mode) -> String {
     out.push_str(&unpin_checks(item, mode));
     if item.runtime {
         out.push_str(&crate::runtime::run_fn(item, mode));
+    }
+    if item.module {
+        out = format!("mod m{} {{\n#[allow(unused_imports)]\nuse super::*;\n{}}}\n", item.id, out);
     }
     out
 }

@@ -80,7 +80,7 @@ pub fn run_fn(item: &Item, mode: Mode) -> String {
         body::marks(b, &mut marks);
     }
     let marks: Vec<u32> = marks.iter().map(|m| 100000 + m).collect();
-    let mut out = format!("fn __run_{}() {{\n    __start({});\n", item.id, item.id);
+    let mut out = format!("pub(crate) fn __run_{}() {{\n    __start({});\n", item.id, item.id);
     let mut next = 1;
     for how in ["plain", "pinned"] {
         let (val, drops) = item_value(item, item.run_variants.0, &mut next);
