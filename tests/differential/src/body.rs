@@ -7,13 +7,13 @@ use crate::model::*;
 use crate::rng::Rng;
 
 /// The statements of the fixed table; `applies` says which ones fit an item.
-const SIMPLE: usize = 39;
+const SIMPLE: usize = 42;
 
 fn applies(k: usize, item: &Item) -> bool {
     let multi = item.is_enum && item.variants.len() > 1;
     if skip_known() {
         // `self` and `Self` inside macro calls, and `Self::Variant` in an enum's body.
-        if matches!(k, 10 | 11 | 13 | 14 | 15 | 16 | 17 | 20 | 27 | 28 | 32 | 35 | 37) {
+        if matches!(k, 10 | 11 | 13 | 14 | 15 | 16 | 17 | 20 | 27 | 28 | 32 | 35 | 37 | 40 | 41) {
             return false;
         }
         if item.is_enum && matches!(k, 18 | 19) {
@@ -31,8 +31,11 @@ fn applies(k: usize, item: &Item) -> bool {
 pub fn gen_body(rng: &mut Rng, item: &Item) -> Vec<Stmt> {
     let mut next_mark = 1;
     let mut body = gen_stmts(rng, item, 0, &mut next_mark);
-    if crate::render::has_methods(item).0 && rng.chance(25) {
+    let last = rng.below(8);
+    if last == 0 && crate::render::has_methods(item).0 {
         body.push(Stmt::Simple(SIMPLE));
+    } else if last == 1 || last == 2 {
+        body.push(Stmt::Simple(SIMPLE + last));
     }
     body
 }
@@ -208,8 +211,13 @@ fn simple(k: usize, cx: &mut BodyCx) -> String {
         36 => format!("struct Local{n}<T>(T); impl<T> Local{n}<T> {{ fn new(t: T) -> Self {{ Self(t) }} }} let _ = Local{n}::new(&self);"),
         37 => "check_str(stringify!(self), \"self\");".into(),
         38 => "let _ = self.as_ref().project_ref();".into(),
-        // Consumes `self`: only the last statement of a body.
-        39 => "let _ = self.project();".into(),
+        39 => format!("struct Me{n}; impl Me{n} {{ fn me(self) -> Self {{ self }} }} let _ = Me{n}.me();"),
+        40 => format!("macro_rules! local{n} {{ ($e:expr) => {{ $e }} }} let _ = local{n}!(Self::ID) + local{n}!(self.helper());"),
+        41 => format!("macro_rules! consts{n} {{ () => {{ Self::ID }} }} let _ = consts{n}!();"),
+        // Consume `self`: only the last statement of a body.
+        42 => "let _ = self.project();".into(),
+        43 => "(move || { let _ = self.helper(); })();".into(),
+        44 => "let this = self; let _ = this.helper();".into(),
         _ => unreachable!(),
     }
 }

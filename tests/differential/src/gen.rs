@@ -8,7 +8,8 @@ use crate::rng::Rng;
 
 const FIELD_NAMES: &[&str] = &[
     "a", "b", "c", "value", "inner", "x", "pin", "project", "r#type", "r#pin", "__result", "__guard",
-    "__self_ptr", "this", "__self", "count", "future", "r#match",
+    "__self_ptr", "this", "__self", "count", "future", "r#match", "replacement", "__pinned_self", "__drop_inner",
+    "__field0", "__lifetime0", "_fastmoor", "__fastmoor_use_generics", "__new", "__p",
 ];
 const TYPE_PARAMS: &[&str] = &["T", "U", "V", "W", "F", "Fut", "Inner", "PhantomData", "Unpin"];
 const LIFETIMES: &[&str] = &["a", "b", "c", "pin", "de"];
@@ -242,6 +243,20 @@ impl<'r> Gen<'r> {
             true
         });
         item.generics.extend(rest);
+        // A default may name an earlier type parameter: `U = Option<T>`.
+        for i in 0..item.generics.len() {
+            let earlier: Vec<usize> =
+                (0..i).filter(|&j| matches!(item.generics[j], GParam::Type { .. }) && !item.generics[j].is_unsized()).collect();
+            if earlier.is_empty() || !self.rng.chance(30) {
+                continue;
+            }
+            let j = *self.rng.pick(&earlier);
+            if let GParam::Type { default: Some(d), bounds, .. } = &mut item.generics[i] {
+                if bounds.iter().all(|b| matches!(b, Bound::MaybeSized | Bound::Outlives(_))) {
+                    *d = Ty::Opt(Box::new(Ty::Param(j)));
+                }
+            }
+        }
         for _ in 0..self.rng.below(3) {
             let types: Vec<usize> = self.type_params(item);
             if types.is_empty() && n_lt < 2 {
@@ -267,6 +282,11 @@ impl<'r> Gen<'r> {
                     add_bound(item, param, "Tr");
                     let qualified = self.rng.chance(50);
                     item.wheres.push(Where::Assoc { param, qualified });
+                }
+                3 if !types.is_empty() && n_lt > 0 && self.rng.chance(40) => {
+                    let param = *self.rng.pick(&types);
+                    let lt = self.lifetime_param(item, n_lt);
+                    item.wheres.push(Where::Param { param, bounds: vec![Bound::Outlives(lt)] });
                 }
                 _ if !types.is_empty() => {
                     let param = *self.rng.pick(&types);
@@ -657,8 +677,12 @@ fn static_inside(t: &mut Ty, under: bool, has_lts: bool) {
         }
         Ty::Tuple(items) => items.iter_mut().for_each(|t| static_inside(t, under, has_lts)),
         Ty::FnPtr { args, ret, .. } => {
-            // A function pointer's own lifetimes are not the data's: `fn(&'a u8)` is `'static`.
-            let _ = (args, ret);
+            // A function pointer does not make its parts `'static`, but they
+            // must be well-formed on their own.
+            args.iter_mut().for_each(|t| static_inside(t, false, has_lts));
+            if let Some(r) = ret {
+                static_inside(r, false, has_lts);
+            }
         }
         _ => {}
     }

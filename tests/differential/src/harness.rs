@@ -40,6 +40,8 @@ pub fn setup(repo: &Path) -> Env {
         .expect("cargo");
     assert!(status.success(), "building fastmoor failed");
     let deps = target.join("debug/deps");
+    // Runs at the same time must not share their generated crates.
+    let work = work.join(format!("work-{}", std::process::id()));
     let mut rlibs: Vec<(std::time::SystemTime, PathBuf)> = std::fs::read_dir(&deps)
         .unwrap()
         .filter_map(|e| e.ok())
@@ -218,7 +220,12 @@ pub fn compile_and_run(env: &Env, dir: &Path, src: &str, mode: Mode, edition: &s
     let mut run_failures: BTreeMap<usize, Vec<String>> = BTreeMap::new();
     let mut run_crash = None;
     if errors.is_empty() && run {
-        let r = Command::new(&exe).output().expect("run");
+        let r = match Command::new(&exe).output() {
+            Ok(r) => r,
+            Err(e) => {
+                return Outcome { errors, run_failures, run_crash: Some(format!("cannot run {}: {}", exe.display(), e)) };
+            }
+        };
         let stdout = String::from_utf8_lossy(&r.stdout);
         for l in stdout.lines() {
             if let Some(rest) = l.strip_prefix("FAIL ") {

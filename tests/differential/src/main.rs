@@ -273,6 +273,7 @@ fn run(repo: &Path, n: usize, seed: u64) -> i32 {
         by_sig.len(),
         t0.elapsed().as_secs_f64()
     );
+    let _ = std::fs::remove_dir_all(&env.work);
     if !gen_bugs.is_empty() {
         return 2;
     }

@@ -178,6 +178,11 @@ fn simpler(t: &Ty) -> Vec<Ty> {
                 let mut a = args.clone();
                 a.remove(i);
                 out.push(Ty::FnPtr { hr: hr.clone(), unsafe_: *unsafe_, args: a, ret: ret.clone() });
+                for s in simpler(&args[i]) {
+                    let mut a = args.clone();
+                    a[i] = s;
+                    out.push(Ty::FnPtr { hr: hr.clone(), unsafe_: *unsafe_, args: a, ret: ret.clone() });
+                }
             }
             if hr.is_some() {
                 out.push(Ty::FnPtr { hr: None, unsafe_: *unsafe_, args: vec![], ret: None });
@@ -204,6 +209,8 @@ fn simpler(t: &Ty) -> Vec<Ty> {
             }
         }
         Ty::Phantom(inner) => simpler(inner).into_iter().for_each(|s| out.push(Ty::Phantom(Box::new(s)))),
+        Ty::Mac(inner) => simpler(inner).into_iter().for_each(|s| out.push(Ty::Mac(Box::new(s)))),
+        Ty::Frag(inner) => simpler(inner).into_iter().for_each(|s| out.push(Ty::Frag(Box::new(s)))),
         Ty::Boxed(inner) => simpler(inner).into_iter().for_each(|s| out.push(Ty::Boxed(Box::new(s)))),
         Ty::Opt(inner) => simpler(inner).into_iter().for_each(|s| out.push(Ty::Opt(Box::new(s)))),
         _ => {}
