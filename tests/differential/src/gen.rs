@@ -677,11 +677,10 @@ fn static_inside(t: &mut Ty, under: bool, has_lts: bool) {
         }
         Ty::Tuple(items) => items.iter_mut().for_each(|t| static_inside(t, under, has_lts)),
         Ty::FnPtr { args, ret, .. } => {
-            // A function pointer does not make its parts `'static`, but they
-            // must be well-formed on their own.
-            args.iter_mut().for_each(|t| static_inside(t, false, has_lts));
+            // A function pointer outlives `'static` only when its parts do.
+            args.iter_mut().for_each(|t| static_inside(t, under, has_lts));
             if let Some(r) = ret {
-                static_inside(r, false, has_lts);
+                static_inside(r, under, has_lts);
             }
         }
         _ => {}

@@ -1,7 +1,7 @@
-// fails: error: lifetime may not live long enough: returning this value requires that `'pin` must outlive `'static`
+// fails: a field type with a `for<'pin>` binder: the projection's own `'pin` is not renamed, E0496 lifetime name `'pin` shadows a lifetime name that is already in scope
 // edition: 2015
-// signature: error: lifetime may not live long enough: returning this value requires that
-// seed 11 item 589
+// signature: error[EN]: lifetime name
+// seed 101 item 196
 #![deny(warnings)]
 #![allow(dead_code)]
 #![allow(bare_trait_objects)]
@@ -71,24 +71,19 @@ macro_rules! use_self_ty { ($t:ty) => { let _ = ::std::mem::size_of::<$t>(); } }
 macro_rules! via_ident { ($i:ident) => { $i::ID } }
 #[allow(unused_macros)]
 macro_rules! self_ident { ($i:ident) => { &$i } }
-// item 589
-macro_rules! m_589 {
-([$f0:ty]) => {
-#[fastmoor(project = E589Proj)]
-enum E589 {
-Running2(id_ty!(for<'x0> fn(&'x0 u8, $f0, *const dyn Obj))),
+// item 196
+#[fastmoor(project_ref = E196ProjRef)]
+enum E196 {
+Pin1(for<'pin> fn()),
 }
-};
-}
-m_589!([&'static str]);
-impl E589 {
+impl E196 {
     const ID: u32 = 1;
     fn helper(&self) -> u32 { 2 }
     fn make() -> u32 { 3 }
-    fn __check_mut(self: ::std::pin::Pin<&mut Self>) {
-        match self.project() {
-        E589Proj::Running2(__x0) => {
-        let _: &mut id_ty!(for<'x0> fn(&'x0 u8, &'static str, *const dyn Obj)) = __x0;
+    fn __check_ref(self: ::std::pin::Pin<&Self>) {
+        match self.project_ref() {
+        E196ProjRef::Pin1(__x0) => {
+        let _: &for<'pin> fn() = __x0;
         }
         }
     }

@@ -1,7 +1,7 @@
-// fails: error: lifetime may not live long enough: lifetime `'pin` defined here, returning this value requires that `'pin` must outlive `'static`
+// fails: `Self` inside a type macro call (`id_ty!(fn() -> <Self as Tr2>::B)`) in a field type is not replaced: in the projection type it names the projection, E0277 `S454ProjRef: Tr2` not satisfied
 // edition: 2015
-// signature: error: lifetime may not live long enough: lifetime
-// seed 3 item 282
+// signature: error[EN]: the trait bound
+// seed 104 item 454
 #![deny(warnings)]
 #![allow(dead_code)]
 #![allow(bare_trait_objects)]
@@ -71,22 +71,23 @@ macro_rules! use_self_ty { ($t:ty) => { let _ = ::std::mem::size_of::<$t>(); } }
 macro_rules! via_ident { ($i:ident) => { $i::ID } }
 #[allow(unused_macros)]
 macro_rules! self_ident { ($i:ident) => { &$i } }
-// item 282
+// item 454
 #[fastmoor]
-struct S282 {
-a: id_ty!(*mut dyn Fn(u8) -> u8),
+struct S454 {
+a: id_ty!(fn() -> <Self as Tr2>::B),
 }
-impl S282 {
+impl Tr2 for S454 { type B = u8; }
+impl S454 {
     const ID: u32 = 1;
     fn helper(&self) -> u32 { 2 }
     fn make() -> u32 { 3 }
     fn __check_mut(self: ::std::pin::Pin<&mut Self>) {
         let __p = self.project();
-        let _: &mut id_ty!(*mut dyn Fn(u8) -> u8) = __p.a;
+        let _: &mut id_ty!(fn() -> <Self as Tr2>::B) = __p.a;
     }
     fn __check_ref(self: ::std::pin::Pin<&Self>) {
         let __p = self.project_ref();
-        let _: &id_ty!(*mut dyn Fn(u8) -> u8) = __p.a;
+        let _: &id_ty!(fn() -> <Self as Tr2>::B) = __p.a;
     }
 }
 fn main() {

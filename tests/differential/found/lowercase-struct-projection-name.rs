@@ -1,7 +1,7 @@
-// fails: error[E0401]: can't use `Self` from outer item: use of `Self` from outer item
+// fails: a lowercase struct name under #[allow(non_camel_case_types)]: the generated projection type `s51Proj` warns non_camel_case_types (denied)
 // edition: 2015
-// signature: error[EN]: can't use
-// seed 21 item 3
+// signature: error: type
+// seed 101 item 51
 #![deny(warnings)]
 #![allow(dead_code)]
 #![allow(bare_trait_objects)]
@@ -71,30 +71,21 @@ macro_rules! use_self_ty { ($t:ty) => { let _ = ::std::mem::size_of::<$t>(); } }
 macro_rules! via_ident { ($i:ident) => { $i::ID } }
 #[allow(unused_macros)]
 macro_rules! self_ident { ($i:ident) => { &$i } }
-// item 3
-#[fastmoor(PinnedDrop)]
-struct S3 {
-a: u8,
-}
-impl S3 {
+// item 51
+#[fastmoor]
+#[allow(non_camel_case_types)]
+struct s51(u8);
+impl s51 {
     const ID: u32 = 1;
     fn helper(&self) -> u32 { 2 }
     fn make() -> u32 { 3 }
     fn __check_mut(self: ::std::pin::Pin<&mut Self>) {
         let __p = self.project();
-        let _: &mut u8 = __p.a;
+        let _: &mut u8 = __p.0;
     }
     fn __check_ref(self: ::std::pin::Pin<&Self>) {
         let __p = self.project_ref();
-        let _: &u8 = __p.a;
-    }
-}
-#[pinned_drop]
-impl PinnedDrop for S3 {
-    fn drop(self: Pin<&mut Self>) {
-        tt_stmt! {
-            let _f: fn(&Self) -> u32 = Self::helper;
-        }
+        let _: &u8 = __p.0;
     }
 }
 fn main() {

@@ -1,7 +1,7 @@
-// fails: error: no rules expected `::`: no rules expected this token in macro call
+// fails: `stringify!(self)` in a #[pinned_drop] body gives "__self" instead of "self": the receiver is renamed inside macro arguments too (runs and fails its check)
 // edition: 2015
-// signature: error: no rules expected
-// seed 2 item 28
+// signature: run: stringify in the drop body: got
+// seed 101 item 114
 #![deny(warnings)]
 #![allow(dead_code)]
 #![allow(bare_trait_objects)]
@@ -20,6 +20,7 @@ pub trait Tr3 { const K: u32 = 3; }
 impl<T: ?Sized> Tr3 for T {}
 pub trait Obj { fn obj(&self) {} }
 pub trait ObjLt<'a> { fn obj(&self) -> &'a u8; }
+pub trait ObjB<'a>: 'a {}
 pub const LEN: usize = 2;
 #[derive(Debug, Default, PartialEq, Clone)]
 pub struct D(pub u32);
@@ -70,30 +71,38 @@ macro_rules! use_self_ty { ($t:ty) => { let _ = ::std::mem::size_of::<$t>(); } }
 macro_rules! via_ident { ($i:ident) => { $i::ID } }
 #[allow(unused_macros)]
 macro_rules! self_ident { ($i:ident) => { &$i } }
-// item 28
+// item 114
 #[fastmoor(PinnedDrop)]
-struct S28<U> {
-a: U,
+struct S114 {
+b: u8,
 }
-impl<U> S28<U> {
+impl S114 {
     const ID: u32 = 1;
     fn helper(&self) -> u32 { 2 }
     fn make() -> u32 { 3 }
     fn __check_mut(self: ::std::pin::Pin<&mut Self>) {
         let __p = self.project();
-        let _: &mut U = __p.a;
+        let _: &mut u8 = __p.b;
     }
     fn __check_ref(self: ::std::pin::Pin<&Self>) {
         let __p = self.project_ref();
-        let _: &U = __p.a;
+        let _: &u8 = __p.b;
     }
 }
 #[pinned_drop]
-impl<U> PinnedDrop for S28<U> {
+impl PinnedDrop for S114 {
     fn drop(self: Pin<&mut Self>) {
-        let _ = via_ident!(Self);
+        check_str(stringify!(self), "self");
     }
 }
+pub(crate) fn __run_114() {
+    __start(114);
+    { let __v: S114 = S114 { b: 0 }; drop(__v); }
+    __expect("drop plain", &[]);
+    { let __v: ::std::pin::Pin<Box<S114>> = Box::pin(S114 { b: 0 }); drop(__v); }
+    __expect("drop pinned", &[]);
+}
 fn main() {
+    __run_114();
     if FAILED.with(|f| f.get()) { ::std::process::exit(1); }
 }

@@ -1,7 +1,7 @@
-// fails: error: type `s8ProjRef` should have an upper camel case name: help: convert the identifier to upper camel case: `S8projRef`
+// fails: `self` in a statement macro call that also holds a nested item is left unrewritten in the #[pinned_drop] body: E0434 can't capture dynamic environment in a fn item
 // edition: 2015
-// signature: error: type
-// seed 2 item 8
+// signature: error[EN]: can't capture dynamic environment in a fn item
+// seed 101 item 139
 #![deny(warnings)]
 #![allow(dead_code)]
 #![allow(bare_trait_objects)]
@@ -20,6 +20,7 @@ pub trait Tr3 { const K: u32 = 3; }
 impl<T: ?Sized> Tr3 for T {}
 pub trait Obj { fn obj(&self) {} }
 pub trait ObjLt<'a> { fn obj(&self) -> &'a u8; }
+pub trait ObjB<'a>: 'a {}
 pub const LEN: usize = 2;
 #[derive(Debug, Default, PartialEq, Clone)]
 pub struct D(pub u32);
@@ -70,23 +71,31 @@ macro_rules! use_self_ty { ($t:ty) => { let _ = ::std::mem::size_of::<$t>(); } }
 macro_rules! via_ident { ($i:ident) => { $i::ID } }
 #[allow(unused_macros)]
 macro_rules! self_ident { ($i:ident) => { &$i } }
-// item 8
-#[allow(non_camel_case_types)]
-#[fastmoor]
-struct s8 {
-a: u8,
+// item 139
+#[fastmoor(PinnedDrop)]
+struct S139 {
+b: u8,
 }
-impl s8 {
+impl S139 {
     const ID: u32 = 1;
     fn helper(&self) -> u32 { 2 }
     fn make() -> u32 { 3 }
     fn __check_mut(self: ::std::pin::Pin<&mut Self>) {
         let __p = self.project();
-        let _: &mut u8 = __p.a;
+        let _: &mut u8 = __p.b;
     }
     fn __check_ref(self: ::std::pin::Pin<&Self>) {
         let __p = self.project_ref();
-        let _: &u8 = __p.a;
+        let _: &u8 = __p.b;
+    }
+}
+#[pinned_drop]
+impl PinnedDrop for S139 {
+    fn drop(self: Pin<&mut Self>) {
+        tt_stmt! {
+            trait LocalT1 { fn get1(&self) -> u32; } impl LocalT1 for u8 { fn get1(&self) -> u32 { *self as u32 } } let _ = 1u8.get1();
+            let Self { .. } = *self;
+        }
     }
 }
 fn main() {

@@ -1,7 +1,7 @@
-// fails: error[E0496]: lifetime name `'pin` shadows a lifetime name that is already in scope: lifetime `'pin` already in scope
+// fails: `Self::ID` in a local macro_rules! inside a statement macro call that also holds a nested fn is left unrewritten: E0401 can't use `Self` from outer item
 // edition: 2015
-// signature: error[EN]: lifetime name
-// seed 21 item 12
+// signature: error[EN]: can't use
+// seed 101 item 3
 #![deny(warnings)]
 #![allow(dead_code)]
 #![allow(bare_trait_objects)]
@@ -71,22 +71,23 @@ macro_rules! use_self_ty { ($t:ty) => { let _ = ::std::mem::size_of::<$t>(); } }
 macro_rules! via_ident { ($i:ident) => { $i::ID } }
 #[allow(unused_macros)]
 macro_rules! self_ident { ($i:ident) => { &$i } }
-// item 12
-#[fastmoor(project_ref = E12ProjRef)]
-enum E12 {
-Pin2{
-a: for<'pin> fn(),
-},
+// item 3
+#[fastmoor(PinnedDrop)]
+#[allow(non_camel_case_types)]
+enum e3 {
+Pin2(u8),
 }
-impl E12 {
+impl e3 {
     const ID: u32 = 1;
     fn helper(&self) -> u32 { 2 }
     fn make() -> u32 { 3 }
-    fn __check_ref(self: ::std::pin::Pin<&Self>) {
-        match self.project_ref() {
-        E12ProjRef::Pin2 { a } => {
-        let _: &for<'pin> fn() = a;
-        }
+}
+#[pinned_drop]
+impl PinnedDrop for e3 {
+    fn drop(self: Pin<&mut Self>) {
+        tt_stmt! {
+            fn inner1() -> u32 { 7 } let _ = inner1();
+            macro_rules! consts2 { () => { Self::ID } } let _ = consts2!();
         }
     }
 }

@@ -1,7 +1,7 @@
-// fails: error[E0434]: can't capture dynamic environment in a fn item
+// fails: a lowercase enum name under #[allow(non_camel_case_types)]: the generated drop-guard trait `e70MustNotImplDrop` warns non_camel_case_types (denied)
 // edition: 2015
-// signature: error[EN]: can't capture dynamic environment in a fn item
-// seed 21 item 36
+// signature: error: trait
+// seed 104 item 70
 #![deny(warnings)]
 #![allow(dead_code)]
 #![allow(bare_trait_objects)]
@@ -71,21 +71,18 @@ macro_rules! use_self_ty { ($t:ty) => { let _ = ::std::mem::size_of::<$t>(); } }
 macro_rules! via_ident { ($i:ident) => { $i::ID } }
 #[allow(unused_macros)]
 macro_rules! self_ident { ($i:ident) => { &$i } }
-// item 36
-#[fastmoor(PinnedDrop)]
-enum E36 {
-Project2(u8),
+// item 70
+#[allow(non_camel_case_types)]
+#[fastmoor]
+enum e70 {
+V3{
+a: u8,
+},
 }
-impl E36 {
+impl e70 {
     const ID: u32 = 1;
     fn helper(&self) -> u32 { 2 }
     fn make() -> u32 { 3 }
-}
-#[pinned_drop]
-impl PinnedDrop for E36 {
-    fn drop(self: Pin<&mut Self>) {
-        let _s = format!("{self:p}");
-    }
 }
 fn main() {
     if FAILED.with(|f| f.get()) { ::std::process::exit(1); }

@@ -1,7 +1,7 @@
-// fails: stringify in the drop body: got "__self", want "self"; stringify in the drop body: got "__self", want "self"
+// fails: a trait object inside a type macro call (`id_ty!(fn(*mut dyn Obj))`) in a field type: the projection's `&'pin mut (..)` gives it the object lifetime `'pin` instead of `'static`, `project` fails: lifetime may not live long enough
 // edition: 2015
-// signature: run: stringify in the drop body: got
-// seed 2 item 7
+// signature: error: lifetime may not live long enough: lifetime
+// seed 201 item 549
 #![deny(warnings)]
 #![allow(dead_code)]
 #![allow(bare_trait_objects)]
@@ -20,6 +20,7 @@ pub trait Tr3 { const K: u32 = 3; }
 impl<T: ?Sized> Tr3 for T {}
 pub trait Obj { fn obj(&self) {} }
 pub trait ObjLt<'a> { fn obj(&self) -> &'a u8; }
+pub trait ObjB<'a>: 'a {}
 pub const LEN: usize = 2;
 #[derive(Debug, Default, PartialEq, Clone)]
 pub struct D(pub u32);
@@ -70,38 +71,22 @@ macro_rules! use_self_ty { ($t:ty) => { let _ = ::std::mem::size_of::<$t>(); } }
 macro_rules! via_ident { ($i:ident) => { $i::ID } }
 #[allow(unused_macros)]
 macro_rules! self_ident { ($i:ident) => { &$i } }
-// item 7
-#[fastmoor(PinnedDrop)]
-struct S7<const M: bool, V, const N: usize> {
-a: V,
-}
-impl<const M: bool, V, const N: usize> S7<M, V, N> {
+// item 549
+#[fastmoor]
+struct S549((id_ty!(fn(*mut dyn Obj)),));
+impl S549 {
     const ID: u32 = 1;
     fn helper(&self) -> u32 { 2 }
     fn make() -> u32 { 3 }
     fn __check_mut(self: ::std::pin::Pin<&mut Self>) {
         let __p = self.project();
-        let _: &mut V = __p.a;
+        let _: &mut (id_ty!(fn(*mut dyn Obj)),) = __p.0;
     }
     fn __check_ref(self: ::std::pin::Pin<&Self>) {
         let __p = self.project_ref();
-        let _: &V = __p.a;
+        let _: &(id_ty!(fn(*mut dyn Obj)),) = __p.0;
     }
-}
-#[pinned_drop]
-impl<const M: bool, V, const N: usize> PinnedDrop for S7<M, V, N> {
-    fn drop(self: Pin<&mut Self>) {
-        check_str(stringify!(self), "self");
-    }
-}
-fn __run_7() {
-    __start(7);
-    { let __v: S7<true, D, 2> = S7 { a: D(1) }; drop(__v); }
-    __expect("drop plain", &[1]);
-    { let __v: ::std::pin::Pin<Box<S7<true, D, 2>>> = Box::pin(S7 { a: D(2) }); drop(__v); }
-    __expect("drop pinned", &[2]);
 }
 fn main() {
-    __run_7();
     if FAILED.with(|f| f.get()) { ::std::process::exit(1); }
 }
