@@ -258,6 +258,9 @@ fn run(repo: &Path, n: usize, seed: u64) -> i32 {
             let path = write_case(repo, f, &small, seed);
             println!("  reduced item {} ({}): {}", f.item.id, f.edition, path.display());
             println!("    {}", f.detail);
+            for line in render::render_item(&small, Mode::Fastmoor).lines() {
+                println!("    | {}", line);
+            }
             reduced += 1;
         }
     }
