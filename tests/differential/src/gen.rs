@@ -10,8 +10,9 @@ const FIELD_NAMES: &[&str] = &[
     "a", "b", "c", "value", "inner", "x", "pin", "project", "r#type", "r#pin", "__result", "__guard",
     "__self_ptr", "this", "__self", "count", "future", "r#match", "replacement", "__pinned_self", "__drop_inner",
     "__field0", "__lifetime0", "_fastmoor", "__fastmoor_use_generics", "__new", "__p",
+    "r#async", "r#gen", "r#try", "r#dyn", "r#await",
 ];
-const TYPE_PARAMS: &[&str] = &["T", "U", "V", "W", "F", "Fut", "Inner", "PhantomData", "Unpin"];
+const TYPE_PARAMS: &[&str] = &["T", "U", "V", "W", "F", "Fut", "Inner", "PhantomData", "Unpin", "r#Ty"];
 const LIFETIMES: &[&str] = &["a", "b", "c", "pin", "de"];
 const BOUNDS: &[&str] = &["::std::fmt::Debug", "Clone", "Copy", "Default", "PartialEq", "Send", "Sync", "Tr"];
 const PRIMS: &[&str] = &["u8", "i32", "bool", "char", "()", "usize", "&'static str"];
@@ -92,6 +93,8 @@ impl<'r> Gen<'r> {
         let lowercase = self.rng.chance(3) && !skip_known();
         let base = if is_enum { format!("E{}", id) } else { format!("S{}", id) };
         let name = if lowercase { base.to_lowercase() } else { base };
+        // A raw identifier names the item itself and what is made from its name.
+        let name = if self.rng.chance(8) { format!("r#{}", name) } else { name };
         let mut item = Item {
             id,
             is_enum,
@@ -124,7 +127,7 @@ impl<'r> Gen<'r> {
                 let nf = 1 + self.rng.below(3);
                 let fields = if shape == Shape::Unit { Vec::new() } else { self.fields(&item, shape, nf) };
                 let vname = *self.rng.pick(&["A", "B", "Running", "Done", "Pin", "Project", "Unpin", "V"]);
-                let vname = format!("{}{}", vname, v);
+                let vname = if self.rng.chance(10) { format!("r#{}{}", vname, v) } else { format!("{}{}", vname, v) };
                 let name = self.ident(&vname);
                 item.variants.push(Variant { name, shape, fields, attrs: self.attrs(1, 1) });
             }
