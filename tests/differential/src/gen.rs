@@ -113,6 +113,7 @@ impl<'r> Gen<'r> {
             outer: *self.rng.pick(&[Outer::None, Outer::None, Outer::None, Outer::Tt, Outer::Item]),
             module: self.module,
             mut_self: false,
+            rename_drop_params: false,
             body: None,
             runtime: self.runtime,
             old_edition: false,
@@ -164,6 +165,7 @@ impl<'r> Gen<'r> {
         }
         if item.args.pinned_drop {
             item.mut_self = crate::render::has_methods(&item).0 && self.rng.chance(25);
+            item.rename_drop_params = self.rng.chance(25);
             item.body = Some(body::gen_body(self.rng, &item));
         }
         item

@@ -301,6 +301,8 @@ pub struct Item {
     pub module: bool,
     /// `fn drop(mut self: ..)`, the body starting with `self.as_mut()`.
     pub mut_self: bool,
+    /// The `#[pinned_drop]` impl names the type parameters differently (`Q0`, ..).
+    pub rename_drop_params: bool,
     pub body: Option<Vec<Stmt>>,
     /// Run-time item: only constructible field types, values built and dropped.
     pub runtime: bool,

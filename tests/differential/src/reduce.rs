@@ -320,6 +320,9 @@ pub fn candidates(item: &Item) -> Vec<Item> {
             }
         });
     }
+    if item.rename_drop_params {
+        with(&|c| c.rename_drop_params = false);
+    }
     if item.mut_self {
         with(&|c| c.mut_self = false);
     }

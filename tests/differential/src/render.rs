@@ -729,6 +729,17 @@ pub fn render_item(item: &Item, mode: Mode) -> String {
         }
         body::render(b, &mut BodyCx { item, counter: 0 }, &mut text, 2);
         let recv = if item.mut_self { "mut self" } else { "self" };
+        // The impl may name the parameters its own way.
+        let mut renamed = item.clone();
+        if item.rename_drop_params {
+            for (i, g) in renamed.generics.iter_mut().enumerate() {
+                if let GParam::Type { name, .. } = g {
+                    *name = Ident { text: format!("Q{}", i), frag: false };
+                }
+            }
+        }
+        let mut rcx = Cx::plain(&renamed);
+        let (ig, ta, wh) = (rcx.generics_decl(false), rcx.generics_args(), rcx.where_clause());
         match mode {
             Mode::Fastmoor => {
                 let imp = format!(
