@@ -302,3 +302,41 @@ fn self_as_ident_in_field_macros() {
     assert!(matches!(tree.as_mut().project_replace(Tree::Leaf(8)), TreeOwn::Node(_, None)));
     assert!(matches!(*tree, Tree::Leaf(8)));
 }
+
+// `Self` in a type macro whose tokens hold `fn`: a function pointer type
+// names the item there as anywhere else, in the item and in every copy of
+// the field type (the unnamed projection types are generated where `Self`
+// would name them).
+trait Assoc {
+    type Out;
+}
+
+#[fastmoor(project_replace)]
+struct Callback {
+    #[pin]
+    pinned: as_ty!(fn() -> <Self as Assoc>::Out),
+    plain: as_ty!(fn(&Self) -> u8),
+}
+
+impl Assoc for Callback {
+    type Out = u8;
+}
+
+#[test]
+fn self_in_fn_pointer_types_of_field_macros() {
+    fn seven() -> u8 {
+        7
+    }
+    fn eight(_: &Callback) -> u8 {
+        8
+    }
+    let mut cb = Box::pin(Callback { pinned: seven, plain: eight });
+    let this = cb.as_mut().project();
+    let pinned: Pin<&mut fn() -> u8> = this.pinned;
+    let plain: &mut fn(&Callback) -> u8 = this.plain;
+    assert_eq!((*pinned)(), 7);
+    let _ = plain;
+    let this = cb.as_ref().project_ref();
+    assert_eq!((*this.pinned)(), 7);
+    assert_unpin::<Callback>();
+}

@@ -95,7 +95,9 @@ TEST(ReplaceReceiver, RewritesTypesAndPaths) {
       {"m!(Self::f, self, [Self { a }]);", "m!(Struct::<T> ::f, __self, [Struct::<T> { a }]);"},
       {"m!(Self: Clone);", "m!(Struct::<T>: Clone);"},
       {"let v = m![Self::X];", "let v = m![Struct::<T> ::X];"},
-      {"m!(self { [ (fn) ] } Self);", "m!(self { [ (fn) ] } Self);"},
+      {"m!(self { [ (fn) ] } Self);", "m!(__self { [ (fn) ] } Struct::<T>);"},
+      {"m!(fn(&Self) -> Self, self);", "m!(fn(&Struct::<T>) -> Struct::<T>, __self);"},
+      {"m!(impl Tr for X { const C: Self = Self; });", "m!(impl Tr for X { const C: Self = Self; });"},
       {"m!(fn f(self) -> Self {});", "m!(fn f(self) -> Self {});"},
       {"macro_rules! m { () => { fn f(self) -> Self {} } }", "macro_rules! m { () => { fn f(self) -> Self {} } }"},
   };
@@ -264,9 +266,9 @@ TEST(ReplaceReceiver, TokenStreamRule) {
 }
 
 TEST(ReplaceReceiver, Helpers) {
-  EXPECT_TRUE(contains_fn(testing::tokens("a { b ( [ fn ] ) }")));
-  EXPECT_TRUE(contains_fn(testing::tokens("fn")));
-  EXPECT_FALSE(contains_fn(testing::tokens("a { b ( [ r#fn fun ] ) } \"fn\"")));
+  for (const char* own : {"a { b ( [ impl ] ) }", "trait", "x { struct }", "(enum)", "[fn f]"})
+    EXPECT_TRUE(defines_own_self(testing::tokens(own))) << own;
+  EXPECT_FALSE(defines_own_self(testing::tokens("a { b ( [ r#impl fn ] ) } \"trait\" fn() -> Self, r#fn f")));
   TokenTree self_ident = make_ident("self", 7);
   EXPECT_TRUE(prepend_underscore_to_self(self_ident));
   EXPECT_EQ(self_ident.text, "__self");

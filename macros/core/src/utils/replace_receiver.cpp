@@ -268,7 +268,10 @@ void ReplaceReceiver::visit_Macro(Node& n) {
   view::AnyMut group = view::MacroMut(n).body();
   if (!group) return;
   TokenStream& body = group->token.stream;
-  if (contains_fn(body)) return;
+  // A macro that defines an impl, a type or a function keeps its `Self`,
+  // which may be that item's own; elsewhere (a `fn() -> Self` pointer type
+  // among them) `Self` is the item.
+  if (defines_own_self(body)) return;
   visit_token_stream(body);
 }
 
@@ -280,10 +283,12 @@ const Node& without_type_groups(const Node& ty) {
   return *t;
 }
 
-bool contains_fn(const TokenStream& tokens) {
-  for (const TokenTree& t : tokens) {
-    if (t.is_ident("fn")) return true;
-    if (t.is_group() && contains_fn(t.stream)) return true;
+bool defines_own_self(const TokenStream& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& t = tokens[i];
+    if (t.is(Keyword::Impl) || t.is(Keyword::Trait) || t.is(Keyword::Struct) || t.is(Keyword::Enum)) return true;
+    if (t.is(Keyword::Fn) && i + 1 < tokens.size() && tokens[i + 1].is_ident()) return true;
+    if (t.is_group() && defines_own_self(t.stream)) return true;
   }
   return false;
 }

@@ -87,8 +87,11 @@ class ReplaceReceiver : public syntax::VisitorMut {
   const syntax::Node* receiver_;
 };
 
-// Whether the identifier `fn` appears anywhere in the tokens, groups included.
-bool contains_fn(const syntax::TokenStream& tokens);
+// Whether the tokens, groups included, hold an item that may give `Self`
+// and `self` a meaning of their own: the keyword `impl`, `trait`, `struct`
+// or `enum`, or a named function (`fn name`, which a macro may make a
+// method). A function pointer type (`fn(..) -> Self`) is none.
+bool defines_own_self(const syntax::TokenStream& tokens);
 
 // Renames the identifier `self` to `__self` (same span); returns whether it did.
 bool prepend_underscore_to_self(syntax::TokenTree& ident);
