@@ -206,6 +206,17 @@ echo "== 2015-edition user crate"
 cargo test --quiet --manifest-path tests/edition2015/Cargo.toml --target-dir target/edition2015
 
 # ---------------------------------------------------------------------------
+# Differential test against rustc (tests/differential, its grammar in
+# GRAMMAR.md): the reduced cases of earlier findings must compile and run,
+# and about 200 random valid items, from a seed that changes per run (printed,
+# so a failure can be replayed with `scripts/differential.sh 200 SEED`), must
+# compile without a warning, project as the generator's model says and drop
+# in its order, in every edition.
+echo "== differential test: found cases, then random items"
+bash scripts/differential.sh replay
+bash scripts/differential.sh 200
+
+# ---------------------------------------------------------------------------
 # Building fastmoor where it cannot work: the build script says what is
 # missing and how to fix it, without a backtrace. The logic is tested with
 # fake and real compilers in macros/tests/build_script.rs (run again here by
