@@ -23,6 +23,14 @@ pub mod __private {
     use core::mem::ManuallyDrop;
 
     pub use core::marker::{PhantomData, PhantomPinned, Sized, Unpin};
+
+    /// Implemented for every type. The impl of the projection methods bounds
+    /// a tuple of the item's field types by it, so that a field type with an
+    /// error in it marks every call of those methods as erroneous too, and
+    /// rustc does not add a follow-on "type annotations needed" at the call.
+    pub trait FieldTypes {}
+
+    impl<T: ?Sized> FieldTypes for T {}
     pub use core::ops::Drop;
     pub use core::pin::Pin;
     pub use core::ptr;

@@ -80,7 +80,10 @@ enum EOwn<T> {
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
-    impl<T> E<T> {
+    impl<T> E<T>
+    where
+        (T, u8, T, u8): _fastmoor::__private::FieldTypes,
+    {
         #[allow(dead_code)]
         #[inline]
         fn project<'pin>(self: _fastmoor::__private::Pin<&'pin mut Self>) -> EProj<'pin, T> {

@@ -63,6 +63,7 @@ const _: () = {
     impl<'a, 'b, T: Clone, U> Foo<'a, 'b, T, U>
     where
         T: Default,
+        (T, &'a U, &'b str): _fastmoor::__private::FieldTypes,
     {
         #[allow(dead_code)]
         #[inline]

@@ -39,7 +39,10 @@ const _: () = {
     {
         r#type: ::fastmoor::__private::Pin<&'pin_ (&'pin T)>,
     }
-    impl<'pin, T> r#Foo<'pin, T> {
+    impl<'pin, T> r#Foo<'pin, T>
+    where
+        (&'pin T,): _fastmoor::__private::FieldTypes
+    {
         #[allow(dead_code)]
         #[inline]
         fn project<'pin_>(

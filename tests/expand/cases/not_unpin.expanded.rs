@@ -39,7 +39,10 @@ const _: () = {
     {
         a: ::fastmoor::__private::Pin<&'pin (T)>,
     }
-    impl<T> Foo<T> {
+    impl<T> Foo<T>
+    where
+        (T,): _fastmoor::__private::FieldTypes
+    {
         #[allow(dead_code)]
         #[inline]
         fn project<'pin>(

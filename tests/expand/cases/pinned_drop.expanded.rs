@@ -50,6 +50,10 @@ const _: () = {
     impl<'a, T: Clone> Foo<'a, T>
     where
         T: Default,
+        (
+            &'a T,
+            u8,
+        ): _fastmoor::__private::FieldTypes
     {
         #[allow(dead_code)]
         #[inline]

@@ -42,7 +42,10 @@ const _: () = {
         a: ::fastmoor::__private::Pin<&'pin (T)>,
         b: &'pin (U),
     }
-    impl<T, U> S<T, U> {
+    impl<T, U> S<T, U>
+    where
+        (T, U): _fastmoor::__private::FieldTypes,
+    {
         #[allow(dead_code)]
         #[inline]
         fn project<'pin>(

@@ -75,7 +75,10 @@ const _: () = {
         pub a: ::fastmoor::__private::Pin<&'pin (T)>,
         pub(crate) b: &'pin (U),
     }
-    impl<T, U> S<T, U> {
+    impl<T, U> S<T, U>
+    where
+        (T, U): _fastmoor::__private::FieldTypes,
+    {
         #[allow(dead_code)]
         #[inline]
         pub(crate) fn project<'pin>(

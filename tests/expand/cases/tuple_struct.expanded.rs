@@ -49,7 +49,11 @@ const _: () = {
         T: Clone;
     impl<T> S<T>
     where
-        T: Clone
+        T: Clone,
+        (
+            T,
+            T,
+        ): _fastmoor::__private::FieldTypes
     {
         #[allow(dead_code)]
         #[inline]

@@ -41,6 +41,7 @@ const _: () = {
     impl<T> S<T>
     where
         T: Clone,
+        (T, T): _fastmoor::__private::FieldTypes,
     {
         #[allow(dead_code)]
         #[inline]

@@ -47,6 +47,7 @@ const _: () = {
     impl<T> Foo<T>
     where
         T: Clone,
+        (T,): _fastmoor::__private::FieldTypes
     {
         #[allow(dead_code)]
         #[inline]

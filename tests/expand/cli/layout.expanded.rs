@@ -62,7 +62,15 @@ where
 const _: () = {
     #[allow(unused_extern_crates)]
     extern crate fastmoor as _fastmoor;
-    impl<'a, T: ?Sized + fmt::Debug> View<'a, T> {
+    impl<'a, T: ?Sized + fmt::Debug> View<'a, T>
+    where
+        (
+            &'a T,
+            bool,
+            Box<T>,
+            u32,
+        ): _fastmoor::__private::FieldTypes
+    {
         #[allow(dead_code)]
         #[inline]
         pub(crate) fn project<'pin>(

@@ -55,7 +55,16 @@ const _: () = {
         pinned: ::fastmoor::__private::Pin<&'pin (T)>,
         decided_anyway: ::fastmoor::__private::Pin<&'pin (T)>,
     }
-    impl<T, U> Unknown<T, U> {
+    impl<T, U> Unknown<T, U>
+    where
+        (
+            T,
+            T,
+            U,
+            T,
+            T,
+        ): _fastmoor::__private::FieldTypes
+    {
         #[allow(dead_code)]
         #[inline]
         fn project<'pin>(
@@ -179,7 +188,10 @@ mod tests {
         {
             a: ::fastmoor::__private::Pin<&'pin (T)>,
         }
-        impl<T> InTests<T> {
+        impl<T> InTests<T>
+        where
+            (T,): _fastmoor::__private::FieldTypes
+        {
             #[allow(dead_code)]
             #[inline]
             fn project<'pin>(

@@ -40,7 +40,10 @@ const _: () = {
     {
         a: ::fastmoor::__private::Pin<&'pin (T)>,
     }
-    impl<T> FromGlob<T> {
+    impl<T> FromGlob<T>
+    where
+        (T,): _fastmoor::__private::FieldTypes
+    {
         #[allow(dead_code)]
         #[inline]
         fn project<'pin>(

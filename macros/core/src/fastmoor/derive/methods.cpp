@@ -52,6 +52,35 @@ bool relaxes_sized(const TokenStream& tokens) {
   return false;
 }
 
+// The item's field types, every variant's for an enum, in order.
+void append_field_types(TokenStream& out, const Node* fields) {
+  if (!fields) return;
+  for (view::Field field : fields_of(*fields)) {
+    append(out, to_tokens(*field.ty()));
+    out.push_back(make_punct(',', Spacing::Alone));
+  }
+}
+
+// `(field types,): _fastmoor::__private::FieldTypes`, a bound that always
+// holds, for the methods' impl of an item with type or const parameters.
+// A field type with an error in it (a misspelt type) then marks every call
+// of a method as erroneous, and rustc keeps quiet where it would otherwise
+// add "type annotations needed" for the item's parameters, which that field
+// no longer constrains. The tuple admits an unsized last field.
+TokenStream field_types_bound(const Context& cx) {
+  view::Generics generics(*cx.orig.generics);
+  if (generics.type_params().empty() && generics.const_params().empty()) return TokenStream{};
+  TokenStream types;
+  if (cx.type_kind == TypeKind::Struct) {
+    append_field_types(types, view::ItemStruct(*cx.orig.item).fields().node());
+  } else {
+    for (view::Variant v : view::ItemEnum(*cx.orig.item).body().variants()) append_field_types(types, v.fields().node());
+  }
+  if (types.empty()) return TokenStream{};
+  TokenStream tuple{make_group(Delimiter::Parenthesis, std::move(types))};
+  return FM_QUOTE("#tuple: _fastmoor::__private::FieldTypes", kCallSite, {"tuple", std::move(tuple)});
+}
+
 }  // namespace
 
 TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, const TokenStream& proj_ref_body,
@@ -131,9 +160,17 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
                   kCallSite, {"proj_own_ident", proj_own_ident}, {"ty_generics", ty_gen},
                   {"sized_only", std::move(sized_only)}, {"proj_own_body", proj_own_body});
   }
+  TokenStream methods_where = where;
+  if (TokenStream bound = methods.empty() ? TokenStream{} : field_types_bound(cx); !bound.empty()) {
+    Node with_bound = *cx.orig.where_clause;
+    auto predicate = parse_where_predicate(bound);
+    if (!predicate.ok()) internal_error("internal error: generated predicate does not parse");
+    add_predicate(with_bound, predicate.take());
+    methods_where = where_tokens(with_bound);
+  }
   TokenStream out = FM_QUOTE("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
                              {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-                             {"where_clause", where}, {"methods", std::move(methods)});
+                             {"where_clause", methods_where}, {"methods", std::move(methods)});
   if (is_enum && !cx.named_project) {
     append(out, unnamed_method_hint(cx, "project", "EnumProjectNeedsProjectArgument", true));
   }
