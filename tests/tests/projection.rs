@@ -347,6 +347,17 @@ enum Binder {
 #[fastmoor]
 struct BinderStruct(#[pin] Box<dyn for<'pin> Fn(&'pin u8) -> &'pin u8>, for<'pin> fn(&'pin u8));
 
+macro_rules! id_ty {
+    ($t:ty) => { $t };
+}
+
+/// The same binder inside a type macro's call, whose tokens the macro sees
+/// unexpanded.
+#[fastmoor(project = MacroBinderProj)]
+enum MacroBinder {
+    A(u8, #[pin] id_ty!(for<'pin> fn(&'pin u8) -> &'pin u8)),
+}
+
 fn same(x: &u8) -> &u8 {
     x
 }
@@ -366,6 +377,9 @@ fn raw_and_higher_ranked_pin_lifetimes() {
     let proj = tuple.as_mut().project();
     assert_eq!((*proj.0)(&one), &1);
     (*proj.1)(&two);
+    let mut in_macro = pin!(MacroBinder::A(3, same));
+    let MacroBinderProj::A(tag, pinned) = in_macro.as_mut().project();
+    assert_eq!(((*pinned)(&one), *tag), (&1, 3));
 }
 
 #[fastmoor(project = WhereProj, project_ref = WhereProjRef)]

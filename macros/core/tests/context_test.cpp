@@ -66,6 +66,10 @@ TEST(Context, LifetimeAvoidsDeclaredPrefixes) {
   Built variant_binder("#[pin(__private())] enum E { A(u8), B(Box<dyn for<'pinx> Fn(&'pinx ())>) }");
   ASSERT_TRUE(variant_binder.context);
   EXPECT_EQ(to_string(to_tokens(variant_binder.context->projected.lifetime)), "'pin_");
+  // Inside a type macro's tokens, which stay unparsed, any lifetime counts.
+  Built macro_binder("#[pin(__private())] enum E { A(u8, #[pin] id!(for<'pin> fn(&'pin u8))) }");
+  ASSERT_TRUE(macro_binder.context);
+  EXPECT_EQ(to_string(to_tokens(macro_binder.context->projected.lifetime)), "'pin_");
   Built unrelated("#[pin(__private())] struct S { #[pin] f: for<'a> fn(&'a ()) }");
   ASSERT_TRUE(unrelated.context);
   EXPECT_EQ(to_string(to_tokens(unrelated.context->projected.lifetime)), "'pin");

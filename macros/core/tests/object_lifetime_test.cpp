@@ -88,7 +88,10 @@ TEST(ObjectLifetime, LooksIntoInvisibleGroups) {
                           testing::with_groups("⟦::fastmoor::__private::ObjectLifetimeDefault<dyn Tr>⟧")));
 }
 
-TEST(ObjectLifetime, NewTokensAreAtTheCallSite) {
+// The wrapper's path is the macro's own; its angle brackets take the span of
+// the object's first token, so that a bare `Tr<..>` inside them is judged in
+// the user's edition (2015 or 2018: a trait object), not the macro's.
+TEST(ObjectLifetime, NewTokensAreAtTheCallSiteButTheBrackets) {
   testing::Source src("*const dyn Tr");
   auto ty = parse_type(src.tokens());
   ASSERT_TRUE(ty.ok());
@@ -97,7 +100,9 @@ TEST(ObjectLifetime, NewTokensAreAtTheCallSite) {
   ASSERT_EQ(out.size(), 15u);
   EXPECT_EQ(src.range(out[0].span, out[1].span), "*const");
   EXPECT_EQ(src.range(out[12].span, out[13].span), "dyn Tr");
-  for (std::size_t i : {2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 14u}) EXPECT_EQ(out[i].span, kCallSite) << i;
+  for (std::size_t i : {2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) EXPECT_EQ(out[i].span, kCallSite) << i;
+  EXPECT_EQ(src.range(out[11].span, out[11].span), "dyn");
+  EXPECT_EQ(src.range(out[14].span, out[14].span), "dyn");
 }
 
 }  // namespace

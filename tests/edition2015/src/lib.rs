@@ -107,11 +107,13 @@ pub mod bare {
         pub pinned: *const Fn(),
         pub unpinned: *const Fn(),
         pub boxed: Box<Fn()>,
+        /// A bare trait with arguments: a trait object in this edition.
+        pub generic: *const AsRef<[u8]>,
     }
 
     /// The projected pointers, named with their lifetime written out.
     pub fn call_bare<'p>(bare: Pin<&'p mut Bare>) -> (Pin<&'p mut *const (Fn() + 'static)>, &'p mut *const (Fn() + 'static)) {
-        let BareProj { pinned, unpinned, boxed } = bare.project();
+        let BareProj { pinned, unpinned, boxed, .. } = bare.project();
         boxed();
         (pinned, unpinned)
     }

@@ -36,7 +36,9 @@ fn drop_of_a_type_whose_module_declares_the_runtime_library() {
 fn bare_trait_objects_keep_their_lifetime() {
     fn noop() {}
     let f: &'static dyn Fn() = &noop;
-    let mut bare = Box::pin(fastmoor_edition2015::bare::Bare { pinned: f, unpinned: f, boxed: Box::new(noop) });
+    let bytes: &'static [u8; 2] = b"ab";
+    let generic: &'static dyn AsRef<[u8]> = bytes;
+    let mut bare = Box::pin(fastmoor_edition2015::bare::Bare { pinned: f, unpinned: f, boxed: Box::new(noop), generic });
     let (pinned, unpinned) = fastmoor_edition2015::bare::call_bare(bare.as_mut());
     // SAFETY: both point at `noop`, a function.
     unsafe {

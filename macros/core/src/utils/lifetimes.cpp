@@ -17,6 +17,23 @@ void CollectLifetimes::visit_LifetimeParam(const Node& n) {
     lifetimes.push_back("'" + std::string(unraw(name->token.text)));
 }
 
+namespace {
+
+void collect_token_lifetimes(const TokenStream& tokens, std::vector<std::string>& into) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& t = tokens[i];
+    if (t.is_punct('\'') && t.spacing == Spacing::Joint && i + 1 < tokens.size() && tokens[i + 1].is_ident())
+      into.push_back("'" + std::string(unraw(tokens[i + 1].text)));
+    if (t.is_group()) collect_token_lifetimes(t.stream, into);
+  }
+}
+
+}  // namespace
+
+void CollectLifetimes::visit_Macro(const Node& n) {
+  if (view::Any body = view::Macro(n).body()) collect_token_lifetimes(body->token.stream, lifetimes);
+}
+
 void determine_lifetime_name(std::string& name, const Node& generics, const Node& where_clause,
                              const Node* fields) {
   if (name.empty() || name[0] != '\'') internal_error("assertion failed: lifetime_name.starts_with('\\'')");

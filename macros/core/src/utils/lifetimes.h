@@ -14,6 +14,9 @@ class CollectLifetimes : public syntax::Visitor {
  public:
   std::vector<std::string> lifetimes;
   void visit_LifetimeParam(const syntax::Node& n) override;
+  // A macro call's tokens (a type macro in a field) are not parsed: every
+  // lifetime they spell may be a binder of its expansion, so all count.
+  void visit_Macro(const syntax::Node& n) override;
 };
 
 // Lengthens `name` (which starts with `'`) with `_` until no lifetime declared in

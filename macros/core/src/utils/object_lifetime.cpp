@@ -97,13 +97,23 @@ bool inherits_elided(const Node& ty, bool behind_pointer) {
   return found;
 }
 
-// `::fastmoor::__private::ObjectLifetimeDefault<#object>`, with call-site spans.
+// `::fastmoor::__private::ObjectLifetimeDefault<#object>`, its path at the call site.
 // The alias's parameter sets no object-lifetime default of its own, so the
 // object keeps the one it had in the field: `'static`, or its trait's own
 // lifetime bound, which the macro cannot see.
 Node wrap_in_default(const Node& object) {
   TokenStream tokens =
       FM_QUOTE("::fastmoor::__private::ObjectLifetimeDefault<#object>", kCallSite, {"object", to_tokens(object)});
+  // The angle brackets at the object's own span: with call-site brackets,
+  // rustc judges a bare `Tr<..>` inside them in the edition of the macro's
+  // crate (an error, E0782) rather than the user's (2015 or 2018: a trait
+  // object).
+  tokens[tokens.size() - 1].set_span(object.first_span());
+  for (TokenTree& t : tokens)
+    if (t.is_punct('<')) {
+      t.set_span(object.first_span());
+      break;
+    }
   auto ty = parse_type(tokens);
   if (!ty.ok()) internal_error("internal error: object-lifetime wrapper does not parse");
   return ty.take();
