@@ -6,15 +6,21 @@ template class std::vector<fastmoor::syntax::Node>;
 
 namespace fastmoor::syntax {
 
-std::string_view node_kind_name(NodeKind kind) {
-  switch (kind) {
-#define FASTMOOR_KIND(name, category, slots) \
-  case NodeKind::name:                       \
-    return #name;
+namespace {
+
+// Every kind's name, in the order of the enum: one table of pointers instead
+// of a switch with a return per kind.
+constexpr const char* kNodeKindNames[] = {
+#define FASTMOOR_KIND(name, category, slots) #name,
 #include "syntax/node_kinds.def"
 #undef FASTMOOR_KIND
-  }
-  return "?";
+};
+
+}  // namespace
+
+std::string_view node_kind_name(NodeKind kind) {
+  auto index = static_cast<std::size_t>(kind);
+  return index < sizeof(kNodeKindNames) / sizeof(kNodeKindNames[0]) ? kNodeKindNames[index] : "?";
 }
 
 Node* Node::child(NodeKind k) {
