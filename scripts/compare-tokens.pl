@@ -12,8 +12,8 @@ use warnings;
 sub slurp { local $/; open my $f, '<', $_[0] or die "$_[0]: $!\n"; my $s = <$f>; return $s; }
 
 use File::Basename qw(dirname);
-use File::Spec;
-require(File::Spec->rel2abs(dirname(__FILE__)) . "/rust_tokens.pl");
+use Cwd qw(abs_path);
+require(dirname(abs_path(__FILE__)) . "/rust_tokens.pl");
 
 sub tokens {
     my @out = rust_tokens(@_);
