@@ -148,16 +148,18 @@ fn slug(sig: &str) -> String {
     out
 }
 
-/// Writes the reduced case as a standalone file; returns its path.
+/// Writes the reduced case (the item, its checks and `main`; `replay` puts
+/// the shared prelude of its edition before it); returns its path.
 fn write_case(repo: &Path, f: &Failure, item: &Item, seed: u64) -> PathBuf {
     let dir = repo.join("tests/differential/found");
     std::fs::create_dir_all(&dir).unwrap();
     let src = crate_source(&[item], Mode::Fastmoor, f.edition);
+    let body = src.text.strip_prefix(&harness::prelude(Mode::Fastmoor, f.edition)).unwrap_or(&src.text);
     let path = dir.join(format!("{}-{}-s{}-i{}.rs", slug(&f.sig), f.edition, seed, item.id));
     let what = f.detail.replace('\n', " ");
     let text = format!(
         "// fails: {}\n// edition: {}\n// signature: {}\n// seed {} item {}\n{}",
-        what, f.edition, f.sig, seed, f.item.id, src.text
+        what, f.edition, f.sig, seed, f.item.id, body
     );
     std::fs::write(&path, text).unwrap();
     path
@@ -313,6 +315,12 @@ fn replay(repo: &Path) -> i32 {
     for p in &paths {
         let text = std::fs::read_to_string(p).unwrap();
         let edition = text.lines().find_map(|l| l.strip_prefix("// edition: ")).unwrap_or("2021").trim().to_string();
+        // A case written without the prelude gets the one of its edition.
+        let text = if text.contains("#![deny(warnings)]") {
+            text
+        } else {
+            format!("{}{}", harness::prelude(Mode::Fastmoor, &edition), text)
+        };
         let out = compile_and_run(&env, &env.work.join("replay"), &text, Mode::Fastmoor, &edition, true);
         let name = p.file_name().unwrap().to_string_lossy();
         if out.ok() {
