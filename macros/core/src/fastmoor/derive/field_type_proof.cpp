@@ -1,6 +1,7 @@
 #include "fastmoor/derive/field_type_proof.h"
 
 #include <string>
+#include <vector>
 
 #include "syntax/generics.h"
 #include "syntax/quote.h"
@@ -112,7 +113,19 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
 
 }  // namespace
 
-bool type_has_macro(const Node& ty) { return tokens_have_macro(to_tokens(ty)); }
+bool type_has_macro(const Node& ty) {
+  // The parsed nodes, without printing the type: a macro call anywhere in it
+  // is a Macro node; only a group the parser kept as tokens is searched as such.
+  std::vector<const Node*> stack{&ty};
+  while (!stack.empty()) {
+    const Node* n = stack.back();
+    stack.pop_back();
+    if (n->kind == NodeKind::Macro) return true;
+    if (n->is_token() && n->token.is_group() && tokens_have_macro(n->token.stream)) return true;
+    for (const Node& c : n->children) stack.push_back(&c);
+  }
+  return false;
+}
 
 bool field_types_have_macro(const Node& item) {
   auto list_has_macro = [](const Node* fields) {
