@@ -4,135 +4,118 @@
 namespace fastmoor::syntax {
 
 bool Parser::peek_outer_attr() const {
-  return peek_punct("#") && peek_group(Delimiter::Bracket, 1);
+  return peek_punct('#') && peek_group(Delimiter::Bracket, 1);
 }
 
 bool Parser::peek_inner_attr() const {
-  return peek_punct("#") && peek_punct("!", 1) && peek_group(Delimiter::Bracket, 2);
+  return peek_punct('#') && peek_punct('!', 1) && peek_group(Delimiter::Bracket, 2);
 }
 
-Result<Node> Parser::parse_attribute(bool inner) {
-  Node attr(NodeKind::Attribute);
+bool Parser::parse_attribute(Node& attr, bool inner) {
+  attr.kind = NodeKind::Attribute;
   attr.children.reserve(3);
-  FM_CHECK(expect_punct(attr, "#"));
-  if (inner) FM_CHECK(expect_punct(attr, "!"));
-  if (!peek_group(Delimiter::Bracket)) {
-    return error_expected("[");
-  }
+  if (!expect(attr, '#')) return false;
+  if (inner && !expect(attr, '!')) return false;
+  if (!peek_group(Delimiter::Bracket)) return fail_expected("[");
   const TokenTree& group = take_group();
-  Node content = group_node(NodeKind::AttrContent, group);
+  Node& content = add_child(attr);
+  set_group_node(content, NodeKind::AttrContent, group);
   Parser in = sub(group);
-  FM_CHECK(in.parse_attr_meta(content));
-  attr.children.push_back(std::move(content));
-  return attr;
+  return in.parse_attr_meta(content);
 }
 
-Status Parser::parse_attr_meta(Node& content) {
+bool Parser::parse_attr_meta(Node& content) {
   content.children.reserve(3);
   // `#[$m]` with a `$m:meta` fragment: an AttrContent node for the invisible
   // group, holding the path and arguments inside.
   if (peek_group(Delimiter::None) && peek(1) == nullptr) {
     const TokenTree& g = take_group();
-    Node inner = group_node(NodeKind::AttrContent, g);
+    Node& inner = add_child(content);
+    set_group_node(inner, NodeKind::AttrContent, g);
     Parser in = sub(g);
-    FM_CHECK(in.parse_attr_meta(inner));
-    content.children.push_back(std::move(inner));
-    return std::nullopt;
+    return in.parse_attr_meta(inner);
   }
   // Attribute paths may use keywords as segments (`#[unsafe(no_mangle)]`).
-  Node path(NodeKind::Path);
+  Node& path = add_child(content);
+  path.kind = NodeKind::Path;
   eat_punct(path, "::");
   for (;;) {
-    Node seg(NodeKind::PathSegment);
-    if (peek() && peek()->is_ident()) {
-      take_into(seg);
-    } else {
-      return error_here(Diag::ExpectedIdentifier);
-    }
-    path.children.push_back(std::move(seg));
+    if (!peek() || !peek()->is_ident()) return fail(Diag::ExpectedIdentifier);
+    Node& seg = add_child(path);
+    seg.kind = NodeKind::PathSegment;
+    take_into(seg);
     if (!peek_punct("::")) break;
-    FM_CHECK(expect_punct(path, "::"));
+    if (!expect(path, "::")) return false;
   }
-  content.children.push_back(std::move(path));
   if (peek() && peek()->is_group() && peek()->delimiter != Delimiter::None) {
     take_into(content);
-  } else if (peek_punct("=")) {
-    FM_CHECK(expect_punct(content, "="));
-    FM_PUSH(content, parse_expr());
+  } else if (peek_punct('=')) {
+    take_into(content);
+    if (!parse_expr(add_child(content))) return false;
   }
-  FM_CHECK(expect_end());
-  return std::nullopt;
+  return expect_done();
 }
 
-Status Parser::parse_outer_attrs(Node& into) {
-  while (peek_outer_attr()) FM_PUSH(into, parse_attribute(false));
-  return std::nullopt;
+bool Parser::read_outer_attrs(Node& into) {
+  while (peek_outer_attr())
+    if (!parse_attribute(add_child(into), false)) return false;
+  return true;
 }
 
-Status Parser::parse_inner_attrs(Node& into) {
-  while (peek_inner_attr()) FM_PUSH(into, parse_attribute(true));
-  return std::nullopt;
+bool Parser::read_inner_attrs(Node& into) {
+  while (peek_inner_attr())
+    if (!parse_attribute(add_child(into), true)) return false;
+  return true;
 }
 
-Result<Node> Parser::parse_visibility() {
-  Node vis(NodeKind::Visibility);
+bool Parser::parse_visibility(Node& vis) {
+  vis.kind = NodeKind::Visibility;
   // A `$vis:vis` fragment arrives as an invisible group.
   if (peek_group(Delimiter::None)) {
     const TokenTree& g = *peek();
     Parser in = sub(g);
-    if (g.stream.empty() || in.peek(Keyword::Pub)) {
-      FM_TRY(Node&& inner, in.parse_visibility());
-      FM_CHECK(in.expect_end());
-      Node wrapped = group_node(NodeKind::Visibility, g);
-      wrapped.children = std::move(inner.children);
-      bump();
-      vis.children.push_back(std::move(wrapped));
-      return vis;
-    }
-    return vis;
+    if (!g.stream.empty() && !in.peek(Keyword::Pub)) return true;
+    // The fragment's Visibility node is the invisible group, around the
+    // visibility's own tokens.
+    Node& wrapped = add_child(vis);
+    if (!in.parse_visibility(wrapped) || !in.expect_done()) return false;
+    set_group_node(wrapped, NodeKind::Visibility, g);
+    bump();
+    return true;
   }
   // The old `crate` visibility (`crate struct S`) is gone from the language:
   // rustc refuses it, and generated code would copy it where it cannot stand.
-  if (!peek(Keyword::Pub)) return vis;
+  if (!peek(Keyword::Pub)) return true;
   take_into(vis);
-  if (!peek_group(Delimiter::Parenthesis)) return vis;
+  if (!peek_group(Delimiter::Parenthesis)) return true;
   const TokenTree& g = *peek();
   const TokenStream& s = g.stream;
   bool single = s.size() == 1 && (s[0].is(Keyword::Crate) || s[0].is(Keyword::SelfValue) || s[0].is(Keyword::Super));
   bool in_path = !s.empty() && s[0].is(Keyword::In);
-  if (!single && !in_path) return vis;  // `pub (A, B)` in a tuple struct: the group is the type
-  Node restriction = group_node(NodeKind::VisRestriction, take_group());
+  if (!single && !in_path) return true;  // `pub (A, B)` in a tuple struct: the group is the type
+  Node& restriction = add_child(vis);
+  set_group_node(restriction, NodeKind::VisRestriction, take_group());
   Parser in = sub(g);
-  if (single) {
-    in.take_into(restriction);
-  } else {
-    in.take_into(restriction);
-    FM_PUSH(restriction, in.parse_path(PathStyle::Mod));
-    FM_CHECK(in.expect_end());
-  }
-  vis.children.push_back(std::move(restriction));
-  return vis;
+  in.take_into(restriction);
+  if (single) return true;
+  return in.parse_path(add_child(restriction), PathStyle::Mod) && in.expect_done();
 }
 
-Result<Node> Parser::parse_macro_invocation(Node path) {
-  Node mac(NodeKind::Macro);
-  mac.children.reserve(3);
-  mac.children.push_back(std::move(path));
-  FM_CHECK(expect_punct(mac, "!"));
+bool Parser::parse_macro_invocation(Node& mac) {
+  mac.kind = NodeKind::Macro;
+  if (!expect(mac, '!')) return false;
   const TokenTree* t = peek();
-  if (!t || !t->is_group() || t->delimiter == Delimiter::None) {
-    return error_here(Diag::ExpectedDelimiter);
-  }
+  if (!t || !t->is_group() || t->delimiter == Delimiter::None) return fail(Diag::ExpectedDelimiter);
   take_into(mac);
-  return mac;
+  return true;
 }
 
-Result<Node> Parser::parse_abi() {
-  Node abi(NodeKind::Abi);
-  FM_CHECK(expect_keyword(abi, Keyword::Extern));
-  if (peek() && peek()->is_literal() && !peek()->text.empty() && (peek()->text[0] == '"' || peek()->text[0] == 'r'))
-    take_into(abi);
-  return abi;
+bool Parser::parse_abi(Node& abi) {
+  abi.kind = NodeKind::Abi;
+  if (!expect_keyword(abi, Keyword::Extern)) return false;
+  const TokenTree* t = peek();
+  if (t && t->is_literal() && !t->text.empty() && (t->text[0] == '"' || t->text[0] == 'r')) take_into(abi);
+  return true;
 }
 
 }  // namespace fastmoor::syntax

@@ -5,18 +5,62 @@ namespace fastmoor::syntax {
 
 bool is_reserved(std::string_view ident) { return is_reserved(keyword_of(ident)); }
 
+Node& add_child(Node& into) {
+  into.children.emplace_back();
+  return into.children.back();
+}
+
+void wrap_node(Node& n, NodeKind k) {
+  Node inner(std::move(n));
+  set_plain_node(n, k);
+  n.children.clear();
+  n.children.reserve(3);
+  n.children.push_back(std::move(inner));
+}
+
+void set_group_node(Node& n, NodeKind k, const TokenTree& like) {
+  n.kind = k;
+  // Room for the elements and separators of a list, which most groups are: one
+  // allocation where growing one child at a time would take several.
+  std::size_t separators = 0;
+  for (const TokenTree& t : like.stream)
+    if (t.kind == TokenKind::Punct && (t.text[0] == ',' || t.text[0] == ';')) ++separators;
+  std::size_t room = 2 * separators + 1;
+  if (!like.stream.empty()) n.children.reserve(like.stream.size() < room ? like.stream.size() : room);
+  n.group = true;
+  n.token.kind = TokenKind::Group;
+  n.token.delimiter = like.delimiter;
+  n.token.span = like.span;
+  n.token.open_span = like.open_span;
+  n.token.close_span = like.close_span;
+}
+
+void set_plain_node(Node& n, NodeKind k) {
+  n.kind = k;
+  n.group = false;
+  n.token = TokenTree();
+}
+
+void replace_with_child(Node& n, std::size_t i) {
+  Node child(std::move(n.children[i]));
+  n = std::move(child);
+}
+
 Parser::Parser(const TokenStream& tokens, SpanId end_span, ParseState& state)
     : tokens_(&tokens), end_span_(end_span), state_(&state) {}
 
-Parser::DepthGuard::DepthGuard(Parser& p) : p_(p), ok_(true) {
-  int depth = ++p_.state_->depth;
-  if (depth > p_.state_->max_depth) p_.state_->max_depth = depth;
-  if (depth > kMaxDepth) ok_ = false;
+bool Parser::enter() {
+  int depth = ++state_->depth;
+  if (depth > state_->max_depth) state_->max_depth = depth;
+  if (depth <= kMaxDepth) return true;
+  fail(Diag::RecursionLimit);
+  --state_->depth;
+  return false;
 }
 
-Status Parser::enter_chain() {
-  if (++state_->chain <= kMaxChain) return std::nullopt;
-  return error_here(Diag::RecursionLimit);
+bool Parser::enter_chain() {
+  if (++state_->chain <= kMaxChain) return true;
+  return fail(Diag::RecursionLimit);
 }
 
 bool Parser::peek_ident(std::string_view s, std::size_t k) const {
@@ -34,6 +78,20 @@ bool Parser::peek_plain_ident(std::size_t k) const {
   return t && t->is_ident() && !is_reserved(t->keyword);
 }
 
+bool Parser::peek_punct(char c, std::size_t k) const {
+  const TokenTree* t = peek(k);
+  return t && t->is_punct(c);
+}
+
+bool Parser::peek_punct(const char* op, std::size_t k) const {
+  for (std::size_t i = 0; op[i]; ++i) {
+    const TokenTree* t = peek(k + i);
+    if (!t || !t->is_punct(op[i])) return false;
+    if (op[i + 1] && t->spacing != Spacing::Joint) return false;
+  }
+  return true;
+}
+
 bool Parser::peek_punct(std::string_view op, std::size_t k) const {
   for (std::size_t i = 0; i < op.size(); ++i) {
     const TokenTree* t = peek(k + i);
@@ -41,6 +99,14 @@ bool Parser::peek_punct(std::string_view op, std::size_t k) const {
     if (i + 1 < op.size() && t->spacing != Spacing::Joint) return false;
   }
   return true;
+}
+
+bool Parser::peek_lone(char c, char next, std::size_t k) const {
+  const TokenTree* t = peek(k);
+  if (!t || !t->is_punct(c)) return false;
+  if (t->spacing != Spacing::Joint) return true;
+  const TokenTree* n = peek(k + 1);
+  return !n || !n->is_punct(next);
 }
 
 bool Parser::is_lifetime_fragment(const TokenTree& t) {
@@ -67,12 +133,28 @@ bool Parser::peek_group(Delimiter d, std::size_t k) const {
   return t && t->is_group(d);
 }
 
-Node Parser::take() { return Node((*tokens_)[pos_++]); }
+bool Parser::expect(Node& into, char c) {
+  if (!peek_punct(c)) return fail(Diag::Expected, std::string_view(&c, 1));
+  take_into(into);
+  return true;
+}
 
-Status Parser::expect_punct(Node& into, std::string_view op) {
-  if (!peek_punct(op)) return error_expected(op);
-  for (std::size_t i = 0; i < op.size(); ++i) take_into(into);
-  return std::nullopt;
+bool Parser::expect(Node& into, const char* op) {
+  if (!peek_punct(op)) return fail_expected(op);
+  for (std::size_t i = 0; op[i]; ++i) take_into(into);
+  return true;
+}
+
+bool Parser::eat_punct(Node& into, char c) {
+  if (!peek_punct(c)) return false;
+  take_into(into);
+  return true;
+}
+
+bool Parser::eat_punct(Node& into, const char* op) {
+  if (!peek_punct(op)) return false;
+  for (std::size_t i = 0; op[i]; ++i) take_into(into);
+  return true;
 }
 
 bool Parser::eat_punct(Node& into, std::string_view op) {
@@ -81,10 +163,16 @@ bool Parser::eat_punct(Node& into, std::string_view op) {
   return true;
 }
 
-Status Parser::expect_keyword(Node& into, Keyword kw) {
-  if (!peek(kw)) return error_expected(keyword_text(kw));
-  take_into(into);
+Status Parser::expect_punct(Node& into, std::string_view op) {
+  if (!peek_punct(op)) return error_here(Diag::Expected, {op});
+  for (std::size_t i = 0; i < op.size(); ++i) take_into(into);
   return std::nullopt;
+}
+
+bool Parser::expect_keyword(Node& into, Keyword kw) {
+  if (!peek(kw)) return fail(Diag::Expected, keyword_text(kw));
+  take_into(into);
+  return true;
 }
 
 bool Parser::eat_keyword(Node& into, Keyword kw) {
@@ -93,11 +181,19 @@ bool Parser::eat_keyword(Node& into, Keyword kw) {
   return true;
 }
 
-Status Parser::expect_ident(Node& into) {
+bool Parser::expect_ident(Node& into) {
   // `_` is no identifier either (callers that accept it test for it first).
-  FM_TRY(const TokenTree* t, expect_ident());
-  into.children.emplace_back(*t);
-  return std::nullopt;
+  const TokenTree* t = peek();
+  if (!t || !t->is_ident()) return fail(Diag::ExpectedIdentifier);
+  if (is_reserved(t->keyword) || t->is(Keyword::Underscore))
+    return fail_at(t->span, Diag::ExpectedIdentifierFoundKeyword, t->text);
+  take_into(into);
+  return true;
+}
+
+bool Parser::expect_done() {
+  if (!at_end()) return fail(Diag::UnexpectedToken);
+  return true;
 }
 
 SyntaxError Parser::error_here(Diag d, std::initializer_list<std::string_view> args) const {
@@ -106,8 +202,37 @@ SyntaxError Parser::error_here(Diag d, std::initializer_list<std::string_view> a
   return error_at(t->kind == TokenKind::Group ? t->open_span : t->span, d, args);
 }
 
+bool Parser::fail_with(SyntaxError e) {
+  // The first error stands: the productions above the failure only return.
+  if (state_->failed) return false;
+  state_->failed = true;
+  state_->error = std::move(e);
+  return false;
+}
+
+bool Parser::fail(Diag d) { return fail_with(error_here(d)); }
+bool Parser::fail(Diag d, std::string_view arg) { return fail_with(error_here(d, {arg})); }
+bool Parser::fail_at(SpanId span, Diag d) { return fail_with(error_at(span, d)); }
+bool Parser::fail_at(SpanId span, Diag d, std::string_view arg) { return fail_with(error_at(span, d, {arg})); }
+bool Parser::fail_expected(const char* what) { return fail(Diag::Expected, what); }
+
+SyntaxError Parser::take_error() {
+  state_->failed = false;
+  return std::move(state_->error);
+}
+
+Result<Node> Parser::result(bool ok, Node& n) {
+  if (ok) return Result<Node>(std::move(n));
+  return Result<Node>(take_error());
+}
+
+Status Parser::status(bool ok) {
+  if (ok) return std::nullopt;
+  return take_error();
+}
+
 Result<const TokenTree*> Parser::expect_punct(char op) {
-  if (!peek_punct(std::string_view(&op, 1))) return error_here(Diag::Expected, {std::string_view(&op, 1)});
+  if (!peek_punct(op)) return error_here(Diag::Expected, {std::string_view(&op, 1)});
   return &(*tokens_)[pos_++];
 }
 
@@ -130,75 +255,128 @@ Result<const TokenTree*> Parser::expect_group(Delimiter d) {
 }
 
 Status Parser::expect_end() const {
-  if (const TokenTree* t = peek()) return error_at(t->kind == TokenKind::Group ? t->open_span : t->span, Diag::UnexpectedToken);
+  if (!at_end()) return error_here(Diag::UnexpectedToken);
   return std::nullopt;
 }
 
+bool Parser::parse_comma_separated(Node& into, Element element) {
+  while (!at_end()) {
+    if (!(this->*element)(add_child(into))) return false;
+    if (at_end()) break;
+    if (!expect(into, ',')) return false;
+  }
+  return true;
+}
+
+// ---- entry points over whole streams -----------------------------------------
+
+bool Parser::parse_impl_input(Node& out) {
+  out.kind = NodeKind::ItemImpl;
+  return read_outer_attrs(out) && parse_item_impl(out);
+}
+
+bool Parser::parse_block_contents(Node& out) {
+  out.kind = NodeKind::Block;
+  if (!read_inner_attrs(out)) return false;
+  while (!at_end())
+    if (!parse_stmt(add_child(out))) return false;
+  return true;
+}
+
+bool Parser::parse_file(Node& out) {
+  out.kind = NodeKind::ModBody;
+  if (!read_inner_attrs(out)) return false;
+  while (!at_end())
+    if (!parse_item(add_child(out))) return false;
+  return true;
+}
+
+bool Parser::parse_expr(Node& out) { return parse_expr_prec(out, ExprContext{}, Prec::Assign); }
+
+Result<Node> Parser::parse_item() {
+  Node n;
+  bool ok = parse_item(n);
+  return result(ok, n);
+}
+
+Result<Node> Parser::parse_expr(ExprContext cx) {
+  Node n;
+  bool ok = parse_expr(n, cx);
+  return result(ok, n);
+}
+
+Result<Node> Parser::parse_path(PathStyle style) {
+  Node n;
+  bool ok = parse_path(n, style);
+  return result(ok, n);
+}
+
+Result<Node> Parser::parse_visibility() {
+  Node n;
+  bool ok = parse_visibility(n);
+  return result(ok, n);
+}
+
+Result<Node> Parser::parse_attribute(bool inner) {
+  Node n;
+  bool ok = parse_attribute(n, inner);
+  return result(ok, n);
+}
+
+Status Parser::parse_outer_attrs(Node& into) { return status(read_outer_attrs(into)); }
+Status Parser::parse_inner_attrs(Node& into) { return status(read_inner_attrs(into)); }
+
 namespace {
 
-template <typename F>
-Result<Node> parse_all(const TokenStream& tokens, SpanId end_span, F production) {
+// All of `tokens` through one production.
+Result<Node> parse_whole(const TokenStream& tokens, SpanId end_span, Parser::Element production) {
   ParseState state;
   Parser p(tokens, end_span, state);
-  FM_TRY(Node&& n, production(p));
-  FM_CHECK(p.expect_end());
-  return std::move(n);
+  Node n;
+  if ((p.*production)(n) && p.expect_done()) return Result<Node>(std::move(n));
+  return Result<Node>(p.take_error());
 }
 
 }  // namespace
 
 Result<Node> parse_derive_input(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) { return p.parse_derive_input(); });
+  return parse_whole(tokens, end_span, &Parser::parse_derive_input);
 }
 
 Result<Node> parse_item_impl(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) -> Result<Node> {
-    Node head(NodeKind::ItemImpl);
-    FM_CHECK(p.parse_outer_attrs(head));
-    return p.parse_item_impl(std::move(head));
-  });
+  return parse_whole(tokens, end_span, &Parser::parse_impl_input);
 }
 
 Result<Node> parse_item(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) { return p.parse_item(); });
+  return parse_whole(tokens, end_span, &Parser::parse_item);
 }
 
 Result<Node> parse_type(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) { return p.parse_type(); });
+  return parse_whole(tokens, end_span, &Parser::parse_type);
 }
 
 Result<Node> parse_generics(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) { return p.parse_generics(); });
+  return parse_whole(tokens, end_span, &Parser::parse_generics);
 }
 
 Result<Node> parse_where_predicate(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) { return p.parse_where_predicate(); });
+  return parse_whole(tokens, end_span, &Parser::parse_where_predicate);
 }
 
 Result<Node> parse_expr(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) { return p.parse_expr(); });
+  return parse_whole(tokens, end_span, &Parser::parse_expr);
 }
 
 Result<Node> parse_pat(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) { return p.parse_pat(); });
+  return parse_whole(tokens, end_span, &Parser::parse_pat);
 }
 
 Result<Node> parse_block_contents(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) -> Result<Node> {
-    Node block(NodeKind::Block);
-    FM_CHECK(p.parse_inner_attrs(block));
-    while (!p.at_end()) FM_PUSH(block, p.parse_stmt());
-    return block;
-  });
+  return parse_whole(tokens, end_span, &Parser::parse_block_contents);
 }
 
 Result<Node> parse_file(const TokenStream& tokens, SpanId end_span) {
-  return parse_all(tokens, end_span, [](Parser& p) -> Result<Node> {
-    Node body(NodeKind::ModBody);
-    FM_CHECK(p.parse_inner_attrs(body));
-    while (!p.at_end()) FM_PUSH(body, p.parse_item());
-    return body;
-  });
+  return parse_whole(tokens, end_span, &Parser::parse_file);
 }
 
 }  // namespace fastmoor::syntax

@@ -2,7 +2,6 @@
 // prefix, postfix and primary forms as productions of their own.
 #include "syntax/parser.h"
 
-#include <vector>
 
 namespace fastmoor::syntax {
 namespace {
@@ -12,7 +11,8 @@ enum class ExprAssoc : std::uint8_t { Left, Right, None };
 
 // A binary operator: its spelling, level, grouping and the node it builds.
 struct ExprBinOp {
-  std::string_view text;
+  const char* text;
+  std::uint8_t tokens;  // the punctuation tokens it spans (`as` is one word)
   Prec prec;
   ExprAssoc assoc;
   NodeKind kind;
@@ -20,41 +20,41 @@ struct ExprBinOp {
 
 // Every binary operator, longer spellings first so that `<<=` wins over `<<` and `<`.
 constexpr ExprBinOp kExprBinOps[] = {
-    {"<<=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {">>=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"..=", Prec::Range, ExprAssoc::None, NodeKind::ExprRange},
-    {"+=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"-=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"*=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"/=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"%=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"&=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"|=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"^=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"..", Prec::Range, ExprAssoc::None, NodeKind::ExprRange},
-    {"||", Prec::Or, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"&&", Prec::And, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"==", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
-    {"!=", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
-    {"<=", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
-    {">=", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
-    {"<<", Prec::Shift, ExprAssoc::Left, NodeKind::ExprBinary},
-    {">>", Prec::Shift, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"=", Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
-    {"<", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
-    {">", Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
-    {"|", Prec::BitOr, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"^", Prec::BitXor, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"&", Prec::BitAnd, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"+", Prec::Sum, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"-", Prec::Sum, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"*", Prec::Product, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"/", Prec::Product, ExprAssoc::Left, NodeKind::ExprBinary},
-    {"%", Prec::Product, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"<<=", 3, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {">>=", 3, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"..=", 3, Prec::Range, ExprAssoc::None, NodeKind::ExprRange},
+    {"+=", 2, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"-=", 2, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"*=", 2, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"/=", 2, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"%=", 2, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"&=", 2, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"|=", 2, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"^=", 2, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"..", 2, Prec::Range, ExprAssoc::None, NodeKind::ExprRange},
+    {"||", 2, Prec::Or, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"&&", 2, Prec::And, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"==", 2, Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {"!=", 2, Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {"<=", 2, Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {">=", 2, Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {"<<", 2, Prec::Shift, ExprAssoc::Left, NodeKind::ExprBinary},
+    {">>", 2, Prec::Shift, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"=", 1, Prec::Assign, ExprAssoc::Right, NodeKind::ExprAssign},
+    {"<", 1, Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {">", 1, Prec::Compare, ExprAssoc::None, NodeKind::ExprBinary},
+    {"|", 1, Prec::BitOr, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"^", 1, Prec::BitXor, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"&", 1, Prec::BitAnd, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"+", 1, Prec::Sum, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"-", 1, Prec::Sum, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"*", 1, Prec::Product, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"/", 1, Prec::Product, ExprAssoc::Left, NodeKind::ExprBinary},
+    {"%", 1, Prec::Product, ExprAssoc::Left, NodeKind::ExprBinary},
 };
 
 // `as` is a keyword, not punctuation, so it sits outside the table's lookup.
-constexpr ExprBinOp kExprCast = {"as", Prec::Cast, ExprAssoc::Left, NodeKind::ExprCast};
+constexpr ExprBinOp kExprCast = {"as", 1, Prec::Cast, ExprAssoc::Left, NodeKind::ExprCast};
 
 // The level just above `p`.
 Prec prec_above(Prec p) { return static_cast<Prec>(static_cast<std::uint8_t>(p) + 1); }
@@ -63,7 +63,7 @@ Prec prec_above(Prec p) { return static_cast<Prec>(static_cast<std::uint8_t>(p) 
 const ExprBinOp* peek_expr_binop(const Parser& p) {
   const TokenTree* t = p.peek();
   if (!t) return nullptr;
-  if (t->kind == TokenKind::Ident) return std::string_view(t->text) == "as" ? &kExprCast : nullptr;
+  if (t->kind == TokenKind::Ident) return t->keyword == Keyword::As ? &kExprCast : nullptr;
   if (t->kind != TokenKind::Punct) return nullptr;
   char c = t->text[0];
   // Most tokens after an operand (`,`, `;`, `)`) start no operator: answered without the table.
@@ -76,7 +76,7 @@ const ExprBinOp* peek_expr_binop(const Parser& p) {
   }
   for (const ExprBinOp& op : kExprBinOps) {
     if (op.text[0] != c || !p.peek_punct(op.text)) continue;
-    if (op.text.size() == 1 && t->spacing == Spacing::Joint) {
+    if (op.tokens == 1 && t->spacing == Spacing::Joint) {
       // `=>` ends a match arm head and `->` a return type: neither is an operator;
       // nor is `<-`, which rustc lexes as one token.
       const TokenTree* n = p.peek(1);
@@ -138,17 +138,19 @@ bool expr_start_keyword(Keyword k) {
 // `a::B<T>`), which an invisible `$p:path` or `$t:ty` fragment may hold in
 // expression position: segments, then `<` right after one, and a final `>`, which
 // no expression ends with.
+// Two glued colons at `i` of `s`.
+bool expr_colons_at(const TokenStream& s, std::size_t i) {
+  return i + 1 < s.size() && s[i].is_punct(':') && s[i].spacing == Spacing::Joint && s[i + 1].is_punct(':');
+}
+
 bool expr_generic_path_fragment(const TokenStream& s) {
   if (s.size() < 3 || !s.back().is_punct('>')) return false;
   std::size_t k = 0;
-  auto colons = [&](std::size_t i) {
-    return i + 1 < s.size() && s[i].is_punct(':') && s[i].spacing == Spacing::Joint && s[i + 1].is_punct(':');
-  };
-  if (colons(0)) k = 2;
+  if (expr_colons_at(s, 0)) k = 2;
   for (;;) {
     if (k >= s.size() || !s[k].is_ident()) return false;
     ++k;
-    if (!colons(k)) break;
+    if (!expr_colons_at(s, k)) break;
     k += 2;
   }
   return k < s.size() && s[k].is_punct('<');
@@ -158,7 +160,7 @@ bool expr_generic_path_fragment(const TokenStream& s) {
 
 bool is_block_like_expr(const Node& e) { return expr_block_like(e); }
 
-Result<Node> Parser::parse_expr(ExprContext cx) { return parse_expr_prec(cx, Prec::Assign); }
+bool Parser::parse_expr(Node& out, ExprContext cx) { return parse_expr_prec(out, cx, Prec::Assign); }
 
 bool Parser::can_begin_expr(ExprContext cx) const {
   const TokenTree* t = peek();
@@ -187,29 +189,24 @@ bool Parser::can_begin_expr(ExprContext cx) const {
   return false;
 }
 
-Result<Node> Parser::parse_expr_prec(ExprContext cx, Prec min) {
-  if (peek_punct("..")) {
-    FM_TRY(Node&& range, parse_expr_range_to(cx));
-    return parse_expr_binary(cx, min, std::move(range), Prec::Range);
-  }
-  FM_TRY(Node&& lhs, parse_expr_unary(cx));
+bool Parser::parse_expr_prec(Node& out, ExprContext cx, Prec min) {
+  if (peek_punct("..")) return parse_expr_range_to(out, cx) && parse_expr_binary(out, cx, min, Prec::Range);
+  if (!parse_expr_unary(out, cx)) return false;
   // A block-like expression that starts a statement is the whole statement.
-  if (cx.stmt && expr_block_like(lhs)) return std::move(lhs);
-  return parse_expr_binary(cx, min, std::move(lhs), Prec::Prefix);
+  if (cx.stmt && expr_block_like(out)) return true;
+  return parse_expr_binary(out, cx, min, Prec::Prefix);
 }
 
-Result<Node> Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec) {
+bool Parser::parse_expr_binary(Node& lhs, ExprContext cx, Prec min, Prec lhs_prec) {
   cx.stmt = false;
   int chain = 0;  // left-nested levels this loop built, counted as nesting
   for (;;) {
     const ExprBinOp* op = peek_expr_binop(*this);
     if (!op || op->prec < min) break;
     // `let` chains join with `&&` only.
-    if (op->prec == Prec::Or && cx.let_chain && expr_has_let(&lhs)) {
-      return error_here(Diag::OrInLetChain);
-    }
+    if (op->prec == Prec::Or && cx.let_chain && expr_has_let(&lhs)) return fail(Diag::OrInLetChain);
     if (op->assoc == ExprAssoc::None && op->prec == lhs_prec) {
-      if (op->prec == Prec::Compare) return error_here(Diag::ChainedComparison);
+      if (op->prec == Prec::Compare) return fail(Diag::ChainedComparison);
       break;
     }
     // A run of left-grouping operators of one level (`a + b - c + ..`) is
@@ -217,99 +214,98 @@ Result<Node> Parser::parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec 
     // nesting per operator, so that a long sum is as shallow as rustc sees it.
     if (op->assoc == ExprAssoc::Left && op->kind == NodeKind::ExprBinary && lhs_prec == op->prec &&
         lhs.kind == NodeKind::ExprBinary) {
-      for (std::size_t i = 0; i < op->text.size(); ++i) take_into(lhs);
-      FM_PUSH(lhs, parse_expr_prec(op->prec == Prec::And ? cx : without_let_chain(cx), prec_above(op->prec)));
+      for (std::size_t i = 0; i < op->tokens; ++i) take_into(lhs);
+      if (!parse_expr_prec(add_child(lhs), op->prec == Prec::And ? cx : without_let_chain(cx), prec_above(op->prec)))
+        return false;
       continue;
     }
     ++chain;
-    FM_CHECK(enter_chain());
-    Node n(op->kind);
-    n.children.reserve(op->text.size() + 2);
-    n.children.push_back(std::move(lhs));
-    std::size_t count = op == &kExprCast ? 1 : op->text.size();
-    for (std::size_t i = 0; i < count; ++i) take_into(n);
+    if (!enter_chain()) return false;
+    wrap_node(lhs, op->kind);
+    for (std::size_t i = 0; i < op->tokens; ++i) take_into(lhs);
     ExprContext rhs_cx = cx;
     if (op->prec != Prec::And) rhs_cx.let_chain = false;
+    bool ok = true;
     if (op == &kExprCast) {
-      FM_PUSH(n, parse_type_no_bounds());
+      ok = parse_type_no_bounds(add_child(lhs));
     } else if (op->prec == Prec::Range) {
-      if (op->text == "..=" || can_begin_expr(rhs_cx)) FM_PUSH(n, parse_expr_prec(rhs_cx, Prec::Or));
+      // `a..` ends where no expression can begin; `a..=` needs its end.
+      if (op->tokens == 3 || can_begin_expr(rhs_cx)) ok = parse_expr_prec(add_child(lhs), rhs_cx, Prec::Or);
     } else if (op->assoc == ExprAssoc::Right) {
-      FM_PUSH(n, parse_expr_assign_rhs(rhs_cx, op->prec));
+      ok = parse_expr_assign_rhs(add_child(lhs), rhs_cx, op->prec);
     } else {
-      FM_PUSH(n, parse_expr_prec(rhs_cx, prec_above(op->prec)));
+      ok = parse_expr_prec(add_child(lhs), rhs_cx, prec_above(op->prec));
     }
-    lhs = std::move(n);
+    if (!ok) return false;
     lhs_prec = op->prec;
   }
   state_->chain -= chain;
-  return lhs;
+  return true;
 }
 
-Result<Node> Parser::parse_expr_assign_rhs(ExprContext cx, Prec prec) {
+bool Parser::parse_expr_assign_rhs(Node& out, ExprContext cx, Prec prec) {
   // `a = b = c` nests to the right without a unary level between: one level each.
-  DepthGuard guard(*this);
-  if (!guard.ok()) return guard.error();
-  return parse_expr_prec(cx, prec);
+  if (!enter()) return false;
+  bool ok = parse_expr_prec(out, cx, prec);
+  leave();
+  return ok;
 }
 
-Result<Node> Parser::parse_expr_range_to(ExprContext cx) {
+bool Parser::parse_expr_range_to(Node& range, ExprContext cx) {
   // `.. ..x` nests without a unary level between.
-  DepthGuard guard(*this);
-  if (!guard.ok()) return guard.error();
-  Node range(NodeKind::ExprRange);
+  if (!enter()) return false;
+  range.kind = NodeKind::ExprRange;
   bool inclusive = peek_punct("..=");
-  FM_CHECK(expect_punct(range, inclusive ? "..=" : ".."));
+  take_into(range);
+  take_into(range);
+  if (inclusive) take_into(range);
   cx.stmt = false;
   cx.let_chain = false;
-  if (inclusive || can_begin_expr(cx)) FM_PUSH(range, parse_expr_prec(cx, Prec::Or));
-  return range;
+  bool ok = true;
+  if (inclusive || can_begin_expr(cx)) ok = parse_expr_prec(add_child(range), cx, Prec::Or);
+  leave();
+  return ok;
 }
 
-Result<Node> Parser::parse_expr_unary(ExprContext cx) {
-  DepthGuard guard(*this);
-  if (!guard.ok()) return guard.error();
+bool Parser::parse_expr_unary(Node& out, ExprContext cx) {
+  if (!enter()) return false;
+  bool ok;
   const TokenTree* t = peek();
-  if (t && t->kind == TokenKind::Punct) {
-    char c = t->punct_char();
-    if (c == '-' || c == '!' || c == '*' || c == '&' || c == '#') return parse_expr_prefix(cx);
-  }
-  FM_TRY(Node&& e, parse_expr_primary(cx));
-  bool complete = cx.stmt && expr_block_like(e);
-  return parse_expr_postfix(std::move(e), complete);
+  char c = t && t->kind == TokenKind::Punct ? t->punct_char() : '\0';
+  if (c == '-' || c == '!' || c == '*' || c == '&' || c == '#')
+    ok = parse_expr_prefix(out, cx);
+  else
+    ok = parse_expr_primary(out, cx) && parse_expr_postfix(out, cx.stmt && expr_block_like(out));
+  leave();
+  return ok;
 }
 
-Result<Node> Parser::parse_expr_prefix(ExprContext cx) {
-  const TokenTree* t = peek();
-  {
-    ExprContext operand = cx;
-    operand.stmt = false;
-    operand.let_chain = false;
-    char c = t->punct_char();
-    if (c == '-' || c == '!' || c == '*') {
-      Node n(NodeKind::ExprUnary);
-      take_into(n);
-      FM_PUSH(n, parse_expr_unary(operand));
-      return n;
-    }
-    if (c == '&') {
-      Node n(NodeKind::ExprReference);
-      take_into(n);
-      if (peek(Keyword::Raw) && (peek(Keyword::Const, 1) || peek(Keyword::Mut, 1))) {
-        n.kind = NodeKind::ExprRawAddr;
-        take_into(n);
-        take_into(n);
-      } else {
-        eat_keyword(n, Keyword::Mut);
-      }
-      FM_PUSH(n, parse_expr_unary(operand));
-      return n;
-    }
+bool Parser::parse_expr_prefix(Node& n, ExprContext cx) {
+  ExprContext operand = cx;
+  operand.stmt = false;
+  operand.let_chain = false;
+  char c = peek()->punct_char();
+  if (c == '-' || c == '!' || c == '*') {
+    n.kind = NodeKind::ExprUnary;
+    take_into(n);
+    return parse_expr_unary(add_child(n), operand);
   }
-  return error_here(Diag::AttributeOnExpression);
+  if (c == '&') {
+    n.kind = NodeKind::ExprReference;
+    take_into(n);
+    if (peek(Keyword::Raw) && (peek(Keyword::Const, 1) || peek(Keyword::Mut, 1))) {
+      n.kind = NodeKind::ExprRawAddr;
+      take_into(n);
+      take_into(n);
+    } else {
+      eat_keyword(n, Keyword::Mut);
+    }
+    return parse_expr_unary(add_child(n), operand);
+  }
+  return fail(Diag::AttributeOnExpression);
 }
 
-Result<Node> Parser::parse_expr_postfix(Node base, bool complete) {
+bool Parser::parse_expr_postfix(Node& base, bool complete) {
   int chain = 0;  // left-nested levels built here, counted as nesting
   for (;;) {
     const TokenTree* t = peek();
@@ -320,234 +316,236 @@ Result<Node> Parser::parse_expr_postfix(Node base, bool complete) {
     bool index = !complete && t->is_group(Delimiter::Bracket);
     if (!question && !dot && !call && !index) break;
     ++chain;
-    FM_CHECK(enter_chain());
+    if (!enter_chain()) return false;
     complete = false;
     if (question) {
-      Node n(NodeKind::ExprTry);
-      n.children.reserve(2);
-      n.children.push_back(std::move(base));
-      take_into(n);
-      base = std::move(n);
+      wrap_node(base, NodeKind::ExprTry);
+      take_into(base);
     } else if (dot) {
-      FM_TRY(base, parse_expr_dot(std::move(base)));
+      if (!parse_expr_dot(base)) return false;
     } else if (call) {
-      Node n(NodeKind::ExprCall);
-      n.children.reserve(2);
-      n.children.push_back(std::move(base));
-      FM_PUSH(n, parse_call_args(take_group()));
-      base = std::move(n);
-    } else {
-      Node n(NodeKind::ExprIndex);
-      n.children.reserve(2);
-      n.children.push_back(std::move(base));
+      wrap_node(base, NodeKind::ExprCall);
       const TokenTree& g = take_group();
-      Node arg = group_node(NodeKind::IndexArg, g);
+      if (!parse_call_args(add_child(base), g)) return false;
+    } else {
+      wrap_node(base, NodeKind::ExprIndex);
+      const TokenTree& g = take_group();
+      Node& arg = add_child(base);
+      set_group_node(arg, NodeKind::IndexArg, g);
       Parser in = sub(g);
-      FM_PUSH(arg, in.parse_expr());
-      FM_CHECK(in.expect_end());
-      n.children.push_back(std::move(arg));
-      base = std::move(n);
+      if (!in.parse_expr(add_child(arg)) || !in.expect_done()) return false;
     }
   }
   state_->chain -= chain;
-  return base;
+  return true;
 }
 
-Result<Node> Parser::parse_expr_dot(Node base) {
-  Node n(NodeKind::ExprField);
-  n.children.reserve(5);
-  n.children.push_back(std::move(base));
+bool Parser::parse_expr_dot(Node& n) {
+  wrap_node(n, NodeKind::ExprField);
   take_into(n);  // `.`
   const TokenTree* t = peek();
   if (t && t->is(Keyword::Await)) {
     n.kind = NodeKind::ExprAwait;
     take_into(n);
-    if (peek_group(Delimiter::Parenthesis)) return error_here(Diag::IncorrectAwait);
-    return n;
+    if (peek_group(Delimiter::Parenthesis)) return fail(Diag::IncorrectAwait);
+    return true;
   }
   // A tuple index: `x.0`, or `x.0.1` lexed as one float literal, kept as it is.
   if (t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9') {
     take_into(n);
-    return n;
+    return true;
   }
-  FM_CHECK(expect_ident(n));
-  bool turbofish = peek_punct("::") && peek_punct("<", 2);
-  if (turbofish) FM_PUSH(n, parse_angle_args(true));
+  if (!expect_ident(n)) return false;
+  bool turbofish = peek_punct("::") && peek_punct('<', 2);
+  if (turbofish && !parse_angle_args(add_child(n), true)) return false;
   if (peek_group(Delimiter::Parenthesis)) {
     n.kind = NodeKind::ExprMethodCall;
-    FM_PUSH(n, parse_call_args(take_group()));
-  } else if (turbofish) {
-    return error_expected("(");
+    const TokenTree& g = take_group();
+    return parse_call_args(add_child(n), g);
   }
-  return n;
+  if (turbofish) return fail_expected("(");
+  return true;
 }
 
 // Parenthesised and bracketed expressions nest through here once per level:
 // dispatched before the rest, whose frame is much larger unoptimised.
-Result<Node> Parser::parse_expr_primary(ExprContext cx) {
+bool Parser::parse_expr_primary(Node& out, ExprContext cx) {
   const TokenTree* t = peek();
-  if (t && t->is_group(Delimiter::Parenthesis)) return parse_expr_delimited(true);
-  if (t && t->is_group(Delimiter::Bracket)) return parse_expr_delimited(false);
-  return parse_expr_primary_other(cx);
+  if (t && t->is_group(Delimiter::Parenthesis)) return parse_expr_delimited(out, true);
+  if (t && t->is_group(Delimiter::Bracket)) return parse_expr_delimited(out, false);
+  return parse_expr_primary_other(out, cx);
 }
 
-Result<Node> Parser::parse_expr_delimited(bool paren) {
+bool Parser::parse_expr_delimited(Node& out, bool paren) {
   const TokenTree& g = take_group();
-  return paren ? parse_expr_paren(g) : parse_expr_array(g);
+  return paren ? parse_expr_paren(out, g) : parse_expr_array(out, g);
 }
 
-Result<Node> Parser::parse_expr_primary_other(ExprContext cx) {
+bool Parser::parse_expr_primary_other(Node& out, ExprContext cx) {
   const TokenTree* t = peek();
-  if (!t) {
-    return error_here(Diag::ExpectedExpression);
-  }
+  if (!t) return fail(Diag::ExpectedExpression);
   switch (t->kind) {
     case TokenKind::Literal:
-      return parse_expr_leaf(NodeKind::ExprLit);
-    case TokenKind::Group: {
-      const TokenTree& g = *t;
-      switch (g.delimiter) {
+      return parse_expr_leaf(out, NodeKind::ExprLit);
+    case TokenKind::Group:
+      switch (t->delimiter) {
         case Delimiter::Parenthesis:
-          return parse_expr_delimited(true);
+          return parse_expr_delimited(out, true);
         case Delimiter::Bracket:
-          return parse_expr_delimited(false);
+          return parse_expr_delimited(out, false);
         case Delimiter::Brace:
-          return parse_expr_keyword_block(NodeKind::ExprBlock);
+          return parse_expr_keyword_block(out, NodeKind::ExprBlock);
         case Delimiter::None:
           // `$lt: loop {}`: a label from a lifetime fragment.
-          if (is_lifetime_fragment(g)) return parse_expr_labelled();
-          return parse_expr_group(cx, g);
+          if (is_lifetime_fragment(*t)) return parse_expr_labelled(out);
+          return parse_expr_group(out, cx, *t);
       }
       break;
-    }
     case TokenKind::Punct:
-      if (t->is_punct('|')) return parse_expr_closure(cx);
-      if (peek_lifetime()) return parse_expr_labelled();
-      if (t->is_punct('<') || peek_punct("::")) return parse_expr_path(cx);
+      if (t->is_punct('|')) return parse_expr_closure(out, cx);
+      if (peek_lifetime()) return parse_expr_labelled(out);
+      if (t->is_punct('<') || peek_punct("::")) return parse_expr_path(out, cx);
       break;
     case TokenKind::Ident:
-      return parse_expr_word(cx);
+      return parse_expr_word(out, cx);
   }
-  return error_here(Diag::ExpectedExpression);
+  return fail(Diag::ExpectedExpression);
 }
 
 // An expression starting with a word: a path, a keyword form or a literal.
-Result<Node> Parser::parse_expr_word(ExprContext cx) {
-  const TokenTree* t = peek();
-  Keyword s = t->keyword;
+bool Parser::parse_expr_word(Node& out, ExprContext cx) {
+  Keyword s = peek()->keyword;
   // An async block or closure; otherwise `async` is a 2015-edition name.
-  if (s == Keyword::Async && (peek_group(Delimiter::Brace, 1) || peek(Keyword::Move, 1) || peek_punct("|", 1))) {
+  if (s == Keyword::Async && (peek_group(Delimiter::Brace, 1) || peek(Keyword::Move, 1) || peek_punct('|', 1))) {
     std::size_t k = peek(Keyword::Move, 1) ? 2 : 1;
-    if (peek_punct("|", k)) return parse_expr_closure(cx);
-    return parse_expr_keyword_block(NodeKind::ExprAsync);
+    if (peek_punct('|', k)) return parse_expr_closure(out, cx);
+    return parse_expr_keyword_block(out, NodeKind::ExprAsync);
   }
-  if (!is_reserved(s)) return s == Keyword::Underscore ? parse_expr_leaf(NodeKind::ExprInfer) : parse_expr_path(cx);
-  if (s == Keyword::SelfValue || s == Keyword::SelfType || s == Keyword::Super || s == Keyword::Crate) return parse_expr_path(cx);
-  if (s == Keyword::True || s == Keyword::False) return parse_expr_leaf(NodeKind::ExprLit);
-  if (s == Keyword::If) return parse_expr_if();
-  if (s == Keyword::Match) return parse_expr_match();
-  if (s == Keyword::Loop || s == Keyword::While || s == Keyword::For) return parse_expr_loop_kw();
-  if (s == Keyword::Break || s == Keyword::Continue || s == Keyword::Return) return parse_expr_jump(cx);
-  if (s == Keyword::Unsafe) return parse_expr_keyword_block(NodeKind::ExprUnsafe);
-  if (s == Keyword::Const) return parse_expr_keyword_block(NodeKind::ExprConst);
-  if (s == Keyword::Move) return parse_expr_closure(cx);
-  if (s == Keyword::Let && cx.let_chain) return parse_expr_let(cx);
-  return parse_expr_word_error();
+  if (!is_reserved(s)) return s == Keyword::Underscore ? parse_expr_leaf(out, NodeKind::ExprInfer) : parse_expr_path(out, cx);
+  switch (s) {
+    case Keyword::SelfValue: case Keyword::SelfType: case Keyword::Super: case Keyword::Crate:
+      return parse_expr_path(out, cx);
+    case Keyword::True: case Keyword::False:
+      return parse_expr_leaf(out, NodeKind::ExprLit);
+    case Keyword::If:
+      return parse_expr_if(out);
+    case Keyword::Match:
+      return parse_expr_match(out);
+    case Keyword::Loop: case Keyword::While: case Keyword::For:
+      return parse_expr_loop_kw(out);
+    case Keyword::Break: case Keyword::Continue: case Keyword::Return:
+      return parse_expr_jump(out, cx);
+    case Keyword::Unsafe:
+      return parse_expr_keyword_block(out, NodeKind::ExprUnsafe);
+    case Keyword::Const:
+      return parse_expr_keyword_block(out, NodeKind::ExprConst);
+    case Keyword::Move:
+      return parse_expr_closure(out, cx);
+    case Keyword::Let:
+      if (cx.let_chain) return parse_expr_let(out, cx);
+      break;
+    default:
+      break;
+  }
+  return fail_expr_word();
 }
 
-Result<Node> Parser::parse_expr_leaf(NodeKind kind) {
-  Node n(kind);
+bool Parser::parse_expr_leaf(Node& n, NodeKind kind) {
+  n.kind = kind;
   take_into(n);
-  return n;
+  return true;
 }
 
-Result<Node> Parser::parse_expr_keyword_block(NodeKind kind) {
-  Node n(kind);
+bool Parser::parse_expr_keyword_block(Node& n, NodeKind kind) {
+  n.kind = kind;
   if (kind != NodeKind::ExprBlock) take_into(n);
   if (kind == NodeKind::ExprAsync) eat_keyword(n, Keyword::Move);
-  FM_PUSH(n, parse_block());
-  return n;
+  return parse_block(add_child(n));
 }
 
-Result<Node> Parser::parse_expr_loop_kw() {
-  if (peek(Keyword::Loop)) return parse_expr_loop(Node(NodeKind::ExprLoop));
-  if (peek(Keyword::While)) return parse_expr_while(Node(NodeKind::ExprWhile));
-  return parse_expr_for(Node(NodeKind::ExprForLoop));
+bool Parser::parse_expr_loop_kw(Node& out) {
+  if (peek(Keyword::Loop)) {
+    out.kind = NodeKind::ExprLoop;
+    return parse_expr_loop(out);
+  }
+  if (peek(Keyword::While)) {
+    out.kind = NodeKind::ExprWhile;
+    return parse_expr_while(out);
+  }
+  out.kind = NodeKind::ExprForLoop;
+  return parse_expr_for(out);
 }
 
-Result<Node> Parser::parse_expr_word_error() {
+bool Parser::fail_expr_word() {
   const TokenTree* t = peek();
-  if (t->is(Keyword::Let)) return error_at(t->span, Diag::ExpectedExpressionFoundLet);
-  else return error_at(t->span, Diag::ExpectedExpressionFoundKeyword, {t->text});
-  return Node(NodeKind::ExprVerbatim);
+  if (t->is(Keyword::Let)) return fail_at(t->span, Diag::ExpectedExpressionFoundLet);
+  return fail_at(t->span, Diag::ExpectedExpressionFoundKeyword, t->text);
 }
 
-Result<Node> Parser::parse_expr_path(ExprContext cx) {
-  Node n(NodeKind::ExprPath);
-  FM_CHECK(parse_qpath_into(n, PathStyle::Expr));
+bool Parser::parse_expr_path(Node& n, ExprContext cx) {
+  n.kind = NodeKind::ExprPath;
+  if (!parse_qpath_into(n, PathStyle::Expr)) return false;
   // No postfix `!` exists: `path !` is always a macro call.
-  if (n.children.size() == 1 && peek_punct("!") && !peek_punct("!=")) {
-    Node mac(NodeKind::ExprMacro);
-    FM_PUSH(mac, parse_macro_invocation(std::move(n.children[0])));
-    return mac;
+  if (n.children.size() == 1 && peek_lone('!', '=')) {
+    n.kind = NodeKind::Macro;
+    if (!parse_macro_invocation(n)) return false;
+    wrap_node(n, NodeKind::ExprMacro);
+    return true;
   }
   if (!cx.no_struct && peek_group(Delimiter::Brace)) {
     n.kind = NodeKind::ExprStruct;
-    FM_PUSH(n, parse_struct_body(take_group()));
+    const TokenTree& g = take_group();
+    return parse_struct_body(add_child(n), g);
   }
-  return n;
+  return true;
 }
 
-Result<Node> Parser::parse_struct_body(const TokenTree& group) {
-  Node body = group_node(NodeKind::StructBody, group);
+bool Parser::parse_struct_body(Node& body, const TokenTree& group) {
+  set_group_node(body, NodeKind::StructBody, group);
   Parser in = sub(group);
   while (!in.at_end()) {
     if (in.peek_punct("..")) {
-      FM_CHECK(in.expect_punct(body, ".."));
-      if (!in.at_end()) FM_PUSH(body, in.parse_expr());
-      FM_CHECK(in.expect_end());
-      break;
+      in.take_into(body);
+      in.take_into(body);
+      if (!in.at_end() && !in.parse_expr(add_child(body))) return false;
+      return in.expect_done();
     }
-    FM_PUSH(body, in.parse_field_value());
+    if (!in.parse_field_value(add_child(body))) return false;
     if (in.at_end()) break;
-    FM_CHECK(in.expect_punct(body, ","));
+    if (!in.expect(body, ',')) return false;
   }
-  return body;
+  return true;
 }
 
-Result<Node> Parser::parse_field_value() {
-  Node f(NodeKind::FieldValue);
+bool Parser::parse_field_value(Node& f) {
+  f.kind = NodeKind::FieldValue;
   f.children.reserve(3);
-  FM_CHECK(parse_outer_attrs(f));
+  if (!read_outer_attrs(f)) return false;
   const TokenTree* t = peek();
-  if (t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9') {
+  bool index = t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9';
+  if (index) take_into(f);
+  else if (!expect_ident(f)) return false;
+  if (peek_lone(':', ':')) {
     take_into(f);
-  } else {
-    FM_CHECK(expect_ident(f));
+    return parse_expr(add_child(f));
   }
-  if (peek_punct(":") && !peek_punct("::")) {
-    take_into(f);
-    FM_PUSH(f, parse_expr());
-  } else if (f.children.back().token.is_literal()) {
-    return error_expected(":");
-  }
-  return f;
+  if (index) return fail_expected(":");
+  return true;
 }
 
-Status Parser::parse_expr_list(Parser& in, Node& list) {
+bool Parser::parse_expr_list(Parser& in, Node& list) {
   while (!in.at_end()) {
-    FM_CHECK(in.parse_outer_attrs(list));
-    FM_PUSH(list, in.parse_expr());
+    if (!in.read_outer_attrs(list) || !in.parse_expr(add_child(list))) return false;
     if (in.at_end()) break;
-    FM_CHECK(in.expect_punct(list, ","));
+    if (!in.expect(list, ',')) return false;
   }
-  return std::nullopt;
+  return true;
 }
 
-Result<Node> Parser::parse_expr_paren(const TokenTree& group) {
-  Node n = group_node(NodeKind::ExprTuple, group);
+bool Parser::parse_expr_paren(Node& n, const TokenTree& group) {
+  set_group_node(n, NodeKind::ExprTuple, group);
   Parser in = sub(group);
-  FM_CHECK(parse_expr_list(in, n));
+  if (!parse_expr_list(in, n)) return false;
   // One element without a comma is a parenthesised expression.
   std::size_t exprs = 0;
   bool comma = false;
@@ -556,283 +554,245 @@ Result<Node> Parser::parse_expr_paren(const TokenTree& group) {
     else if (c.kind != NodeKind::Attribute) ++exprs;
   }
   if (exprs == 1 && !comma) n.kind = NodeKind::ExprParen;
-  return n;
+  return true;
 }
 
-Result<Node> Parser::parse_expr_array(const TokenTree& group) {
-  Node n = group_node(NodeKind::ExprArray, group);
+bool Parser::parse_expr_array(Node& n, const TokenTree& group) {
+  set_group_node(n, NodeKind::ExprArray, group);
   Parser in = sub(group);
-  if (in.at_end()) return n;
-  FM_CHECK(in.parse_outer_attrs(n));
-  FM_PUSH(n, in.parse_expr());
-  if (in.peek_punct(";")) {
+  if (in.at_end()) return true;
+  if (!in.read_outer_attrs(n) || !in.parse_expr(add_child(n))) return false;
+  if (in.peek_punct(';')) {
     n.kind = NodeKind::ExprRepeat;
     in.take_into(n);
-    FM_PUSH(n, in.parse_expr());
-    FM_CHECK(in.expect_end());
-    return n;
+    return in.parse_expr(add_child(n)) && in.expect_done();
   }
-  if (in.at_end()) return n;
-  FM_CHECK(in.expect_punct(n, ","));
-  FM_CHECK(parse_expr_list(in, n));
-  return n;
+  if (in.at_end()) return true;
+  return in.expect(n, ',') && parse_expr_list(in, n);
 }
 
-Result<Node> Parser::parse_call_args(const TokenTree& group) {
-  Node n = group_node(NodeKind::CallArgs, group);
+bool Parser::parse_call_args(Node& n, const TokenTree& group) {
+  set_group_node(n, NodeKind::CallArgs, group);
   Parser in = sub(group);
-  FM_CHECK(parse_expr_list(in, n));
-  return n;
+  return parse_expr_list(in, n);
 }
 
-Result<Node> Parser::parse_expr_group(ExprContext cx, const TokenTree& group) {
+bool Parser::parse_expr_group(Node& n, ExprContext cx, const TokenTree& group) {
   Parser in = sub(group);
-  Node inner;
+  set_group_node(n, NodeKind::ExprGroup, group);
+  Node& inner = add_child(n);
+  bool ok;
   if (expr_generic_path_fragment(group.stream)) {
-    inner = Node(NodeKind::ExprPath);
-    FM_PUSH(inner, in.parse_path(PathStyle::Type));
+    inner.kind = NodeKind::ExprPath;
+    ok = in.parse_path(add_child(inner), PathStyle::Type);
   } else {
-    FM_TRY(inner, in.parse_expr());
+    ok = in.parse_expr(inner);
   }
-  FM_CHECK(in.expect_end());
+  if (!ok || !in.expect_done()) return false;
   bump();
   // `$path { .. }`: a struct literal whose path is the invisible group.
-  if (inner.kind == NodeKind::ExprPath && inner.children.size() == 1 && !cx.no_struct &&
-      peek_group(Delimiter::Brace)) {
-    Node path = group_node(NodeKind::Path, group);
-    path.children = std::move(inner.children[0].children);
-    Node n(NodeKind::ExprStruct);
-    n.children.push_back(std::move(path));
-    FM_PUSH(n, parse_struct_body(take_group()));
-    return n;
-  }
-  Node n = group_node(NodeKind::ExprGroup, group);
-  n.children.push_back(std::move(inner));
-  return n;
+  if (inner.kind != NodeKind::ExprPath || inner.children.size() != 1 || cx.no_struct ||
+      !peek_group(Delimiter::Brace))
+    return true;
+  set_group_node(inner.children[0], NodeKind::Path, group);
+  replace_with_child(inner, 0);
+  set_plain_node(n, NodeKind::ExprStruct);
+  const TokenTree& g = take_group();
+  return parse_struct_body(add_child(n), g);
 }
 
-Result<Node> Parser::parse_label() {
-  Node label(NodeKind::Label);
-  FM_PUSH(label, parse_lifetime());
-  if (!peek_punct(":") || peek_punct("::")) {
-    return error_expected(":");
-  }
+bool Parser::parse_label(Node& label) {
+  label.kind = NodeKind::Label;
+  if (!parse_lifetime(add_child(label))) return false;
+  if (!peek_lone(':', ':')) return fail_expected(":");
   take_into(label);
-  return label;
+  return true;
 }
 
-Result<Node> Parser::parse_expr_labelled() {
-  FM_TRY(Node&& label, parse_label());
-  if (peek(Keyword::Loop) || peek(Keyword::While) || peek(Keyword::For)) {
-    NodeKind k = peek(Keyword::Loop) ? NodeKind::ExprLoop : peek(Keyword::While) ? NodeKind::ExprWhile
-                                                                                 : NodeKind::ExprForLoop;
-    Node head(k);
-    head.children.push_back(std::move(label));
-    if (k == NodeKind::ExprLoop) return parse_expr_loop(std::move(head));
-    if (k == NodeKind::ExprWhile) return parse_expr_while(std::move(head));
-    return parse_expr_for(std::move(head));
+bool Parser::parse_expr_labelled(Node& out) {
+  if (!parse_label(add_child(out))) return false;
+  if (peek(Keyword::Loop)) {
+    out.kind = NodeKind::ExprLoop;
+    return parse_expr_loop(out);
+  }
+  if (peek(Keyword::While)) {
+    out.kind = NodeKind::ExprWhile;
+    return parse_expr_while(out);
+  }
+  if (peek(Keyword::For)) {
+    out.kind = NodeKind::ExprForLoop;
+    return parse_expr_for(out);
   }
   if (peek_group(Delimiter::Brace) || peek_group(Delimiter::None)) {
-    Node n(NodeKind::ExprBlock);
-    n.children.push_back(std::move(label));
-    FM_PUSH(n, parse_block());
-    return n;
+    out.kind = NodeKind::ExprBlock;
+    return parse_block(add_child(out));
   }
-  return error_here(Diag::ExpectedAfterLabel);
+  return fail(Diag::ExpectedAfterLabel);
 }
 
-Result<Node> Parser::parse_cond() { return parse_expr(ExprContext{true, false, true}); }
+bool Parser::parse_cond(Node& out) { return parse_expr(out, ExprContext{true, false, true}); }
 
-Result<Node> Parser::parse_expr_if() {
-  // `else if` chains are read in a loop, not by recursion, and nested afterwards:
-  // each ExprIf but the last ends in an ElseBranch holding the next.
-  std::vector<Node> chain;
+bool Parser::parse_expr_if(Node& out) {
+  // `else if` chains are read in a loop, not by recursion: each ExprIf but the
+  // last ends in an ElseBranch holding the next.
+  Node* n = &out;
   int nested = 0;
   for (;;) {
-    Node n(NodeKind::ExprIf);
-    n.children.reserve(4);
-    take_into(n);  // `if`
-    FM_PUSH(n, parse_cond());
-    FM_PUSH(n, parse_block());
-    bool more = false;
-    if (peek(Keyword::Else)) {
-      Node e(NodeKind::ElseBranch);
-      take_into(e);
-      more = peek(Keyword::If);
-      if (!more) FM_PUSH(e, parse_block());
-      n.children.push_back(std::move(e));
+    n->kind = NodeKind::ExprIf;
+    n->children.reserve(4);
+    take_into(*n);  // `if`
+    if (!parse_cond(add_child(*n)) || !parse_block(add_child(*n))) return false;
+    if (!peek(Keyword::Else)) break;
+    Node& e = add_child(*n);
+    e.kind = NodeKind::ElseBranch;
+    take_into(e);
+    if (!peek(Keyword::If)) {
+      if (!parse_block(add_child(e))) return false;
+      break;
     }
-    chain.push_back(std::move(n));
-    if (!more) break;
     ++nested;
-    FM_CHECK(enter_chain());
+    if (!enter_chain()) return false;
+    n = &add_child(e);
   }
   state_->chain -= nested;
-  while (chain.size() > 1) {
-    Node last = std::move(chain.back());
-    chain.pop_back();
-    chain.back().children.back().children.push_back(std::move(last));
-  }
-  return std::move(chain.back());
+  return true;
 }
 
-Result<Node> Parser::parse_expr_while(Node head) {
+bool Parser::parse_expr_while(Node& head) {
   take_into(head);  // `while`
-  FM_PUSH(head, parse_cond());
-  FM_PUSH(head, parse_block());
-  return head;
+  return parse_cond(add_child(head)) && parse_block(add_child(head));
 }
 
-Result<Node> Parser::parse_expr_for(Node head) {
+bool Parser::parse_expr_for(Node& head) {
   take_into(head);  // `for`
-  FM_PUSH(head, parse_pat());
-  FM_CHECK(expect_keyword(head, Keyword::In));
-  FM_PUSH(head, parse_expr_no_struct());
-  FM_PUSH(head, parse_block());
-  return head;
+  return parse_pat(add_child(head)) && expect_keyword(head, Keyword::In) && parse_expr_no_struct(add_child(head)) &&
+         parse_block(add_child(head));
 }
 
-Result<Node> Parser::parse_expr_loop(Node head) {
+bool Parser::parse_expr_loop(Node& head) {
   take_into(head);  // `loop`
-  FM_PUSH(head, parse_block());
-  return head;
+  return parse_block(add_child(head));
 }
 
-Result<Node> Parser::parse_expr_match() {
-  Node n(NodeKind::ExprMatch);
+bool Parser::parse_expr_match(Node& n) {
+  n.kind = NodeKind::ExprMatch;
   take_into(n);  // `match`
-  FM_PUSH(n, parse_expr_no_struct());
-  if (!peek_group(Delimiter::Brace)) {
-    return error_expected("{");
-  }
+  if (!parse_expr_no_struct(add_child(n))) return false;
+  if (!peek_group(Delimiter::Brace)) return fail_expected("{");
   const TokenTree& g = take_group();
-  Node body = group_node(NodeKind::MatchBody, g);
+  Node& body = add_child(n);
+  set_group_node(body, NodeKind::MatchBody, g);
   Parser in = sub(g);
-  FM_CHECK(in.parse_inner_attrs(body));
-  while (!in.at_end()) FM_PUSH(body, in.parse_match_arm());
-  n.children.push_back(std::move(body));
-  return n;
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!in.parse_match_arm(add_child(body))) return false;
+  return true;
 }
 
-Result<Node> Parser::parse_match_arm() {
-  Node arm(NodeKind::Arm);
+bool Parser::parse_match_arm(Node& arm) {
+  arm.kind = NodeKind::Arm;
   arm.children.reserve(6);
-  FM_CHECK(parse_outer_attrs(arm));
-  FM_PUSH(arm, parse_pat());
-  if (eat_keyword(arm, Keyword::If)) FM_PUSH(arm, parse_expr(ExprContext{false, false, true}));
-  FM_CHECK(expect_punct(arm, "=>"));
-  FM_TRY(Node&& body, parse_expr(ExprContext{false, true, false}));
+  if (!read_outer_attrs(arm) || !parse_pat(add_child(arm))) return false;
+  if (eat_keyword(arm, Keyword::If) && !parse_expr(add_child(arm), ExprContext{false, false, true})) return false;
+  if (!expect(arm, "=>")) return false;
+  Node& body = add_child(arm);
+  if (!parse_expr(body, ExprContext{false, true, false})) return false;
   bool block_like = expr_block_like(body);
-  arm.children.push_back(std::move(body));
   // A block-like body ends the arm; any other needs a comma unless it is the last.
-  if (!eat_punct(arm, ",") && !block_like && !at_end()) return error_expected(",");
-  return arm;
+  if (!eat_punct(arm, ',') && !block_like && !at_end()) return fail_expected(",");
+  return true;
 }
 
-Result<Node> Parser::parse_expr_closure(ExprContext cx) {
-  Node n(NodeKind::ExprClosure);
+bool Parser::parse_expr_closure(Node& n, ExprContext cx) {
+  n.kind = NodeKind::ExprClosure;
   eat_keyword(n, Keyword::Async);
   eat_keyword(n, Keyword::Move);
-  FM_PUSH(n, parse_closure_params());
+  if (!parse_closure_params(add_child(n))) return false;
   if (peek_punct("->")) {
-    FM_PUSH(n, parse_return_type(false));
-    if (!peek_group(Delimiter::Brace) && !peek_group(Delimiter::None)) {
-      return error_expected("{");
-    }
-    Node body(NodeKind::ExprBlock);
-    FM_PUSH(body, parse_block());
-    n.children.push_back(std::move(body));
-    return n;
+    if (!parse_return_type(add_child(n), false)) return false;
+    if (!peek_group(Delimiter::Brace) && !peek_group(Delimiter::None)) return fail_expected("{");
+    Node& body = add_child(n);
+    body.kind = NodeKind::ExprBlock;
+    return parse_block(add_child(body));
   }
   ExprContext body_cx;
   body_cx.no_struct = cx.no_struct;
-  FM_PUSH(n, parse_expr(body_cx));
-  return n;
+  return parse_expr(add_child(n), body_cx);
 }
 
-Result<Node> Parser::parse_closure_params() {
-  Node params(NodeKind::ClosureParams);
+bool Parser::parse_closure_params(Node& params) {
+  params.kind = NodeKind::ClosureParams;
   if (peek_punct("||")) {
     take_into(params);
     take_into(params);
-    return params;
+    return true;
   }
-  FM_CHECK(expect_punct(params, "|"));
-  while (!peek_punct("|")) {
-    FM_CHECK(parse_outer_attrs(params));
-    FM_TRY(Node&& pat, parse_pat_no_alt());
-    if (peek_punct(":") && !peek_punct("::")) {
-      Node typed(NodeKind::PatType);
-      typed.children.push_back(std::move(pat));
-      take_into(typed);
-      FM_PUSH(typed, parse_type());
-      params.children.push_back(std::move(typed));
-    } else {
-      params.children.push_back(std::move(pat));
+  if (!expect(params, '|')) return false;
+  while (!peek_punct('|')) {
+    if (!read_outer_attrs(params)) return false;
+    Node& pat = add_child(params);
+    if (!parse_pat_no_alt(pat)) return false;
+    if (peek_lone(':', ':')) {
+      wrap_node(pat, NodeKind::PatType);
+      take_into(pat);
+      if (!parse_type(add_child(pat))) return false;
     }
-    if (peek_punct("|")) break;
-    FM_CHECK(expect_punct(params, ","));
+    if (peek_punct('|')) break;
+    if (!expect(params, ',')) return false;
   }
-  FM_CHECK(expect_punct(params, "|"));
-  return params;
+  return expect(params, '|');
 }
 
-Result<Node> Parser::parse_expr_let(ExprContext cx) {
-  Node n(NodeKind::ExprLet);
+bool Parser::parse_expr_let(Node& n, ExprContext cx) {
+  n.kind = NodeKind::ExprLet;
   take_into(n);  // `let`
-  FM_PUSH(n, parse_pat());
-  FM_CHECK(expect_punct(n, "="));
+  if (!parse_pat(add_child(n)) || !expect(n, '=')) return false;
   // The scrutinee stops before `&&`, `||`, ranges and assignments.
   ExprContext scrutinee;
   scrutinee.no_struct = cx.no_struct;
-  FM_PUSH(n, parse_expr_prec(scrutinee, Prec::Compare));
-  return n;
+  return parse_expr_prec(add_child(n), scrutinee, Prec::Compare);
 }
 
-Result<Node> Parser::parse_expr_jump(ExprContext cx) {
+bool Parser::parse_expr_jump(Node& n, ExprContext cx) {
   const TokenTree& kw = *peek();
-  Node n(kw.is(Keyword::Break) ? NodeKind::ExprBreak
-                              : kw.is(Keyword::Continue) ? NodeKind::ExprContinue : NodeKind::ExprReturn);
+  n.kind = kw.is(Keyword::Break) ? NodeKind::ExprBreak
+                                 : kw.is(Keyword::Continue) ? NodeKind::ExprContinue : NodeKind::ExprReturn;
   take_into(n);
-  if (n.kind != NodeKind::ExprReturn && peek_lifetime()) FM_PUSH(n, parse_lifetime());
-  if (n.kind == NodeKind::ExprContinue) return n;
+  if (n.kind != NodeKind::ExprReturn && peek_lifetime() && !parse_lifetime(add_child(n))) return false;
+  if (n.kind == NodeKind::ExprContinue) return true;
   ExprContext value;
   value.no_struct = cx.no_struct;
-  if (can_begin_expr(value)) FM_PUSH(n, parse_expr(value));
-  return n;
+  if (can_begin_expr(value)) return parse_expr(add_child(n), value);
+  return true;
 }
 
-Result<Node> Parser::parse_const_arg() {
+bool Parser::parse_const_arg(Node& n) {
   const TokenTree* t = peek();
-  if (t && (t->is_group(Delimiter::Brace) || t->is_group(Delimiter::None))) {
-    if (t->is_group(Delimiter::None)) return parse_expr_group(ExprContext{}, *t);
-    Node n(NodeKind::ExprBlock);
-    FM_PUSH(n, parse_block());
-    return n;
+  if (t && t->is_group(Delimiter::None)) return parse_expr_group(n, ExprContext{}, *t);
+  if (t && t->is_group(Delimiter::Brace)) {
+    n.kind = NodeKind::ExprBlock;
+    return parse_block(add_child(n));
   }
   if (t && t->is_punct('-')) {
-    Node n(NodeKind::ExprUnary);
+    n.kind = NodeKind::ExprUnary;
     take_into(n);
-    Node lit(NodeKind::ExprLit);
-    if (!peek() || !peek()->is_literal()) {
-      return error_here(Diag::ExpectedLiteral);
-    }
+    if (!peek() || !peek()->is_literal()) return fail(Diag::ExpectedLiteral);
+    Node& lit = add_child(n);
+    lit.kind = NodeKind::ExprLit;
     take_into(lit);
-    n.children.push_back(std::move(lit));
-    return n;
+    return true;
   }
   if (t && (t->is_literal() || t->is(Keyword::True) || t->is(Keyword::False))) {
-    Node n(NodeKind::ExprLit);
+    n.kind = NodeKind::ExprLit;
     take_into(n);
-    return n;
+    return true;
   }
   if (t && (peek_plain_ident() || t->is(Keyword::SelfType) || t->is(Keyword::SelfValue) || t->is(Keyword::Super) ||
             t->is(Keyword::Crate) || peek_punct("::"))) {
-    Node n(NodeKind::ExprPath);
-    FM_PUSH(n, parse_path(PathStyle::Expr));
-    return n;
+    n.kind = NodeKind::ExprPath;
+    return parse_path(add_child(n), PathStyle::Expr);
   }
-  return error_here(Diag::ExpectedExpression);
+  return fail(Diag::ExpectedExpression);
 }
 
 }  // namespace fastmoor::syntax

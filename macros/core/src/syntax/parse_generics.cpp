@@ -3,87 +3,66 @@
 
 namespace fastmoor::syntax {
 
-Result<Node> Parser::parse_generics() {
-  Node g(NodeKind::Generics);
-  if (!peek_punct("<")) return g;
-  FM_CHECK(expect_punct(g, "<"));
-  while (!peek_punct(">")) {
-    FM_PUSH(g, parse_generic_param());
-    if (peek_punct(">")) break;
-    FM_CHECK(expect_punct(g, ","));
+bool Parser::parse_generics(Node& g) {
+  g.kind = NodeKind::Generics;
+  if (!peek_punct('<')) return true;
+  take_into(g);
+  while (!peek_punct('>')) {
+    if (!parse_generic_param(add_child(g))) return false;
+    if (peek_punct('>')) break;
+    if (!expect(g, ',')) return false;
   }
-  FM_CHECK(expect_punct(g, ">"));
-  return g;
+  return expect(g, '>');
 }
 
-Result<Node> Parser::parse_generic_param() {
-  Node attrs(NodeKind::Verbatim);
-  FM_CHECK(parse_outer_attrs(attrs));
+bool Parser::parse_generic_param(Node& p) {
+  // The attributes go first into the node, whose kind the parameter decides.
+  if (!read_outer_attrs(p)) return false;
   if (peek_lifetime()) {
-    Node p(NodeKind::LifetimeParam);
-    p.children = std::move(attrs.children);
-    FM_PUSH(p, parse_lifetime());
-    if (eat_punct(p, ":")) {
-      while (peek_lifetime()) {
-        FM_PUSH(p, parse_lifetime());
-        if (!eat_punct(p, "+")) break;
-      }
-    }
-    return p;
+    p.kind = NodeKind::LifetimeParam;
+    if (!parse_lifetime(add_child(p))) return false;
+    return !eat_punct(p, ':') || parse_lifetime_bounds(p);
   }
   if (peek(Keyword::Const)) {
-    Node p(NodeKind::ConstParam);
-    p.children = std::move(attrs.children);
+    p.kind = NodeKind::ConstParam;
     take_into(p);
-    FM_CHECK(expect_ident(p));
-    FM_CHECK(expect_punct(p, ":"));
-    FM_PUSH(p, parse_type());
-    if (eat_punct(p, "=")) FM_PUSH(p, parse_const_arg());
-    return p;
+    if (!expect_ident(p) || !expect(p, ':') || !parse_type(add_child(p))) return false;
+    return !eat_punct(p, '=') || parse_const_arg(add_child(p));
   }
-  Node p(NodeKind::TypeParam);
-  p.children = std::move(attrs.children);
-  FM_CHECK(expect_ident(p));
-  if (eat_punct(p, ":")) {
-    if (!peek_punct(",") && !peek_punct(">") && !peek_punct("=")) FM_CHECK(parse_bounds(p, true));
-  }
-  if (eat_punct(p, "=")) FM_PUSH(p, parse_type());
-  return p;
+  p.kind = NodeKind::TypeParam;
+  if (!expect_ident(p)) return false;
+  if (eat_punct(p, ':') && !peek_punct(',') && !peek_punct('>') && !peek_punct('=') && !parse_bounds(p, true))
+    return false;
+  return !eat_punct(p, '=') || parse_type(add_child(p));
 }
 
-Result<Node> Parser::parse_where_clause() {
-  Node w(NodeKind::WhereClause);
-  if (!peek(Keyword::Where)) return w;
+bool Parser::parse_where_clause(Node& w) {
+  w.kind = NodeKind::WhereClause;
+  if (!peek(Keyword::Where)) return true;
   take_into(w);
   for (;;) {
     if (at_end()) break;
     const TokenTree* t = peek();
     if (t->is_group(Delimiter::Brace) || t->is_punct(';') || t->is_punct('=')) break;
-    FM_PUSH(w, parse_where_predicate());
-    if (!peek_punct(",")) break;
-    FM_CHECK(expect_punct(w, ","));
+    if (!parse_where_predicate(add_child(w))) return false;
+    if (!peek_punct(',')) break;
+    take_into(w);
   }
-  return w;
+  return true;
 }
 
-Result<Node> Parser::parse_where_predicate() {
+bool Parser::parse_where_predicate(Node& p) {
   if (peek_lifetime()) {
-    Node p(NodeKind::PredicateLifetime);
-    FM_PUSH(p, parse_lifetime());
-    FM_CHECK(expect_punct(p, ":"));
-    while (peek_lifetime()) {
-      FM_PUSH(p, parse_lifetime());
-      if (!eat_punct(p, "+")) break;
-    }
-    return p;
+    p.kind = NodeKind::PredicateLifetime;
+    if (!parse_lifetime(add_child(p)) || !expect(p, ':')) return false;
+    return parse_lifetime_bounds(p);
   }
-  Node p(NodeKind::PredicateType);
-  if (peek(Keyword::For)) FM_PUSH(p, parse_bound_lifetimes());
-  FM_PUSH(p, parse_type());
-  FM_CHECK(expect_punct(p, ":"));
+  p.kind = NodeKind::PredicateType;
+  if (peek(Keyword::For) && !parse_bound_lifetimes(add_child(p))) return false;
+  if (!parse_type(add_child(p)) || !expect(p, ':')) return false;
   const TokenTree* t = peek();
-  if (t && !t->is_punct(',') && !t->is_group(Delimiter::Brace) && !t->is_punct(';')) FM_CHECK(parse_bounds(p, true));
-  return p;
+  if (t && !t->is_punct(',') && !t->is_group(Delimiter::Brace) && !t->is_punct(';')) return parse_bounds(p, true);
+  return true;
 }
 
 }  // namespace fastmoor::syntax

@@ -9,6 +9,12 @@ bool is_fn_qualifier(const TokenTree* t) {
                t->is(Keyword::Safe));
 }
 
+// `n`'s children replaced by those of its only child.
+void item_lift_grandchildren(Node& n) {
+  Node only(std::move(n.children[0]));
+  n.children = std::move(only.children);
+}
+
 }  // namespace
 
 bool Parser::peek_item_start() const {
@@ -25,7 +31,7 @@ bool Parser::peek_item_start() const {
       break;
   }
   // `const {}` and `static ||` are expressions.
-  if (t->is(Keyword::Const)) return !peek_group(Delimiter::Brace, 1) && !peek_punct("|", 1) && !peek(Keyword::Move, 1);
+  if (t->is(Keyword::Const)) return !peek_group(Delimiter::Brace, 1) && !peek_punct('|', 1) && !peek(Keyword::Move, 1);
   if (t->is(Keyword::Static)) return peek(Keyword::Mut, 1) || peek_plain_ident(1);
   if (t->is(Keyword::Unsafe)) return peek(Keyword::Fn, 1) || peek(Keyword::Impl, 1) || peek(Keyword::Trait, 1) ||
                                   peek(Keyword::Extern, 1) || peek(Keyword::Auto, 1) || peek(Keyword::Mod, 1);
@@ -33,16 +39,15 @@ bool Parser::peek_item_start() const {
   if (t->is(Keyword::Async)) return peek(Keyword::Fn, 1) || peek(Keyword::Unsafe, 1);
   if (t->is(Keyword::Union)) return peek_plain_ident(1);
   if (t->is(Keyword::Auto)) return peek(Keyword::Trait, 1);
-  if (t->is(Keyword::MacroRules)) return peek_punct("!", 1) && !peek_punct("!=", 1) && peek_plain_ident(2);
+  if (t->is(Keyword::MacroRules)) return peek_lone('!', '=', 1) && peek_plain_ident(2);
   if (t->is(Keyword::Macro)) return peek_plain_ident(1);
   if (t->is(Keyword::Default)) return peek(Keyword::Fn, 1) || peek(Keyword::Impl, 1) || peek(Keyword::Unsafe, 1);
   return false;
 }
 
-Result<Node> Parser::parse_derive_input() {
-  Node item(NodeKind::ItemStruct);
-  FM_CHECK(parse_outer_attrs(item));
-  FM_PUSH(item, parse_visibility());
+bool Parser::parse_derive_input(Node& item) {
+  item.kind = NodeKind::ItemStruct;
+  if (!read_outer_attrs(item) || !parse_visibility(add_child(item))) return false;
   if (peek(Keyword::Struct)) {
     item.kind = NodeKind::ItemStruct;
   } else if (peek(Keyword::Enum)) {
@@ -50,199 +55,168 @@ Result<Node> Parser::parse_derive_input() {
   } else if (peek(Keyword::Union)) {
     item.kind = NodeKind::ItemUnion;
   } else {
-    return error_here(Diag::ExpectedDeriveInput);
+    return fail(Diag::ExpectedDeriveInput);
   }
   take_into(item);
-  FM_CHECK(expect_ident(item));
-  FM_PUSH(item, parse_generics());
+  if (!expect_ident(item) || !parse_generics(add_child(item))) return false;
+  Node& where = add_child(item);
+  if (!parse_where_clause(where)) return false;
   if (item.kind == NodeKind::ItemStruct) {
-    FM_TRY(Node&& where, parse_where_clause());
     if (where.empty() && peek_group(Delimiter::Parenthesis)) {
-      FM_PUSH(item, parse_fields_unnamed(take_group()));
-      FM_PUSH(item, parse_where_clause());
-      FM_CHECK(expect_punct(item, ";"));
-    } else if (peek_group(Delimiter::Brace)) {
-      item.children.push_back(std::move(where));
-      FM_PUSH(item, parse_fields_named(take_group()));
-    } else {
-      bool no_where = where.empty();
-      item.children.push_back(std::move(where));
-      if (!peek_punct(";")) {
-        return error_here(no_where ? Diag::ExpectedAfterStructName : Diag::ExpectedAfterWhereClause);
-      }
-      FM_CHECK(expect_punct(item, ";"));
+      // `struct S(..) where ..;`: the fields come first, in the slot of the empty clause.
+      return parse_fields_unnamed(where, take_group()) && parse_where_clause(add_child(item)) && expect(item, ';');
     }
-    return item;
+    if (peek_group(Delimiter::Brace)) return parse_fields_named(add_child(item), take_group());
+    if (!peek_punct(';')) return fail(where.empty() ? Diag::ExpectedAfterStructName : Diag::ExpectedAfterWhereClause);
+    take_into(item);
+    return true;
   }
-  FM_PUSH(item, parse_where_clause());
-  if (!peek_group(Delimiter::Brace)) {
-    return error_expected("{");
-  }
-  if (item.kind == NodeKind::ItemEnum) {
-    FM_PUSH(item, parse_enum_body(take_group()));
-  } else {
-    FM_PUSH(item, parse_fields_named(take_group()));
-  }
-  return item;
+  if (!peek_group(Delimiter::Brace)) return fail_expected("{");
+  if (item.kind == NodeKind::ItemEnum) return parse_enum_body(add_child(item), take_group());
+  return parse_fields_named(add_child(item), take_group());
 }
 
-Result<Node> Parser::parse_fields_named(const TokenTree& group) {
-  Node fields = group_node(NodeKind::FieldsNamed, group);
+bool Parser::parse_fields_named(Node& fields, const TokenTree& group) {
+  set_group_node(fields, NodeKind::FieldsNamed, group);
   Parser in = sub(group);
-  FM_CHECK(in.parse_comma_separated(fields, [](Parser& p) { return p.parse_field(true); }));
-  return fields;
+  return in.parse_comma_separated(fields, &Parser::parse_named_field);
 }
 
-Result<Node> Parser::parse_fields_unnamed(const TokenTree& group) {
-  Node fields = group_node(NodeKind::FieldsUnnamed, group);
+bool Parser::parse_fields_unnamed(Node& fields, const TokenTree& group) {
+  set_group_node(fields, NodeKind::FieldsUnnamed, group);
   Parser in = sub(group);
-  FM_CHECK(in.parse_comma_separated(fields, [](Parser& p) { return p.parse_field(false); }));
-  return fields;
+  return in.parse_comma_separated(fields, &Parser::parse_unnamed_field);
 }
 
-Result<Node> Parser::parse_field(bool named) {
-  Node field(NodeKind::Field);
-  FM_CHECK(parse_outer_attrs(field));
-  FM_PUSH(field, parse_visibility());
-  if (named) {
-    // rustc refuses `_` as a field name (unnamed fields were never stabilised).
-    FM_CHECK(expect_ident(field));
-    FM_CHECK(expect_punct(field, ":"));
-  }
-  FM_PUSH(field, parse_type());
+bool Parser::parse_named_field(Node& out) { return parse_field(out, true); }
+bool Parser::parse_unnamed_field(Node& out) { return parse_field(out, false); }
+
+bool Parser::parse_field(Node& field, bool named) {
+  field.kind = NodeKind::Field;
+  if (!read_outer_attrs(field) || !parse_visibility(add_child(field))) return false;
+  // rustc refuses `_` as a field name (unnamed fields were never stabilised).
+  if (named && (!expect_ident(field) || !expect(field, ':'))) return false;
+  if (!parse_type(add_child(field))) return false;
   // Default field values: `a: u8 = 1`.
-  if (named && peek_punct("=") && !peek_punct("==")) {
-    Node def(NodeKind::Discriminant);
-    FM_CHECK(expect_punct(def, "="));
-    FM_PUSH(def, parse_expr());
-    field.children.push_back(std::move(def));
-  }
-  return field;
+  if (!named || !peek_lone('=', '=')) return true;
+  Node& def = add_child(field);
+  def.kind = NodeKind::Discriminant;
+  take_into(def);
+  return parse_expr(add_child(def));
 }
 
-Result<Node> Parser::parse_enum_body(const TokenTree& group) {
-  Node body = group_node(NodeKind::EnumBody, group);
+bool Parser::parse_enum_body(Node& body, const TokenTree& group) {
+  set_group_node(body, NodeKind::EnumBody, group);
   Parser in = sub(group);
-  FM_CHECK(in.parse_comma_separated(body, [](Parser& p) { return p.parse_variant(); }));
-  return body;
+  return in.parse_comma_separated(body, &Parser::parse_variant);
 }
 
-Result<Node> Parser::parse_variant() {
-  Node v(NodeKind::Variant);
-  FM_CHECK(parse_outer_attrs(v));
-  FM_TRY(Node&& vis, parse_visibility());
-  if (!vis.empty()) v.children.push_back(std::move(vis));
-  FM_CHECK(expect_ident(v));
+bool Parser::parse_variant(Node& v) {
+  v.kind = NodeKind::Variant;
+  if (!read_outer_attrs(v)) return false;
+  Node& vis = add_child(v);
+  if (!parse_visibility(vis)) return false;
+  if (vis.empty()) v.children.pop_back();
+  if (!expect_ident(v)) return false;
   if (peek_group(Delimiter::Brace)) {
-    FM_PUSH(v, parse_fields_named(take_group()));
+    if (!parse_fields_named(add_child(v), take_group())) return false;
   } else if (peek_group(Delimiter::Parenthesis)) {
-    FM_PUSH(v, parse_fields_unnamed(take_group()));
+    if (!parse_fields_unnamed(add_child(v), take_group())) return false;
   }
-  if (peek_punct("=") && !peek_punct("==")) {
-    Node d(NodeKind::Discriminant);
-    FM_CHECK(expect_punct(d, "="));
-    FM_PUSH(d, parse_expr());
-    v.children.push_back(std::move(d));
-  }
-  return v;
+  if (!peek_lone('=', '=')) return true;
+  Node& d = add_child(v);
+  d.kind = NodeKind::Discriminant;
+  take_into(d);
+  return parse_expr(add_child(d));
 }
 
 // Impls nest through their bodies: the header is read by a function of its
 // own, so that its locals take no stack while the body is parsed.
-Result<Node> Parser::parse_item_impl(Node item) {
-  FM_CHECK(parse_impl_header(item));
-  if (!peek_group(Delimiter::Brace)) {
-    return error_expected("{");
-  }
+bool Parser::parse_item_impl(Node& item) {
+  if (!parse_impl_header(item)) return false;
+  if (!peek_group(Delimiter::Brace)) return fail_expected("{");
   const TokenTree& g = take_group();
-  Node body = group_node(NodeKind::ImplBody, g);
+  Node& body = add_child(item);
+  set_group_node(body, NodeKind::ImplBody, g);
   Parser in = sub(g);
-  FM_CHECK(in.parse_inner_attrs(body));
-  while (!in.at_end()) FM_PUSH(body, in.parse_impl_item());
-  item.children.push_back(std::move(body));
-  return item;
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!in.parse_impl_item(add_child(body))) return false;
+  return true;
 }
 
-Status Parser::parse_impl_header(Node& item) {
+bool Parser::parse_impl_header(Node& item) {
   item.kind = NodeKind::ItemImpl;
   eat_keyword(item, Keyword::Default);
   eat_keyword(item, Keyword::Unsafe);
-  FM_CHECK(expect_keyword(item, Keyword::Impl));
+  if (!expect_keyword(item, Keyword::Impl)) return false;
   // `impl <T>` is generics, `impl <T as Trait>::X` a qualified self type.
-  if (peek_punct("<") && !(peek_punct("<", 0) && (peek_punct("<", 1) || peek_punct("::", 1)))) {
-    bool generics = peek_lifetime(1) || peek_punct(">", 1) || peek(Keyword::Const, 1) || peek_punct("#", 1) ||
-                    (peek_plain_ident(1) && (peek_punct(":", 2) || peek_punct(",", 2) || peek_punct(">", 2) ||
-                                             peek_punct("=", 2)));
-    FM_PUSH(item, generics ? parse_generics() : Node(NodeKind::Generics));
-  } else {
-    item.children.push_back(Node(NodeKind::Generics));
+  bool generics = false;
+  if (peek_punct('<') && !peek_punct('<', 1) && !peek_punct("::", 1)) {
+    generics = peek_lifetime(1) || peek_punct('>', 1) || peek(Keyword::Const, 1) || peek_punct('#', 1) ||
+               (peek_plain_ident(1) && (peek_punct(':', 2) || peek_punct(',', 2) || peek_punct('>', 2) ||
+                                        peek_punct('=', 2)));
   }
+  Node& params = add_child(item);
+  params.kind = NodeKind::Generics;
+  if (generics && !parse_generics(params)) return false;
   eat_keyword(item, Keyword::Const);
-  Node neg(NodeKind::Verbatim);
   // `impl !Trait for T` is negative; in `impl ! {}` the `!` is the never type.
   const TokenTree* after_bang = peek(1);
-  bool negative = peek_punct("!") && !peek_punct("!=") && after_bang && !after_bang->is_group(Delimiter::Brace) &&
+  bool negative = peek_lone('!', '=') && after_bang && !after_bang->is_group(Delimiter::Brace) &&
                   !after_bang->is(Keyword::For) && !after_bang->is(Keyword::Where);
-  if (negative) take_into(neg);
-  FM_TRY(Node&& first, parse_type());
-  if (peek(Keyword::For)) {
-    if (negative) item.children.push_back(std::move(neg.children[0]));
-    // `impl $Trait for T` with a `$Trait:path` fragment: the trait path is the invisible group.
-    if (first.kind == NodeKind::TypeGroup && first.children.size() == 1 &&
-        first.children[0].kind == NodeKind::TypePath && first.children[0].children.size() == 1) {
-      Node path = std::move(first.children[0].children[0]);
-      first.kind = NodeKind::Path;
-      first.children = std::move(path.children);
-      Node wrapped(NodeKind::TypePath);
-      wrapped.children.push_back(std::move(first));
-      first = std::move(wrapped);
-    }
-    if (first.kind != NodeKind::TypePath || first.children.size() != 1) {
-      return error_spanning(first.first_span(), first.last_span(), Diag::ExpectedTraitPath);
-    }
-    item.children.push_back(std::move(first.children[0]));  // the trait path
-    take_into(item);                         // `for`
-    FM_PUSH(item, parse_type());
-  } else {
-    if (negative) {
-      return error_at(neg.children[0].token.span, Diag::NegativeInherentImpl);
-    }
-    item.children.push_back(std::move(first));
+  SpanId bang = kCallSite;
+  if (negative) {
+    bang = peek()->span;
+    take_into(item);
   }
-  FM_PUSH(item, parse_where_clause());
-  return std::nullopt;
+  Node& first = add_child(item);
+  if (!parse_type(first)) return false;
+  if (!peek(Keyword::For)) {
+    if (negative) return fail_at(bang, Diag::NegativeInherentImpl);
+    return parse_where_clause(add_child(item));
+  }
+  // The trait path: the path of a TypePath, or, for `impl $Trait for T` with a
+  // `$Trait:path` fragment, the invisible group around the path's children.
+  if (first.kind == NodeKind::TypeGroup && first.children.size() == 1 &&
+      first.children[0].kind == NodeKind::TypePath && first.children[0].children.size() == 1) {
+    item_lift_grandchildren(first.children[0]);
+    item_lift_grandchildren(first);
+    first.kind = NodeKind::Path;
+  } else if (first.kind != NodeKind::TypePath || first.children.size() != 1) {
+    return fail_with(error_spanning(first.first_span(), first.last_span(), Diag::ExpectedTraitPath));
+  } else {
+    replace_with_child(first, 0);
+  }
+  take_into(item);  // `for`
+  return parse_type(add_child(item)) && parse_where_clause(add_child(item));
 }
 
-Result<Node> Parser::parse_signature() {
-  Node sig(NodeKind::Signature);
+bool Parser::parse_signature(Node& sig) {
+  sig.kind = NodeKind::Signature;
   sig.children.reserve(8);
   eat_keyword(sig, Keyword::Const);
   eat_keyword(sig, Keyword::Async);
   eat_keyword(sig, Keyword::Unsafe);
   eat_keyword(sig, Keyword::Safe);
-  if (peek(Keyword::Extern)) FM_PUSH(sig, parse_abi());
-  FM_CHECK(expect_keyword(sig, Keyword::Fn));
-  FM_CHECK(expect_ident(sig));
-  FM_PUSH(sig, parse_generics());
-  if (!peek_group(Delimiter::Parenthesis)) {
-    return error_expected("(");
-  }
-  FM_PUSH(sig, parse_fn_params(take_group()));
-  FM_PUSH(sig, parse_return_type());
-  FM_PUSH(sig, parse_where_clause());
-  return sig;
+  if (peek(Keyword::Extern) && !parse_abi(add_child(sig))) return false;
+  if (!expect_keyword(sig, Keyword::Fn) || !expect_ident(sig) || !parse_generics(add_child(sig))) return false;
+  if (!peek_group(Delimiter::Parenthesis)) return fail_expected("(");
+  return parse_fn_params(add_child(sig), take_group()) && parse_return_type(add_child(sig)) &&
+         parse_where_clause(add_child(sig));
 }
 
-Result<Node> Parser::parse_fn_params(const TokenTree& group) {
-  Node params = group_node(NodeKind::FnParams, group);
+bool Parser::parse_fn_params(Node& params, const TokenTree& group) {
+  set_group_node(params, NodeKind::FnParams, group);
   Parser in = sub(group);
   bool first = true;
   while (!in.at_end()) {
-    Node attrs(NodeKind::Verbatim);
-    FM_CHECK(in.parse_outer_attrs(attrs));
+    // The attributes go first into the parameter's node, whose kind the parameter decides.
+    Node& param = add_child(params);
+    if (!in.read_outer_attrs(param)) return false;
     std::size_t k = 0;
     bool receiver = false;
-    if (in.peek_punct("&")) {
+    if (in.peek_punct('&')) {
       k = 1;
       if (in.peek_lifetime(k)) k += in.lifetime_width(k);
       if (in.peek(Keyword::Mut, k)) ++k;
@@ -252,139 +226,127 @@ Result<Node> Parser::parse_fn_params(const TokenTree& group) {
       receiver = in.peek(Keyword::SelfValue, k) && !in.peek_punct("::", k + 1);
     }
     if (first && receiver) {
-      Node r(NodeKind::Receiver);
-      r.children = std::move(attrs.children);
+      param.kind = NodeKind::Receiver;
       for (std::size_t i = 0; i <= k; ++i) {
         if (in.peek_lifetime()) {
           i += in.lifetime_width() - 1;
-          FM_PUSH(r, in.parse_lifetime());
+          if (!in.parse_lifetime(add_child(param))) return false;
         } else {
-          in.take_into(r);
+          in.take_into(param);
         }
       }
-      if (in.eat_punct(r, ":")) FM_PUSH(r, in.parse_type());
-      params.children.push_back(std::move(r));
+      if (in.eat_punct(param, ':') && !in.parse_type(add_child(param))) return false;
     } else if (in.peek_punct("...")) {
-      Node v(NodeKind::Variadic);
-      v.children = std::move(attrs.children);
-      FM_CHECK(in.expect_punct(v, "..."));
-      params.children.push_back(std::move(v));
+      param.kind = NodeKind::Variadic;
+      for (int i = 0; i < 3; ++i) in.take_into(param);
     } else {
-      Node arg(NodeKind::FnArg);
-      arg.children = std::move(attrs.children);
-      arg.children.reserve(arg.children.size() + 3);
-      FM_PUSH(arg, in.parse_pat_param());
-      if (in.peek_punct("...") && false) {
-      }
-      FM_CHECK(in.expect_punct(arg, ":"));
+      param.kind = NodeKind::FnArg;
+      param.children.reserve(param.children.size() + 3);
+      if (!in.parse_pat_param(add_child(param)) || !in.expect(param, ':')) return false;
       if (in.peek_punct("...")) {
-        Node v(NodeKind::Variadic);
-        FM_CHECK(in.expect_punct(v, "..."));
-        arg.children.push_back(std::move(v));
-      } else {
-        FM_PUSH(arg, in.parse_type());
+        Node& v = add_child(param);
+        v.kind = NodeKind::Variadic;
+        for (int i = 0; i < 3; ++i) in.take_into(v);
+      } else if (!in.parse_type(add_child(param))) {
+        return false;
       }
-      params.children.push_back(std::move(arg));
     }
     first = false;
     if (in.at_end()) break;
-    FM_CHECK(in.expect_punct(params, ","));
+    if (!in.expect(params, ',')) return false;
   }
-  return params;
+  return true;
 }
 
 // Impl items nest through their bodies (`fn f() { impl S { fn g() { .. } } }`),
 // so this frame stays small: every form is a function of its own.
-Result<Node> Parser::parse_impl_item() {
-  DepthGuard guard(*this);
-  if (!guard.ok()) return guard.error();
-  if (peek_group(Delimiter::None) && !is_vis_fragment(*peek())) return parse_impl_item_group();
-  Node item(NodeKind::ImplItemVerbatim);
-  item.children.reserve(6);
-  FM_CHECK(parse_outer_attrs(item));
-  FM_TRY(Production production, impl_item_production(item));
-  return (this->*production)(std::move(item));
+bool Parser::parse_impl_item(Node& item) {
+  if (!enter()) return false;
+  bool ok;
+  if (peek_group(Delimiter::None) && !is_vis_fragment(*peek())) {
+    ok = parse_impl_item_group(item);
+  } else {
+    item.kind = NodeKind::ImplItemVerbatim;
+    item.children.reserve(6);
+    ok = read_outer_attrs(item);
+    if (ok) {
+      Element production = impl_item_production(item);
+      ok = production && (this->*production)(item);
+    }
+  }
+  leave();
+  return ok;
 }
 
-Result<Node> Parser::parse_impl_item_group() {
+bool Parser::parse_impl_item_group(Node& item) {
   // A `$i:item` fragment: the impl item's node is the invisible group, around
   // the children of the item inside, so that it reads as the item it holds.
   const TokenTree& g = take_group();
   Parser in = sub(g);
-  FM_TRY(Node&& inner, in.parse_impl_item());
-  FM_CHECK(in.expect_end());
-  Node item = group_node(inner.kind, g);
-  item.children = std::move(inner.children);
-  return item;
+  if (!in.parse_impl_item(item) || !in.expect_done()) return false;
+  set_group_node(item, item.kind, g);
+  return true;
 }
 
-Result<Parser::Production> Parser::impl_item_production(Node& item) {
+Parser::Element Parser::impl_item_production(Node& item) {
   // `m! { }`, `m!(..);`, also for macros named like the contextual keywords
   // that qualify items (`default!(..)`, `safe!(..)`).
   if (peek_macro_call()) {
-    item.children.push_back(Node(NodeKind::Visibility));
+    add_child(item).kind = NodeKind::Visibility;
     return &Parser::parse_impl_item_macro;
   }
-  FM_PUSH(item, parse_visibility());
+  if (!parse_visibility(add_child(item))) return nullptr;
   eat_keyword(item, Keyword::Default);
   const TokenTree* t = peek();
-  if (!t) {
-    return error_here(Diag::ExpectedImplItem);
+  if (t) {
+    if (t->is(Keyword::Const) && !is_fn_qualifier(peek(1)) && !peek(Keyword::Fn, 1)) return &Parser::parse_impl_item_const;
+    if (t->is(Keyword::Type)) return &Parser::parse_impl_item_type;
+    if (t->is(Keyword::Fn) || is_fn_qualifier(t)) return &Parser::parse_impl_item_fn;
+    if (t->is_ident() || t->is_punct(':')) return &Parser::parse_impl_item_macro;
   }
-  if (t->is(Keyword::Const) && !is_fn_qualifier(peek(1)) && !peek(Keyword::Fn, 1)) return &Parser::parse_impl_item_const;
-  if (t->is(Keyword::Type)) return &Parser::parse_impl_item_type;
-  if (t->is(Keyword::Fn) || is_fn_qualifier(t)) return &Parser::parse_impl_item_fn;
-  if (t->is_ident() || t->is_punct(':')) return &Parser::parse_impl_item_macro;
-  return error_here(Diag::ExpectedImplItem);
+  fail(Diag::ExpectedImplItem);
+  return nullptr;
 }
 
-Result<Node> Parser::parse_impl_item_const(Node item) {
+bool Parser::parse_impl_item_const(Node& item) {
   item.kind = NodeKind::ImplItemConst;
   take_into(item);
   if (peek(Keyword::Underscore)) take_into(item);
-  else FM_CHECK(expect_ident(item));
-  FM_PUSH(item, parse_generics());
-  FM_CHECK(expect_punct(item, ":"));
-  FM_PUSH(item, parse_type());
-  if (eat_punct(item, "=")) FM_PUSH(item, parse_expr());
-  FM_PUSH(item, parse_where_clause());
-  FM_CHECK(expect_punct(item, ";"));
-  return item;
+  else if (!expect_ident(item)) return false;
+  if (!parse_generics(add_child(item)) || !expect(item, ':') || !parse_type(add_child(item))) return false;
+  if (eat_punct(item, '=') && !parse_expr(add_child(item))) return false;
+  return parse_where_clause(add_child(item)) && expect(item, ';');
 }
 
-Result<Node> Parser::parse_impl_item_type(Node item) {
+bool Parser::parse_impl_item_type(Node& item) {
   item.kind = NodeKind::ImplItemType;
   take_into(item);
-  FM_CHECK(expect_ident(item));
-  FM_PUSH(item, parse_generics());
-  if (eat_punct(item, ":")) FM_CHECK(parse_bounds(item, true));
-  FM_PUSH(item, parse_where_clause());
-  if (eat_punct(item, "=")) FM_PUSH(item, parse_type());
-  FM_PUSH(item, parse_where_clause());
-  FM_CHECK(expect_punct(item, ";"));
-  return item;
+  if (!expect_ident(item) || !parse_generics(add_child(item))) return false;
+  if (eat_punct(item, ':') && !parse_bounds(item, true)) return false;
+  if (!parse_where_clause(add_child(item))) return false;
+  if (eat_punct(item, '=') && !parse_type(add_child(item))) return false;
+  return parse_where_clause(add_child(item)) && expect(item, ';');
 }
 
-Result<Node> Parser::parse_impl_item_fn(Node item) {
+bool Parser::parse_impl_item_fn(Node& item) {
   item.kind = NodeKind::ImplItemFn;
-  FM_PUSH(item, parse_signature());
-  if (peek_punct(";")) {
+  if (!parse_signature(add_child(item))) return false;
+  if (peek_punct(';')) {
     take_into(item);
-  } else {
-    FM_PUSH(item, parse_block());
+    return true;
   }
-  return item;
+  return parse_block(add_child(item));
 }
 
-Result<Node> Parser::parse_impl_item_macro(Node item) {
+bool Parser::parse_impl_item_macro(Node& item) {
   item.kind = NodeKind::ImplItemMacro;
-  FM_TRY(Node&& path, parse_path(PathStyle::Mod));
-  if (!peek_punct("!")) {
-    return error_expected("!");
-  }
-  FM_PUSH(item, parse_macro_invocation(std::move(path)));
-  eat_punct(item, ";");
-  return item;
+  if (!parse_macro_call(add_child(item))) return false;
+  eat_punct(item, ';');
+  return true;
+}
+
+bool Parser::parse_macro_call(Node& mac) {
+  return parse_path(add_child(mac), PathStyle::Mod) && parse_macro_invocation(mac);
 }
 
 }  // namespace fastmoor::syntax

@@ -19,12 +19,6 @@ bool item_use_segment(const TokenTree* t) {
   return t->is(Keyword::SelfValue) || t->is(Keyword::Super) || t->is(Keyword::Crate) || t->is(Keyword::SelfType);
 }
 
-// Moves `head`'s children (outer attributes) in front of `item`'s.
-void item_prepend(Node& item, Node& head) {
-  item.children.insert(item.children.begin(), std::make_move_iterator(head.children.begin()),
-                       std::make_move_iterator(head.children.end()));
-}
-
 }  // namespace
 
 bool Parser::is_vis_fragment(const TokenTree& t) {
@@ -35,15 +29,19 @@ bool Parser::is_vis_fragment(const TokenTree& t) {
   return s.size() == 2 && s[0].is(Keyword::Pub) && s[1].is_group(Delimiter::Parenthesis);
 }
 
-Result<Node> Parser::parse_item() {
-  DepthGuard guard(*this);
-  if (!guard.ok()) return guard.error();
+bool Parser::parse_item(Node& out) {
+  if (!enter()) return false;
+  bool ok;
   // An invisible group at item position holds an item, unless it is a `$vis` fragment.
-  if (peek_group(Delimiter::None) && !is_vis_fragment(*peek())) return parse_item_group(*peek());
-  Node head(NodeKind::ItemVerbatim);
-  head.children.reserve(12);
-  FM_CHECK(parse_outer_attrs(head));
-  return parse_item_rest(std::move(head));
+  if (peek_group(Delimiter::None) && !is_vis_fragment(*peek())) {
+    ok = parse_item_group(out, *peek());
+  } else {
+    out.kind = NodeKind::ItemVerbatim;
+    out.children.reserve(12);
+    ok = read_outer_attrs(out) && parse_item_rest(out);
+  }
+  leave();
+  return ok;
 }
 
 std::size_t Parser::item_keyword_offset() const {
@@ -63,150 +61,142 @@ std::size_t Parser::item_keyword_offset() const {
 // Items nest through here (`fn f() { fn g() { .. } }`, `mod m { mod n { .. } }`),
 // so the frame stays small: the production is chosen first and called from one
 // place, where unoptimised builds would give every call its own argument slot.
-Result<Node> Parser::parse_item_rest(Node head) {
-  FM_TRY(Production production, item_production(head));
-  return (this->*production)(std::move(head));
+bool Parser::parse_item_rest(Node& head) {
+  Element production = item_production(head);
+  return production && (this->*production)(head);
 }
 
-Result<Parser::Production> Parser::item_production(Node& head) {
+Parser::Element Parser::item_production(Node& head) {
   std::size_t k = item_keyword_offset();
-  auto at = [&](Keyword kw, std::size_t off = 0) { return peek(kw, k + off); };
-  if (at(Keyword::Struct) || at(Keyword::Enum) || (at(Keyword::Union) && peek_plain_ident(k + 1))) return &Parser::parse_item_adt;
-  if (at(Keyword::Impl) || (at(Keyword::Unsafe) && at(Keyword::Impl, 1)) ||
-      (at(Keyword::Default) && (at(Keyword::Impl, 1) || (at(Keyword::Unsafe, 1) && at(Keyword::Impl, 2))))) {
-    FM_TRY(Node&& vis, parse_visibility());
-    if (!vis.empty()) head.children.push_back(std::move(vis));
+  if (peek(Keyword::Struct, k) || peek(Keyword::Enum, k) || (peek(Keyword::Union, k) && peek_plain_ident(k + 1)))
+    return &Parser::parse_item_adt;
+  if (peek(Keyword::Impl, k) || (peek(Keyword::Unsafe, k) && peek(Keyword::Impl, k + 1)) ||
+      (peek(Keyword::Default, k) &&
+       (peek(Keyword::Impl, k + 1) || (peek(Keyword::Unsafe, k + 1) && peek(Keyword::Impl, k + 2))))) {
+    Node& vis = add_child(head);
+    if (!parse_visibility(vis)) return nullptr;
+    if (vis.empty()) head.children.pop_back();
     return &Parser::parse_item_impl;
   }
-  if (k == 0 && peek(Keyword::MacroRules) && peek_punct("!", 1) && peek_plain_ident(2))
-    return &Parser::parse_item_macro;
+  if (k == 0 && peek(Keyword::MacroRules) && peek_punct('!', 1) && peek_plain_ident(2)) return &Parser::parse_item_macro;
   if (k == 0 && peek_macro_call()) return &Parser::parse_item_macro;
-  FM_PUSH(head, parse_visibility());
+  if (!parse_visibility(add_child(head))) return nullptr;
   const TokenTree* t = peek();
-  if (!t || !t->is_ident()) {
-    return error_here(Diag::ExpectedItem);
-  }
-  Keyword s = t->keyword;
-  if (s == Keyword::Use) return &Parser::parse_item_use;
-  if (s == Keyword::Fn || s == Keyword::Async) return &Parser::parse_item_fn;
-  if (s == Keyword::Static) return &Parser::parse_item_static;
-  if (s == Keyword::Mod) return &Parser::parse_item_mod;
-  if (s == Keyword::Trait || s == Keyword::Auto) return &Parser::parse_item_trait;
-  if (s == Keyword::Type) return &Parser::parse_item_type;
-  if (s == Keyword::Const) {
-    if (item_fn_qualifier_follows(*this, 1)) return &Parser::parse_item_fn;
-    return &Parser::parse_item_const;
-  }
-  if (s == Keyword::Extern) {
-    if (peek(Keyword::Crate, 1)) return &Parser::parse_item_extern_crate;
-    std::size_t j = peek(1) && peek(1)->is_literal() ? 2 : 1;
-    if (peek_group(Delimiter::Brace, j)) return &Parser::parse_item_foreign_mod;
-    return &Parser::parse_item_fn;
-  }
-  if (s == Keyword::Unsafe) {
-    if (peek(Keyword::Extern, 1)) {
-      std::size_t j = peek(2) && peek(2)->is_literal() ? 3 : 2;
-      if (peek_group(Delimiter::Brace, j)) return &Parser::parse_item_foreign_mod;
+  Keyword s = t && t->is_ident() ? t->keyword : Keyword::None;
+  switch (s) {
+    case Keyword::Use:
+      return &Parser::parse_item_use;
+    case Keyword::Fn: case Keyword::Async:
       return &Parser::parse_item_fn;
+    case Keyword::Static:
+      return &Parser::parse_item_static;
+    case Keyword::Mod:
+      return &Parser::parse_item_mod;
+    case Keyword::Trait: case Keyword::Auto:
+      return &Parser::parse_item_trait;
+    case Keyword::Type:
+      return &Parser::parse_item_type;
+    case Keyword::Const:
+      return item_fn_qualifier_follows(*this, 1) ? &Parser::parse_item_fn : &Parser::parse_item_const;
+    case Keyword::Extern: {
+      if (peek(Keyword::Crate, 1)) return &Parser::parse_item_extern_crate;
+      std::size_t j = peek(1) && peek(1)->is_literal() ? 2 : 1;
+      return peek_group(Delimiter::Brace, j) ? &Parser::parse_item_foreign_mod : &Parser::parse_item_fn;
     }
-    if (peek(Keyword::Mod, 1)) return &Parser::parse_item_mod;
-    if (peek(Keyword::Trait, 1) || peek(Keyword::Auto, 1)) return &Parser::parse_item_trait;
-    return &Parser::parse_item_fn;
+    case Keyword::Unsafe:
+      if (peek(Keyword::Extern, 1)) {
+        std::size_t j = peek(2) && peek(2)->is_literal() ? 3 : 2;
+        return peek_group(Delimiter::Brace, j) ? &Parser::parse_item_foreign_mod : &Parser::parse_item_fn;
+      }
+      if (peek(Keyword::Mod, 1)) return &Parser::parse_item_mod;
+      if (peek(Keyword::Trait, 1) || peek(Keyword::Auto, 1)) return &Parser::parse_item_trait;
+      return &Parser::parse_item_fn;
+    case Keyword::Safe:
+      return peek(Keyword::Static, 1) ? &Parser::parse_item_static : &Parser::parse_item_fn;
+    case Keyword::Macro:
+      if (peek_plain_ident(1)) return &Parser::parse_item_macro2;
+      break;
+    default:
+      break;
   }
-  if (s == Keyword::Safe) {
-    if (peek(Keyword::Static, 1)) return &Parser::parse_item_static;
-    return &Parser::parse_item_fn;
-  }
-  if (s == Keyword::Macro && peek_plain_ident(1)) return &Parser::parse_item_macro2;
-  return error_here(Diag::ExpectedItem);
+  fail(Diag::ExpectedItem);
+  return nullptr;
 }
 
-Result<Node> Parser::parse_item_adt(Node head) {
-  FM_TRY(Node&& item, parse_derive_input());
-  item_prepend(item, head);
-  return std::move(item);
+bool Parser::parse_item_adt(Node& head) {
+  // The attributes in `head` stay first: the item reads none of its own after them.
+  return parse_derive_input(head);
 }
 
-Result<Node> Parser::parse_item_macro2(Node head) {
+bool Parser::parse_item_macro2(Node& head) {
   // Macros 2.0 are unstable; their definition is kept as tokens.
   take_into(head);
   take_into(head);
   if (peek_group(Delimiter::Parenthesis)) take_into(head);
-  if (!peek_group(Delimiter::Brace)) {
-    return error_expected("{");
-  }
+  if (!peek_group(Delimiter::Brace)) return fail_expected("{");
   take_into(head);
-  return head;
+  return true;
 }
 
-Result<Node> Parser::parse_item_fn(Node head) {
+bool Parser::parse_item_fn(Node& head) {
   head.kind = NodeKind::ItemFn;
-  FM_PUSH(head, parse_signature());
-  if (peek_punct(";")) take_into(head);
-  else FM_PUSH(head, parse_block());
-  return head;
+  if (!parse_signature(add_child(head))) return false;
+  if (peek_punct(';')) {
+    take_into(head);
+    return true;
+  }
+  return parse_block(add_child(head));
 }
 
-Result<Node> Parser::parse_item_mod(Node head) {
+bool Parser::parse_item_mod(Node& head) {
   head.kind = NodeKind::ItemMod;
   eat_keyword(head, Keyword::Unsafe);
-  FM_CHECK(expect_keyword(head, Keyword::Mod));
-  FM_CHECK(expect_ident(head));
-  if (peek_group(Delimiter::Brace)) {
-    FM_PUSH(head, parse_mod_body(take_group()));
-    return head;
-  }
-  FM_CHECK(expect_punct(head, ";"));
-  return head;
+  if (!expect_keyword(head, Keyword::Mod) || !expect_ident(head)) return false;
+  if (peek_group(Delimiter::Brace)) return parse_mod_body(add_child(head), take_group());
+  return expect(head, ';');
 }
 
-Result<Node> Parser::parse_mod_body(const TokenTree& group) {
-  Node body = group_node(NodeKind::ModBody, group);
+bool Parser::parse_mod_body(Node& body, const TokenTree& group) {
+  set_group_node(body, NodeKind::ModBody, group);
   Parser in = sub(group);
-  FM_CHECK(in.parse_inner_attrs(body));
-  while (!in.at_end()) FM_PUSH(body, in.parse_item());
-  return body;
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!in.parse_item(add_child(body))) return false;
+  return true;
 }
 
-Result<Node> Parser::parse_item_trait(Node head) {
+bool Parser::parse_item_trait(Node& head) {
   head.kind = NodeKind::ItemTrait;
   eat_keyword(head, Keyword::Unsafe);
   eat_keyword(head, Keyword::Auto);
-  FM_CHECK(expect_keyword(head, Keyword::Trait));
-  FM_CHECK(expect_ident(head));
-  FM_PUSH(head, parse_generics());
-  if (peek_punct("=") && !peek_punct("==")) {
+  if (!expect_keyword(head, Keyword::Trait) || !expect_ident(head) || !parse_generics(add_child(head))) return false;
+  if (peek_lone('=', '=')) {
     head.kind = NodeKind::ItemTraitAlias;
     take_into(head);
-    FM_CHECK(parse_bounds(head, true));
-    FM_PUSH(head, parse_where_clause());
-    FM_CHECK(expect_punct(head, ";"));
-    return head;
+    return parse_bounds(head, true) && parse_where_clause(add_child(head)) && expect(head, ';');
   }
-  if (peek_punct(":") && !peek_punct("::")) {
+  if (peek_lone(':', ':')) {
     take_into(head);
-    if (!peek_group(Delimiter::Brace) && !peek(Keyword::Where)) FM_CHECK(parse_bounds(head, true));
+    if (!peek_group(Delimiter::Brace) && !peek(Keyword::Where) && !parse_bounds(head, true)) return false;
   }
-  FM_PUSH(head, parse_where_clause());
-  if (!peek_group(Delimiter::Brace)) {
-    return error_expected("{");
-  }
-  FM_PUSH(head, parse_trait_body(take_group()));
-  return head;
+  if (!parse_where_clause(add_child(head))) return false;
+  if (!peek_group(Delimiter::Brace)) return fail_expected("{");
+  return parse_trait_body(add_child(head), take_group());
 }
 
-Result<Node> Parser::parse_trait_body(const TokenTree& group) {
-  Node body = group_node(NodeKind::TraitBody, group);
+bool Parser::parse_trait_body(Node& body, const TokenTree& group) {
+  set_group_node(body, NodeKind::TraitBody, group);
   Parser in = sub(group);
-  FM_CHECK(in.parse_inner_attrs(body));
-  while (!in.at_end()) FM_PUSH(body, in.parse_trait_item());
-  return body;
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!in.parse_trait_item(add_child(body))) return false;
+  return true;
 }
 
-Result<Node> Parser::parse_trait_item() {
+bool Parser::parse_trait_item(Node& item) {
   // Trait items are impl items whose bodies and values may be left out, which
   // parse_impl_item accepts already: the same shapes under the trait kinds.
-  FM_TRY(Node&& item, parse_impl_item());
+  if (!parse_impl_item(item)) return false;
   switch (item.kind) {
     case NodeKind::ImplItemConst: item.kind = NodeKind::TraitItemConst; break;
     case NodeKind::ImplItemType: item.kind = NodeKind::TraitItemType; break;
@@ -214,197 +204,171 @@ Result<Node> Parser::parse_trait_item() {
     case NodeKind::ImplItemMacro: item.kind = NodeKind::TraitItemMacro; break;
     default: break;
   }
-  return std::move(item);
+  return true;
 }
 
-Result<Node> Parser::parse_item_use(Node head) {
+bool Parser::parse_item_use(Node& head) {
   head.kind = NodeKind::ItemUse;
   take_into(head);  // `use`
-  FM_PUSH(head, parse_use_tree());
-  FM_CHECK(expect_punct(head, ";"));
-  return head;
+  return parse_use_tree(add_child(head)) && expect(head, ';');
 }
 
-Result<Node> Parser::parse_use_tree() {
-  DepthGuard guard(*this);
-  Node tree(NodeKind::UseTree);
-  if (!guard.ok()) return guard.error();
+bool Parser::parse_use_tree(Node& tree) {
+  if (!enter()) return false;
+  tree.kind = NodeKind::UseTree;
   eat_punct(tree, "::");
+  bool ok = true;
   for (;;) {
-    if (peek_punct("*")) {
+    if (peek_punct('*')) {
       take_into(tree);
-      return tree;
+      break;
     }
     if (peek_group(Delimiter::Brace)) {
-      FM_PUSH(tree, parse_use_group(take_group()));
-      return tree;
+      ok = parse_use_group(add_child(tree), take_group());
+      break;
     }
     if (!item_use_segment(peek())) {
-      FM_CHECK(expect_ident(tree));
-      return tree;
+      ok = expect_ident(tree);
+      break;
     }
     take_into(tree);
     if (peek_punct("::")) {
-      FM_CHECK(expect_punct(tree, "::"));
+      take_into(tree);
+      take_into(tree);
       continue;
     }
     if (eat_keyword(tree, Keyword::As)) {
       if (peek(Keyword::Underscore)) take_into(tree);
-      else FM_CHECK(expect_ident(tree));
+      else ok = expect_ident(tree);
     }
-    return tree;
+    break;
   }
+  leave();
+  return ok;
 }
 
-Result<Node> Parser::parse_use_group(const TokenTree& group) {
-  Node g = group_node(NodeKind::UseGroup, group);
+bool Parser::parse_use_group(Node& g, const TokenTree& group) {
+  set_group_node(g, NodeKind::UseGroup, group);
   Parser in = sub(group);
-  FM_CHECK(in.parse_comma_separated(g, [](Parser& p) { return p.parse_use_tree(); }));
-  return g;
+  return in.parse_comma_separated(g, &Parser::parse_use_tree);
 }
 
-Result<Node> Parser::parse_item_extern_crate(Node head) {
+bool Parser::parse_item_extern_crate(Node& head) {
   head.kind = NodeKind::ItemExternCrate;
   take_into(head);  // `extern`
   take_into(head);  // `crate`
-  if (!eat_keyword(head, Keyword::SelfValue)) FM_CHECK(expect_ident(head));
+  if (!eat_keyword(head, Keyword::SelfValue) && !expect_ident(head)) return false;
   if (eat_keyword(head, Keyword::As)) {
     if (peek(Keyword::Underscore)) take_into(head);
-    else FM_CHECK(expect_ident(head));
+    else if (!expect_ident(head)) return false;
   }
-  FM_CHECK(expect_punct(head, ";"));
-  return head;
+  return expect(head, ';');
 }
 
-Result<Node> Parser::parse_item_foreign_mod(Node head) {
+bool Parser::parse_item_foreign_mod(Node& head) {
   head.kind = NodeKind::ItemForeignMod;
   eat_keyword(head, Keyword::Unsafe);
-  FM_PUSH(head, parse_abi());
-  FM_PUSH(head, parse_foreign_body(take_group()));
-  return head;
+  return parse_abi(add_child(head)) && parse_foreign_body(add_child(head), take_group());
 }
 
-Result<Node> Parser::parse_foreign_body(const TokenTree& group) {
-  Node body = group_node(NodeKind::ForeignBody, group);
+bool Parser::parse_foreign_body(Node& body, const TokenTree& group) {
+  set_group_node(body, NodeKind::ForeignBody, group);
   Parser in = sub(group);
-  FM_CHECK(in.parse_inner_attrs(body));
-  while (!in.at_end()) FM_PUSH(body, in.parse_foreign_item());
-  return body;
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!in.parse_foreign_item(add_child(body))) return false;
+  return true;
 }
 
-Result<Node> Parser::parse_foreign_item() {
-  Node item(NodeKind::ForeignItemFn);
-  FM_CHECK(parse_outer_attrs(item));
+bool Parser::parse_foreign_item(Node& item) {
+  item.kind = NodeKind::ForeignItemFn;
+  if (!read_outer_attrs(item)) return false;
   if (peek_macro_call()) {
     item.kind = NodeKind::ForeignItemMacro;
-    FM_TRY(Node&& mac_path, parse_path(PathStyle::Mod));
-    FM_TRY(Node&& mac, parse_macro_invocation(std::move(mac_path)));
+    Node& mac = add_child(item);
+    if (!parse_macro_call(mac)) return false;
     bool braced = mac.children.back().token.delimiter == Delimiter::Brace;
-    item.children.push_back(std::move(mac));
-    if (braced) eat_punct(item, ";");
-    else FM_CHECK(expect_punct(item, ";"));
-    return item;
+    if (braced) {
+      eat_punct(item, ';');
+      return true;
+    }
+    return expect(item, ';');
   }
-  FM_PUSH(item, parse_visibility());
+  if (!parse_visibility(add_child(item))) return false;
   std::size_t k = peek(Keyword::Safe) || peek(Keyword::Unsafe) ? 1 : 0;
   if (peek(Keyword::Static, k)) {
     item.kind = NodeKind::ForeignItemStatic;
     if (k == 1) take_into(item);
     take_into(item);  // `static`
     eat_keyword(item, Keyword::Mut);
-    FM_CHECK(expect_ident(item));
-    FM_CHECK(expect_punct(item, ":"));
-    FM_PUSH(item, parse_type());
-    if (eat_punct(item, "=")) FM_PUSH(item, parse_expr());
-    FM_CHECK(expect_punct(item, ";"));
-    return item;
+    if (!expect_ident(item) || !expect(item, ':') || !parse_type(add_child(item))) return false;
+    if (eat_punct(item, '=') && !parse_expr(add_child(item))) return false;
+    return expect(item, ';');
   }
   if (peek(Keyword::Type)) {
     item.kind = NodeKind::ForeignItemType;
     take_into(item);
-    FM_CHECK(expect_ident(item));
-    FM_PUSH(item, parse_generics());
-    if (eat_punct(item, ":")) FM_CHECK(parse_bounds(item, true));
-    FM_PUSH(item, parse_where_clause());
-    FM_CHECK(expect_punct(item, ";"));
-    return item;
+    if (!expect_ident(item) || !parse_generics(add_child(item))) return false;
+    if (eat_punct(item, ':') && !parse_bounds(item, true)) return false;
+    return parse_where_clause(add_child(item)) && expect(item, ';');
   }
-  FM_PUSH(item, parse_signature());
-  FM_CHECK(expect_punct(item, ";"));
-  return item;
+  return parse_signature(add_child(item)) && expect(item, ';');
 }
 
-Result<Node> Parser::parse_item_const(Node head) {
+bool Parser::parse_item_const(Node& head) {
   head.kind = NodeKind::ItemConst;
   take_into(head);  // `const`
   if (peek(Keyword::Underscore)) take_into(head);
-  else FM_CHECK(expect_ident(head));
-  FM_PUSH(head, parse_generics());
-  FM_CHECK(expect_punct(head, ":"));
-  FM_PUSH(head, parse_type());
-  if (eat_punct(head, "=")) FM_PUSH(head, parse_expr());
-  FM_PUSH(head, parse_where_clause());
-  FM_CHECK(expect_punct(head, ";"));
-  return head;
+  else if (!expect_ident(head)) return false;
+  if (!parse_generics(add_child(head)) || !expect(head, ':') || !parse_type(add_child(head))) return false;
+  if (eat_punct(head, '=') && !parse_expr(add_child(head))) return false;
+  return parse_where_clause(add_child(head)) && expect(head, ';');
 }
 
-Result<Node> Parser::parse_item_static(Node head) {
+bool Parser::parse_item_static(Node& head) {
   head.kind = NodeKind::ItemStatic;
   if (!peek(Keyword::Static)) take_into(head);  // `safe` or `unsafe`
-  FM_CHECK(expect_keyword(head, Keyword::Static));
+  if (!expect_keyword(head, Keyword::Static)) return false;
   eat_keyword(head, Keyword::Mut);
-  FM_CHECK(expect_ident(head));
-  FM_CHECK(expect_punct(head, ":"));
-  FM_PUSH(head, parse_type());
-  if (eat_punct(head, "=")) FM_PUSH(head, parse_expr());
-  FM_CHECK(expect_punct(head, ";"));
-  return head;
+  if (!expect_ident(head) || !expect(head, ':') || !parse_type(add_child(head))) return false;
+  if (eat_punct(head, '=') && !parse_expr(add_child(head))) return false;
+  return expect(head, ';');
 }
 
-Result<Node> Parser::parse_item_type(Node head) {
+bool Parser::parse_item_type(Node& head) {
   head.kind = NodeKind::ItemType;
   take_into(head);  // `type`
-  FM_CHECK(expect_ident(head));
-  FM_PUSH(head, parse_generics());
-  if (eat_punct(head, ":")) FM_CHECK(parse_bounds(head, true));
-  FM_PUSH(head, parse_where_clause());
-  if (eat_punct(head, "=")) FM_PUSH(head, parse_type());
-  FM_PUSH(head, parse_where_clause());
-  FM_CHECK(expect_punct(head, ";"));
-  return head;
+  if (!expect_ident(head) || !parse_generics(add_child(head))) return false;
+  if (eat_punct(head, ':') && !parse_bounds(head, true)) return false;
+  if (!parse_where_clause(add_child(head))) return false;
+  if (eat_punct(head, '=') && !parse_type(add_child(head))) return false;
+  return parse_where_clause(add_child(head)) && expect(head, ';');
 }
 
-Result<Node> Parser::parse_item_macro(Node head) {
+bool Parser::parse_item_macro(Node& head) {
   head.kind = NodeKind::ItemMacro;
-  Node mac(NodeKind::Macro);
+  Node& mac = add_child(head);
+  mac.kind = NodeKind::Macro;
   if (peek(Keyword::MacroRules)) {
     // `macro_rules! name { ... }`: the name sits between the `!` and the body.
-    FM_PUSH(mac, parse_path(PathStyle::Mod));
-    FM_CHECK(expect_punct(mac, "!"));
-    FM_CHECK(expect_ident(mac));
+    if (!parse_path(add_child(mac), PathStyle::Mod) || !expect(mac, '!') || !expect_ident(mac)) return false;
     const TokenTree* g = peek();
-    if ((!g || !g->is_group() || g->delimiter == Delimiter::None)) {
-      return error_here(Diag::ExpectedDelimiter);
-    }
+    if (!g || !g->is_group() || g->delimiter == Delimiter::None) return fail(Diag::ExpectedDelimiter);
     take_into(mac);
-  } else {
-    FM_TRY(Node&& mac_path, parse_path(PathStyle::Mod));
-    FM_TRY(mac, parse_macro_invocation(std::move(mac_path)));
+  } else if (!parse_macro_call(mac)) {
+    return false;
   }
   bool braced = mac.children.back().token.delimiter == Delimiter::Brace;
-  head.children.push_back(std::move(mac));
   // `m! { }` ends the item; `m!();` and `m![];` end with their `;`.
-  if (!braced) FM_CHECK(expect_punct(head, ";"));
-  return head;
+  return braced || expect(head, ';');
 }
 
-Result<Node> Parser::parse_item_group(const TokenTree& group) {
-  Node g = group_node(NodeKind::ItemGroup, group);
+bool Parser::parse_item_group(Node& g, const TokenTree& group) {
+  set_group_node(g, NodeKind::ItemGroup, group);
   Parser in = sub(group);
-  FM_PUSH(g, in.parse_item());
-  FM_CHECK(in.expect_end());
+  if (!in.parse_item(add_child(g)) || !in.expect_done()) return false;
   bump();
-  return g;
+  return true;
 }
 
 }  // namespace fastmoor::syntax

@@ -13,171 +13,164 @@ bool pat_index_literal(const TokenTree* t) {
   return t && t->is_literal() && !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9';
 }
 
+// Moves the children of `body`'s last child (the attributes read into it) up
+// into `body`, in its place.
+void pat_hoist_last(Node& body) {
+  Node holder(std::move(body.children.back()));
+  body.children.pop_back();
+  for (Node& c : holder.children) body.children.push_back(std::move(c));
+}
+
 }  // namespace
 
-Result<Node> Parser::parse_pat() { return parse_pat_top(true); }
+bool Parser::parse_pat(Node& out) { return parse_pat_top(out, true); }
 
-Result<Node> Parser::parse_pat_param() { return parse_pat_no_alt(); }
+bool Parser::parse_pat_param(Node& out) { return parse_pat_no_alt(out); }
 
-Result<Node> Parser::parse_pat_top(bool leading_vert) {
-  Node alt(NodeKind::PatOr);
-  bool lead = leading_vert && peek_punct("|") && !peek_punct("||");
-  if (lead) take_into(alt);
-  FM_TRY(Node&& first, parse_pat_no_alt());
-  if (!peek_punct("|") || peek_punct("||")) {
-    if (!lead) return std::move(first);
-    alt.children.push_back(std::move(first));
-    return alt;
+bool Parser::parse_pat_top(Node& out, bool leading_vert) {
+  if (leading_vert && peek_lone('|', '|')) {
+    out.kind = NodeKind::PatOr;
+    take_into(out);
+    if (!parse_pat_no_alt(add_child(out))) return false;
+  } else {
+    if (!parse_pat_no_alt(out)) return false;
+    if (!peek_lone('|', '|')) return true;
+    wrap_node(out, NodeKind::PatOr);
   }
-  alt.children.push_back(std::move(first));
-  while (peek_punct("|") && !peek_punct("||")) {
-    take_into(alt);
-    FM_PUSH(alt, parse_pat_no_alt());
+  while (peek_lone('|', '|')) {
+    take_into(out);
+    if (!parse_pat_no_alt(add_child(out))) return false;
   }
-  return alt;
+  return true;
 }
 
 // Tuple, slice, reference and tuple-struct patterns nest through here once per
 // level: dispatched before the rest, whose frame is much larger unoptimised.
-Result<Node> Parser::parse_pat_no_alt() {
-  DepthGuard guard(*this);
-  if (!guard.ok()) return guard.error();
+bool Parser::parse_pat_no_alt(Node& out) {
+  if (!enter()) return false;
+  bool ok;
   const TokenTree* t = peek();
-  if (t && (t->is_group(Delimiter::Parenthesis) || t->is_group(Delimiter::Bracket))) {
-    return t->is_group(Delimiter::Parenthesis) ? parse_pat_paren(take_group()) : parse_pat_slice(take_group());
+  if (t && t->is_group(Delimiter::Parenthesis)) {
+    ok = parse_pat_paren(out, take_group());
+  } else if (t && t->is_group(Delimiter::Bracket)) {
+    ok = parse_pat_slice(out, take_group());
+  } else if (t && t->is_ident() && !is_reserved(t->keyword) && !t->is(Keyword::Underscore) &&
+             (peek_group(Delimiter::Parenthesis, 1) || peek_group(Delimiter::Brace, 1))) {
+    ok = parse_pat_path(out);
+  } else {
+    ok = parse_pat_other(out);
   }
-  if (t && t->is_ident() && !is_reserved(t->keyword) && !t->is(Keyword::Underscore) &&
-      (peek_group(Delimiter::Parenthesis, 1) || peek_group(Delimiter::Brace, 1)))
-    return parse_pat_path();
-  return parse_pat_other();
+  leave();
+  return ok;
 }
 
-Result<Node> Parser::parse_pat_other() {
+bool Parser::parse_pat_other(Node& out) {
   const TokenTree* t = peek();
-  if (!t) {
-    return error_here(Diag::ExpectedPattern);
-  }
+  if (!t) return fail(Diag::ExpectedPattern);
   switch (t->kind) {
     case TokenKind::Group:
       switch (t->delimiter) {
         case Delimiter::Parenthesis:
-          return parse_pat_paren(take_group());
+          return parse_pat_paren(out, take_group());
         case Delimiter::Bracket:
-          return parse_pat_slice(take_group());
-        case Delimiter::None: {
+          return parse_pat_slice(out, take_group());
+        case Delimiter::None:
           // `$path(..)` and `$path { .. }` take the invisible group as their path.
-          if (peek_group(Delimiter::Parenthesis, 1) || peek_group(Delimiter::Brace, 1)) return parse_pat_path();
-          FM_TRY(Node&& g, parse_pat_group(*t));
-          if (peek_punct("..")) return parse_pat_range(std::move(g));
-          return std::move(g);
-        }
+          if (peek_group(Delimiter::Parenthesis, 1) || peek_group(Delimiter::Brace, 1)) return parse_pat_path(out);
+          if (!parse_pat_group(out, *t)) return false;
+          return !peek_punct("..") || parse_pat_range(out);
         case Delimiter::Brace:
           break;
       }
       break;
-    case TokenKind::Literal: {
-      Node lit(NodeKind::PatLit);
-      take_into(lit);
-      if (peek_punct("..")) return parse_pat_range(std::move(lit));
-      return lit;
-    }
-    case TokenKind::Punct: {
-      if (t->is_punct('-')) {
-        FM_TRY(Node&& lit, parse_pat_range_bound());
-        if (peek_punct("..")) return parse_pat_range(std::move(lit));
-        return std::move(lit);
-      }
+    case TokenKind::Literal:
+      out.kind = NodeKind::PatLit;
+      take_into(out);
+      return !peek_punct("..") || parse_pat_range(out);
+    case TokenKind::Punct:
+      if (t->is_punct('-')) return parse_pat_range_bound(out) && (!peek_punct("..") || parse_pat_range(out));
       if (t->is_punct('&')) {
-        Node r(NodeKind::PatReference);
-        take_into(r);
+        out.kind = NodeKind::PatReference;
+        take_into(out);
         // `&&p` is two references; the second `&` starts the inner pattern.
-        if (!peek_punct("&")) eat_keyword(r, Keyword::Mut);
-        FM_PUSH(r, parse_pat_no_alt());
-        return r;
+        if (!peek_punct('&')) eat_keyword(out, Keyword::Mut);
+        return parse_pat_no_alt(add_child(out));
       }
       if (peek_punct("..=") || peek_punct("...")) {
-        Node r(NodeKind::PatRange);
-        for (int i = 0; i < 3; ++i) take_into(r);
-        FM_PUSH(r, parse_pat_range_bound());
-        return r;
+        out.kind = NodeKind::PatRange;
+        for (int i = 0; i < 3; ++i) take_into(out);
+        return parse_pat_range_bound(add_child(out));
       }
       if (peek_punct("..")) {
-        Node rest(NodeKind::PatRest);
-        take_into(rest);
-        take_into(rest);
-        if (!peek_range_bound()) return rest;
-        rest.kind = NodeKind::PatRange;
-        FM_PUSH(rest, parse_pat_range_bound());
-        return rest;
+        out.kind = NodeKind::PatRest;
+        take_into(out);
+        take_into(out);
+        if (!peek_range_bound()) return true;
+        out.kind = NodeKind::PatRange;
+        return parse_pat_range_bound(add_child(out));
       }
-      if (t->is_punct('<') || peek_punct("::")) return parse_pat_path();
+      if (t->is_punct('<') || peek_punct("::")) return parse_pat_path(out);
       break;
-    }
     case TokenKind::Ident: {
       Keyword s = t->keyword;
       if (s == Keyword::Underscore) {
-        Node w(NodeKind::PatWild);
-        take_into(w);
-        return w;
+        out.kind = NodeKind::PatWild;
+        take_into(out);
+        return true;
       }
-      if (s == Keyword::Ref || s == Keyword::Mut) return parse_pat_ident();
+      if (s == Keyword::Ref || s == Keyword::Mut) return parse_pat_ident(out);
       if (s == Keyword::True || s == Keyword::False) {
-        Node lit(NodeKind::PatLit);
-        take_into(lit);
-        return lit;
+        out.kind = NodeKind::PatLit;
+        take_into(out);
+        return true;
       }
       if (s == Keyword::Const && peek_group(Delimiter::Brace, 1)) {
-        Node c(NodeKind::PatConst);
-        take_into(c);
-        FM_PUSH(c, parse_block());
-        return c;
+        out.kind = NodeKind::PatConst;
+        take_into(out);
+        return parse_block(add_child(out));
       }
-      if (is_reserved(s) && !pat_path_keyword(s)) {
-        return error_at(t->span, Diag::ExpectedIdentifierFoundKeyword, {t->text});
-      }
+      if (is_reserved(s) && !pat_path_keyword(s)) return fail_at(t->span, Diag::ExpectedIdentifierFoundKeyword, t->text);
       // A lone identifier binds, unless a path, struct, tuple struct, macro or range follows.
       const TokenTree* n = peek(1);
       bool binding = !pat_path_keyword(s) &&
                      !(n && (n->is_group(Delimiter::Parenthesis) || n->is_group(Delimiter::Brace) ||
-                             peek_punct("::", 1) || peek_punct("..", 1) ||
-                             (n->is_punct('!') && !peek_punct("!=", 1))));
-      if (binding) return parse_pat_ident();
-      return parse_pat_path();
+                             peek_punct("::", 1) || peek_punct("..", 1) || peek_lone('!', '=', 1)));
+      if (binding) return parse_pat_ident(out);
+      return parse_pat_path(out);
     }
   }
-  return error_here(Diag::ExpectedPattern);
+  return fail(Diag::ExpectedPattern);
 }
 
-Result<Node> Parser::parse_pat_ident() {
-  Node n(NodeKind::PatIdent);
+bool Parser::parse_pat_ident(Node& n) {
+  n.kind = NodeKind::PatIdent;
   eat_keyword(n, Keyword::Ref);
   eat_keyword(n, Keyword::Mut);
-  FM_CHECK(expect_ident(n));
-  if (peek_punct("@")) {
-    take_into(n);
-    FM_PUSH(n, parse_pat_no_alt());
-  }
-  return n;
+  if (!expect_ident(n)) return false;
+  if (!peek_punct('@')) return true;
+  take_into(n);
+  return parse_pat_no_alt(add_child(n));
 }
 
-Result<Node> Parser::parse_pat_path() {
-  Node n(NodeKind::PatPath);
-  FM_CHECK(parse_qpath_into(n, PathStyle::Expr));
-  if (n.children.size() == 1 && peek_punct("!") && !peek_punct("!=")) {
-    Node mac(NodeKind::PatMacro);
-    FM_PUSH(mac, parse_macro_invocation(std::move(n.children[0])));
-    return mac;
+bool Parser::parse_pat_path(Node& n) {
+  n.kind = NodeKind::PatPath;
+  if (!parse_qpath_into(n, PathStyle::Expr)) return false;
+  if (n.children.size() == 1 && peek_lone('!', '=')) {
+    n.kind = NodeKind::Macro;
+    if (!parse_macro_invocation(n)) return false;
+    wrap_node(n, NodeKind::PatMacro);
+    return true;
   }
   if (peek_group(Delimiter::Parenthesis)) {
     n.kind = NodeKind::PatTupleStruct;
-    FM_PUSH(n, parse_pat_tuple_struct_body(take_group()));
-  } else if (peek_group(Delimiter::Brace)) {
-    n.kind = NodeKind::PatStruct;
-    FM_PUSH(n, parse_pat_struct_body(take_group()));
-  } else if (peek_punct("..")) {
-    return parse_pat_range(std::move(n));
+    return parse_pat_tuple_struct_body(add_child(n), take_group());
   }
-  return n;
+  if (peek_group(Delimiter::Brace)) {
+    n.kind = NodeKind::PatStruct;
+    return parse_pat_struct_body(add_child(n), take_group());
+  }
+  if (peek_punct("..")) return parse_pat_range(n);
+  return true;
 }
 
 bool Parser::peek_range_bound() const {
@@ -188,120 +181,98 @@ bool Parser::peek_range_bound() const {
   return t->is_ident() && (!is_reserved(t->keyword) || pat_path_keyword(t->keyword)) && !t->is(Keyword::Underscore);
 }
 
-Result<Node> Parser::parse_pat_range_bound() {
+bool Parser::parse_pat_range_bound(Node& out) {
   const TokenTree* t = peek();
   if (t && t->is_punct('-')) {
-    Node lit(NodeKind::PatLit);
-    take_into(lit);
-    if (!peek() || !peek()->is_literal()) {
-      return error_here(Diag::ExpectedLiteral);
-    }
-    take_into(lit);
-    return lit;
+    out.kind = NodeKind::PatLit;
+    take_into(out);
+    if (!peek() || !peek()->is_literal()) return fail(Diag::ExpectedLiteral);
+    take_into(out);
+    return true;
   }
   if (t && t->is_literal()) {
-    Node lit(NodeKind::PatLit);
-    take_into(lit);
-    return lit;
+    out.kind = NodeKind::PatLit;
+    take_into(out);
+    return true;
   }
-  if (t && t->is_group(Delimiter::None)) return parse_pat_group(*t);
+  if (t && t->is_group(Delimiter::None)) return parse_pat_group(out, *t);
   if (peek_range_bound()) {
-    Node p(NodeKind::PatPath);
-    FM_CHECK(parse_qpath_into(p, PathStyle::Expr));
-    return p;
+    out.kind = NodeKind::PatPath;
+    return parse_qpath_into(out, PathStyle::Expr);
   }
-  return error_here(Diag::ExpectedPattern);
+  return fail(Diag::ExpectedPattern);
 }
 
-Result<Node> Parser::parse_pat_range(Node lo) {
-  Node r(NodeKind::PatRange);
-  r.children.push_back(std::move(lo));
+bool Parser::parse_pat_range(Node& r) {
+  wrap_node(r, NodeKind::PatRange);
   if (peek_punct("..=") || peek_punct("...")) {
     for (int i = 0; i < 3; ++i) take_into(r);
-    FM_PUSH(r, parse_pat_range_bound());
-    return r;
+    return parse_pat_range_bound(add_child(r));
   }
   take_into(r);
   take_into(r);
-  if (peek_range_bound()) FM_PUSH(r, parse_pat_range_bound());
-  return r;
+  return !peek_range_bound() || parse_pat_range_bound(add_child(r));
 }
 
-Status Parser::parse_pat_list(Parser& in, Node& list) {
-  FM_CHECK(in.parse_comma_separated(list, [](Parser& p) { return p.parse_pat(); }));
-  return std::nullopt;
-}
-
-Result<Node> Parser::parse_pat_paren(const TokenTree& group) {
-  Node n = group_node(NodeKind::PatTuple, group);
+bool Parser::parse_pat_paren(Node& n, const TokenTree& group) {
+  set_group_node(n, NodeKind::PatTuple, group);
   Parser in = sub(group);
-  FM_CHECK(parse_pat_list(in, n));
+  if (!in.parse_comma_separated(n, &Parser::parse_pat)) return false;
   // `(p)` groups; `(p,)`, `()` and `(..)` are tuples.
   if (n.children.size() == 1 && n.children[0].kind != NodeKind::PatRest) n.kind = NodeKind::PatParen;
-  return n;
+  return true;
 }
 
-Result<Node> Parser::parse_pat_slice(const TokenTree& group) {
-  Node n = group_node(NodeKind::PatSlice, group);
+bool Parser::parse_pat_slice(Node& n, const TokenTree& group) {
+  set_group_node(n, NodeKind::PatSlice, group);
   Parser in = sub(group);
-  FM_CHECK(parse_pat_list(in, n));
-  return n;
+  return in.parse_comma_separated(n, &Parser::parse_pat);
 }
 
-Result<Node> Parser::parse_pat_tuple_struct_body(const TokenTree& group) {
-  Node n = group_node(NodeKind::PatTupleStructBody, group);
+bool Parser::parse_pat_tuple_struct_body(Node& n, const TokenTree& group) {
+  set_group_node(n, NodeKind::PatTupleStructBody, group);
   Parser in = sub(group);
-  FM_CHECK(parse_pat_list(in, n));
-  return n;
+  return in.parse_comma_separated(n, &Parser::parse_pat);
 }
 
-Result<Node> Parser::parse_pat_struct_body(const TokenTree& group) {
-  Node body = group_node(NodeKind::PatStructBody, group);
+bool Parser::parse_pat_struct_body(Node& body, const TokenTree& group) {
+  set_group_node(body, NodeKind::PatStructBody, group);
   Parser in = sub(group);
   while (!in.at_end()) {
-    Node attrs(NodeKind::Verbatim);
-    FM_CHECK(in.parse_outer_attrs(attrs));
+    // A field's attributes go first into its node; those of a `..` stand in the body.
+    Node& field = add_child(body);
+    if (!in.read_outer_attrs(field)) return false;
     if (in.peek_punct("..") && !in.peek_punct("..=")) {
-      for (Node& a : attrs.children) body.children.push_back(std::move(a));
-      Node rest(NodeKind::PatRest);
+      pat_hoist_last(body);
+      Node& rest = add_child(body);
+      rest.kind = NodeKind::PatRest;
       in.take_into(rest);
       in.take_into(rest);
-      body.children.push_back(std::move(rest));
-      FM_CHECK(in.expect_end());
-      break;
+      return in.expect_done();
     }
-    FM_TRY(Node&& field, in.parse_field_pat());
-    field.children.insert(field.children.begin(), std::make_move_iterator(attrs.children.begin()),
-                          std::make_move_iterator(attrs.children.end()));
-    body.children.push_back(std::move(field));
+    if (!in.parse_field_pat(field)) return false;
     if (in.at_end()) break;
-    FM_CHECK(in.expect_punct(body, ","));
+    if (!in.expect(body, ',')) return false;
   }
-  return body;
+  return true;
 }
 
-Result<Node> Parser::parse_field_pat() {
-  Node f(NodeKind::FieldPat);
+bool Parser::parse_field_pat(Node& f) {
+  f.kind = NodeKind::FieldPat;
   const TokenTree* t = peek();
-  bool named = (pat_index_literal(t) || (t && t->is_ident() && !is_reserved(t->keyword))) && peek_punct(":", 1) &&
-               !peek_punct("::", 1);
-  if (named) {
-    take_into(f);
-    take_into(f);
-    FM_PUSH(f, parse_pat());
-    return f;
-  }
-  FM_PUSH(f, parse_pat_ident());
-  return f;
+  bool named = (pat_index_literal(t) || (t && t->is_ident() && !is_reserved(t->keyword))) && peek_lone(':', ':', 1);
+  if (!named) return parse_pat_ident(add_child(f));
+  take_into(f);
+  take_into(f);
+  return parse_pat(add_child(f));
 }
 
-Result<Node> Parser::parse_pat_group(const TokenTree& group) {
-  Node g = group_node(NodeKind::PatGroup, group);
+bool Parser::parse_pat_group(Node& g, const TokenTree& group) {
+  set_group_node(g, NodeKind::PatGroup, group);
   Parser in = sub(group);
-  FM_PUSH(g, in.parse_pat());
-  FM_CHECK(in.expect_end());
+  if (!in.parse_pat(add_child(g)) || !in.expect_done()) return false;
   bump();
-  return g;
+  return true;
 }
 
 }  // namespace fastmoor::syntax

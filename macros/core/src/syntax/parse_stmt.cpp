@@ -10,7 +10,7 @@ bool stmt_group_holds_stmt(const TokenStream& s, ParseState& state) {
   if (s.empty()) return false;
   Parser probe(s, kCallSite, state);
   std::size_t k = 0;
-  while (probe.peek_punct("#", k) && probe.peek_group(Delimiter::Bracket, k + 1)) k += 2;
+  while (probe.peek_punct('#', k) && probe.peek_group(Delimiter::Bracket, k + 1)) k += 2;
   if (probe.peek(Keyword::Let, k)) return true;
   probe.reset(k);
   return probe.peek_item_start();
@@ -35,32 +35,32 @@ bool stmt_ends_with_brace(const Node& n) {
 
 }  // namespace
 
-Result<Node> Parser::parse_block() {
+bool Parser::parse_block(Node& out) {
   const TokenTree* t = peek();
   if (t && t->is_group(Delimiter::Brace)) {
-    FM_TRY(Node&& b, parse_block_group(*t));
+    if (!parse_block_group(out, *t)) return false;
     bump();
-    return std::move(b);
+    return true;
   }
   // A `$b:block` fragment: an invisible group around the block, kept as a Block
   // with the invisible delimiter whose only child is the real block.
   if (t && t->is_group(Delimiter::None) && t->stream.size() == 1 && t->stream[0].is_group(Delimiter::Brace)) {
-    Node outer = group_node(NodeKind::Block, *t);
-    FM_PUSH(outer, parse_block_group(t->stream[0]));
+    set_group_node(out, NodeKind::Block, *t);
+    if (!parse_block_group(add_child(out), t->stream[0])) return false;
     bump();
-    return outer;
+    return true;
   }
-  return error_expected("{");
+  return fail_expected("{");
 }
 
-Result<Node> Parser::parse_block_group(const TokenTree& group) {
-  DepthGuard guard(*this);
-  Node b = group_node(NodeKind::Block, group);
-  if (!guard.ok()) return guard.error();
+bool Parser::parse_block_group(Node& b, const TokenTree& group) {
+  if (!enter()) return false;
+  set_group_node(b, NodeKind::Block, group);
   Parser in = sub(group);
-  FM_CHECK(in.parse_inner_attrs(b));
-  while (!in.at_end()) FM_PUSH(b, in.parse_stmt());
-  return b;
+  bool ok = in.read_inner_attrs(b);
+  while (ok && !in.at_end()) ok = in.parse_stmt(add_child(b));
+  leave();
+  return ok;
 }
 
 bool Parser::peek_macro_call() const {
@@ -77,108 +77,98 @@ bool Parser::peek_macro_call() const {
     }
     break;
   }
-  if (!peek_punct("!", k) || peek_punct("!=", k)) return false;
+  if (!peek_lone('!', '=', k)) return false;
   const TokenTree* g = peek(k + 1);
   return g && g->is_group() && g->delimiter != Delimiter::None;
 }
 
-Result<Node> Parser::parse_stmt() {
+bool Parser::parse_stmt(Node& out) {
   const TokenTree* t = peek();
   if (t && t->is_punct(';')) {
-    Node empty(NodeKind::StmtEmpty);
-    take_into(empty);
-    return empty;
+    out.kind = NodeKind::StmtEmpty;
+    take_into(out);
+    return true;
   }
   if (t && t->is_group(Delimiter::None) && !is_vis_fragment(*t) && stmt_group_holds_stmt(t->stream, *state_))
-    return parse_stmt_group(*t);
-  Node head(NodeKind::StmtExpr);
-  head.children.reserve(2);
-  FM_CHECK(parse_outer_attrs(head));
-  if (peek(Keyword::Let)) return parse_local(std::move(head));
+    return parse_stmt_group(out, *t);
+  out.kind = NodeKind::StmtExpr;
+  out.children.reserve(2);
+  if (!read_outer_attrs(out)) return false;
+  if (peek(Keyword::Let)) return parse_local(out);
   // `$vis fn f() {}`: a visibility fragment starts an item.
   if (peek_item_start() || (peek() && is_vis_fragment(*peek()))) {
-    Node item(NodeKind::StmtItem);
-    FM_PUSH(item, parse_item_rest(std::move(head)));
-    return item;
+    // The item takes the attributes read so far, inside a StmtItem.
+    wrap_node(out, NodeKind::StmtItem);
+    return parse_item_rest(out.children[0]);
   }
-  if (peek_macro_call()) return parse_stmt_macro(std::move(head));
-  FM_TRY(Node&& e, parse_expr(ExprContext{false, true, false}));
-  bool block_like = is_block_like_expr(e);
-  head.children.push_back(std::move(e));
+  if (peek_macro_call()) return parse_stmt_macro(out);
+  if (!parse_expr(add_child(out), ExprContext{false, true, false})) return false;
+  bool block_like = is_block_like_expr(out.children.back());
   // A block-like expression needs no `;`, nor does the block's tail expression.
-  if (!eat_punct(head, ";") && !block_like && !at_end()) return error_expected(";");
-  return head;
+  if (!eat_punct(out, ';') && !block_like && !at_end()) return fail_expected(";");
+  return true;
 }
 
-Result<Node> Parser::parse_stmt_macro(Node attrs) {
-  FM_TRY(Node&& mac_path, parse_path(PathStyle::Mod));
-  FM_TRY(Node&& mac, parse_macro_invocation(std::move(mac_path)));
+bool Parser::parse_stmt_macro(Node& attrs) {
+  Node& mac = add_child(attrs);
+  if (!parse_path(add_child(mac), PathStyle::Mod) || !parse_macro_invocation(mac)) return false;
   bool braced = mac.children.back().token.delimiter == Delimiter::Brace;
   // `m! { }` is a statement of its own unless `.` or `?` continues it; `m!(..)` is
   // one when `;` or the end of the block follows, and an expression otherwise.
-  if ((braced && !peek_punct(".") && !peek_punct("?")) || peek_punct(";") || at_end()) {
+  if ((braced && !peek_punct('.') && !peek_punct('?')) || peek_punct(';') || at_end()) {
     attrs.kind = NodeKind::StmtMacro;
-    attrs.children.push_back(std::move(mac));
-    eat_punct(attrs, ";");
-    return attrs;
+    eat_punct(attrs, ';');
+    return true;
   }
-  Node e(NodeKind::ExprMacro);
-  e.children.push_back(std::move(mac));
-  FM_TRY(e, parse_expr_postfix(std::move(e), false));
-  FM_TRY(e, parse_expr_binary(ExprContext{}, Prec::Assign, std::move(e), Prec::Postfix));
-  attrs.children.push_back(std::move(e));
-  if (!eat_punct(attrs, ";") && !at_end()) return error_expected(";");
-  return attrs;
+  wrap_node(mac, NodeKind::ExprMacro);
+  if (!parse_expr_postfix(mac, false) || !parse_expr_binary(mac, ExprContext{}, Prec::Assign, Prec::Postfix))
+    return false;
+  if (!eat_punct(attrs, ';') && !at_end()) return fail_expected(";");
+  return true;
 }
 
-Result<Node> Parser::parse_local(Node attrs) {
-  Node local = std::move(attrs);
+bool Parser::parse_local(Node& local) {
   local.kind = NodeKind::StmtLocal;
   local.children.reserve(local.children.size() + 7);
   take_into(local);  // `let`
-  FM_PUSH(local, parse_pat_no_alt());
-  if (peek_punct(":") && !peek_punct("::")) {
+  if (!parse_pat_no_alt(add_child(local))) return false;
+  if (peek_lone(':', ':')) {
     take_into(local);
-    FM_PUSH(local, parse_type());
+    if (!parse_type(add_child(local))) return false;
   }
-  if (peek_punct("=") && !peek_punct("==") && !peek_punct("=>")) {
+  if (peek_lone('=', '=') && !peek_punct("=>")) {
     take_into(local);
-    FM_PUSH(local, parse_expr());
+    if (!parse_expr(add_child(local))) return false;
     if (peek(Keyword::Else)) {
       // `let x = S {} else { .. }` would read as `let x = S {} else {}`: rustc refuses it.
-      if (stmt_ends_with_brace(local.children.back())) {
-        return error_here(Diag::BraceBeforeLetElse);
-      }
-      Node otherwise(NodeKind::LocalElse);
+      if (stmt_ends_with_brace(local.children.back())) return fail(Diag::BraceBeforeLetElse);
+      Node& otherwise = add_child(local);
+      otherwise.kind = NodeKind::LocalElse;
       take_into(otherwise);
-      FM_PUSH(otherwise, parse_block());
-      local.children.push_back(std::move(otherwise));
+      if (!parse_block(add_child(otherwise))) return false;
     }
   }
   // Inside a `$s:stmt` fragment the statement comes without its `;`.
-  if (!eat_punct(local, ";") && !(fragment_ && at_end())) return error_expected(";");
-  return local;
+  if (!eat_punct(local, ';') && !(fragment_ && at_end())) return fail_expected(";");
+  return true;
 }
 
-Result<Node> Parser::parse_stmt_group(const TokenTree& group) {
-  DepthGuard guard(*this);
-  if (!guard.ok()) return guard.error();
+bool Parser::parse_stmt_group(Node& out, const TokenTree& group) {
+  if (!enter()) return false;
   Parser in = sub(group);
   in.fragment_ = true;
-  FM_TRY(Node&& inner, in.parse_stmt());
-  FM_CHECK(in.expect_end());
+  set_group_node(out, NodeKind::StmtGroup, group);
+  Node& inner = add_child(out);
+  bool ok = in.parse_stmt(inner) && in.expect_done();
+  leave();
+  if (!ok) return false;
   bump();
   // An item fragment is an item statement around the item's own group.
   if (inner.kind == NodeKind::StmtItem) {
-    Node item = group_node(NodeKind::ItemGroup, group);
-    item.children.push_back(std::move(inner.children[0]));
-    Node stmt(NodeKind::StmtItem);
-    stmt.children.push_back(std::move(item));
-    return stmt;
+    set_group_node(inner, NodeKind::ItemGroup, group);
+    set_plain_node(out, NodeKind::StmtItem);
   }
-  Node g = group_node(NodeKind::StmtGroup, group);
-  g.children.push_back(std::move(inner));
-  return g;
+  return true;
 }
 
 }  // namespace fastmoor::syntax

@@ -3,185 +3,161 @@
 
 namespace fastmoor::syntax {
 
-Result<Node> Parser::parse_type() { return parse_type_impl(true); }
-Result<Node> Parser::parse_type_no_bounds() { return parse_type_impl(false); }
+bool Parser::parse_type(Node& out) { return parse_type_impl(out, true); }
+bool Parser::parse_type_no_bounds(Node& out) { return parse_type_impl(out, false); }
 
-Result<Node> Parser::parse_return_type(bool allow_plus) {
-  Node ret(NodeKind::ReturnType);
-  if (!peek_punct("->")) return ret;
+bool Parser::parse_return_type(Node& ret, bool allow_plus) {
+  ret.kind = NodeKind::ReturnType;
+  if (!peek_punct("->")) return true;
   ret.children.reserve(3);
-  FM_CHECK(expect_punct(ret, "->"));
-  FM_PUSH(ret, parse_type_impl(allow_plus));
-  return ret;
+  take_into(ret);
+  take_into(ret);
+  return parse_type_impl(add_child(ret), allow_plus);
+}
+
+bool Parser::parse_return_type_into(Node& into, bool allow_plus) {
+  if (!peek_punct("->")) return true;
+  return parse_return_type(add_child(into), allow_plus);
 }
 
 // Every branch is a function of its own: unoptimised builds give each local of
 // a function its own stack slot, and a type nests through this one function per
 // level, so it keeps a small frame (see scripts/stack-depth.sh).
-Result<Node> Parser::parse_type_impl(bool allow_plus) {
-  DepthGuard guard(*this);
-  if (!guard.ok()) return guard.error();
+bool Parser::parse_type_impl(Node& out, bool allow_plus) {
+  if (!enter()) return false;
+  bool ok;
   const TokenTree* t = peek();
-  if (!t) {
-    return error_here(Diag::ExpectedType);
-  }
-  if (t->is_group(Delimiter::None)) return parse_type_group();
-  if (t->is_group(Delimiter::Parenthesis)) return parse_type_paren(allow_plus);
-  if (t->is_group(Delimiter::Bracket)) return parse_type_bracket();
-  if (t->is_punct('&')) return parse_type_ref();
-  if (t->is_punct('*')) return parse_type_ptr();
-  if (t->is_punct('!') || t->is(Keyword::Underscore)) return parse_type_leaf(t->is_punct('!') ? NodeKind::TypeNever : NodeKind::TypeInfer);
-  if (t->is(Keyword::Impl)) return parse_type_bounds(NodeKind::TypeImplTrait, true, allow_plus);
-  if (t->is(Keyword::Dyn) && dyn_starts_trait_object()) return parse_type_bounds(NodeKind::TypeTraitObject, true, allow_plus);
-  if (t->is(Keyword::Fn) || t->is(Keyword::Unsafe) || t->is(Keyword::Extern)) return parse_fn_type(Node(NodeKind::TypeFn));
-  if (t->is(Keyword::For)) return parse_type_for(allow_plus);
-  if (t->is_punct('?')) return parse_type_bounds(NodeKind::TypeTraitObject, false, allow_plus);
-  if (t->is_punct('<') || t->is_ident() || t->is_punct(':')) return parse_type_path(allow_plus);
-  return error_here(Diag::ExpectedType);
+  if (!t) ok = fail(Diag::ExpectedType);
+  else if (t->is_group(Delimiter::None)) ok = parse_type_group(out);
+  else if (t->is_group(Delimiter::Parenthesis)) ok = parse_type_paren(out, allow_plus);
+  else if (t->is_group(Delimiter::Bracket)) ok = parse_type_bracket(out);
+  else if (t->is_punct('&')) ok = parse_type_ref(out);
+  else if (t->is_punct('*')) ok = parse_type_ptr(out);
+  else if (t->is_punct('!')) ok = parse_type_leaf(out, NodeKind::TypeNever);
+  else if (t->is(Keyword::Underscore)) ok = parse_type_leaf(out, NodeKind::TypeInfer);
+  else if (t->is(Keyword::Impl)) ok = parse_type_bounds(out, NodeKind::TypeImplTrait, true, allow_plus);
+  else if (t->is(Keyword::Dyn) && dyn_starts_trait_object())
+    ok = parse_type_bounds(out, NodeKind::TypeTraitObject, true, allow_plus);
+  else if (t->is(Keyword::Fn) || t->is(Keyword::Unsafe) || t->is(Keyword::Extern)) ok = parse_fn_type(out);
+  else if (t->is(Keyword::For)) ok = parse_type_for(out, allow_plus);
+  else if (t->is_punct('?')) ok = parse_type_bounds(out, NodeKind::TypeTraitObject, false, allow_plus);
+  else if (t->is_punct('<') || t->is_ident() || t->is_punct(':')) ok = parse_type_path(out, allow_plus);
+  else ok = fail(Diag::ExpectedType);
+  leave();
+  return ok;
 }
 
-Result<Node> Parser::parse_type_leaf(NodeKind kind) {
-  Node n(kind);
+bool Parser::parse_type_leaf(Node& n, NodeKind kind) {
+  n.kind = kind;
   take_into(n);
-  return n;
+  return true;
 }
 
-Result<Node> Parser::parse_type_bounds(NodeKind kind, bool keyword, bool allow_plus) {
-  Node n(kind);
+bool Parser::parse_type_bounds(Node& n, NodeKind kind, bool keyword, bool allow_plus) {
+  n.kind = kind;
   if (keyword) take_into(n);
-  FM_CHECK(parse_bounds(n, allow_plus));
-  return n;
+  return parse_bounds(n, allow_plus);
 }
 
-Result<Node> Parser::parse_type_group() {
+bool Parser::parse_type_group(Node& g) {
   const TokenTree& t = take_group();
-  Node g = group_node(NodeKind::TypeGroup, t);
+  set_group_node(g, NodeKind::TypeGroup, t);
   Parser in = sub(t);
-  FM_PUSH(g, in.parse_type());
-  FM_CHECK(in.expect_end());
-  return g;
+  return in.parse_type(add_child(g)) && in.expect_done();
 }
 
-Result<Node> Parser::parse_type_paren(bool allow_plus) {
+bool Parser::parse_type_paren(Node& out, bool allow_plus) {
   const TokenTree& grp = take_group();
   Parser in = sub(grp);
-  if (grp.stream.empty()) {
-    return group_node(NodeKind::TypeTuple, grp);
-  }
-  FM_TRY(Node&& first, in.parse_type());
-  if (in.at_end()) {
-    bool first_is_path = first.kind == NodeKind::TypePath;
-    Node paren = group_node(NodeKind::TypeParen, grp);
-    paren.children.push_back(std::move(first));
-    // `(Trait) + Send` is a trait object with a parenthesised first bound.
-    if (allow_plus && peek_punct("+") && first_is_path) {
-      Node obj(NodeKind::TypeTraitObject);
-      Node bound = group_node(NodeKind::ParenBound, grp);
-      Node tb(NodeKind::TraitBound);
-      tb.children = std::move(paren.children[0].children);
-      bound.children.push_back(std::move(tb));
-      obj.children.push_back(std::move(bound));
-      while (peek_punct("+")) {
-        FM_CHECK(expect_punct(obj, "+"));
-        if (at_end() || peek_punct(",") || peek_punct(">") || peek_punct("=")) break;
-        FM_PUSH(obj, parse_bound());
-      }
-      return obj;
+  set_group_node(out, NodeKind::TypeTuple, grp);
+  if (grp.stream.empty()) return true;
+  Node& first = add_child(out);
+  if (!in.parse_type(first)) return false;
+  if (!in.at_end()) {
+    while (!in.at_end()) {
+      if (!in.expect(out, ',')) return false;
+      if (in.at_end()) break;
+      if (!in.parse_type(add_child(out))) return false;
     }
-    return paren;
+    return true;
   }
-  Node tuple = group_node(NodeKind::TypeTuple, grp);
-  tuple.children.push_back(std::move(first));
-  while (!in.at_end()) {
-    FM_CHECK(in.expect_punct(tuple, ","));
-    if (in.at_end()) break;
-    FM_PUSH(tuple, in.parse_type());
-  }
-  return tuple;
+  out.kind = NodeKind::TypeParen;
+  // `(Trait) + Send` is a trait object with a parenthesised first bound.
+  if (!allow_plus || !peek_punct('+') || first.kind != NodeKind::TypePath) return true;
+  first.kind = NodeKind::TraitBound;
+  out.kind = NodeKind::ParenBound;
+  wrap_node(out, NodeKind::TypeTraitObject);
+  return parse_more_bounds(out);
 }
 
-Result<Node> Parser::parse_type_bracket() {
+bool Parser::parse_more_bounds(Node& obj) {
+  while (peek_punct('+')) {
+    take_into(obj);
+    if (at_end() || peek_punct(',') || peek_punct('>') || peek_punct('=')) break;
+    if (!parse_bound(add_child(obj))) return false;
+  }
+  return true;
+}
+
+bool Parser::parse_type_bracket(Node& n) {
   const TokenTree& grp = take_group();
   Parser in = sub(grp);
-  FM_TRY(Node&& elem, in.parse_type());
-  Node n = group_node(in.at_end() ? NodeKind::TypeSlice : NodeKind::TypeArray, grp);
-  n.children.push_back(std::move(elem));
-  if (n.kind == NodeKind::TypeSlice) return n;
-  FM_CHECK(in.expect_punct(n, ";"));
-  FM_PUSH(n, in.parse_expr());
-  FM_CHECK(in.expect_end());
-  return n;
+  set_group_node(n, NodeKind::TypeSlice, grp);
+  if (!in.parse_type(add_child(n))) return false;
+  if (in.at_end()) return true;
+  n.kind = NodeKind::TypeArray;
+  return in.expect(n, ';') && in.parse_expr(add_child(n)) && in.expect_done();
 }
 
-Result<Node> Parser::parse_type_ref() {
-  Node r(NodeKind::TypeRef);
+bool Parser::parse_type_ref(Node& r) {
+  r.kind = NodeKind::TypeRef;
   r.children.reserve(4);
   take_into(r);
   // `&&T` is a reference to a reference.
-  if (peek_punct("&")) {
-    FM_PUSH(r, parse_type_no_bounds());
-    return r;
-  }
-  if (peek_lifetime()) FM_PUSH(r, parse_lifetime());
+  if (peek_punct('&')) return parse_type_no_bounds(add_child(r));
+  if (peek_lifetime() && !parse_lifetime(add_child(r))) return false;
   eat_keyword(r, Keyword::Mut);
-  FM_PUSH(r, parse_type_no_bounds());
-  return r;
+  return parse_type_no_bounds(add_child(r));
 }
 
-Result<Node> Parser::parse_type_ptr() {
-  Node p(NodeKind::TypePtr);
+bool Parser::parse_type_ptr(Node& p) {
+  p.kind = NodeKind::TypePtr;
   p.children.reserve(3);
   take_into(p);
-  if (!eat_keyword(p, Keyword::Const) && !eat_keyword(p, Keyword::Mut)) {
-    return error_here(Diag::ExpectedRawPointerMutability);
-  }
-  FM_PUSH(p, parse_type_no_bounds());
-  return p;
+  if (!eat_keyword(p, Keyword::Const) && !eat_keyword(p, Keyword::Mut)) return fail(Diag::ExpectedRawPointerMutability);
+  return parse_type_no_bounds(add_child(p));
 }
 
-Result<Node> Parser::parse_type_for(bool allow_plus) {
-  Node head(NodeKind::TypeFn);
-  FM_PUSH(head, parse_bound_lifetimes());
-  if (peek(Keyword::Fn) || peek(Keyword::Unsafe) || peek(Keyword::Extern)) return parse_fn_type(std::move(head));
+bool Parser::parse_type_for(Node& out, bool allow_plus) {
+  out.kind = NodeKind::TypeFn;
+  if (!parse_bound_lifetimes(add_child(out))) return false;
+  if (peek(Keyword::Fn) || peek(Keyword::Unsafe) || peek(Keyword::Extern)) return parse_fn_type(out);
   // `for<'a> Trait<'a>`: a trait object written without `dyn`.
-  Node obj(NodeKind::TypeTraitObject);
-  Node bound(NodeKind::TraitBound);
-  bound.children.push_back(std::move(head.children[0]));
-  FM_PUSH(bound, parse_path(PathStyle::Type));
-  obj.children.push_back(std::move(bound));
-  while (allow_plus && peek_punct("+")) {
-    FM_CHECK(expect_punct(obj, "+"));
-    FM_PUSH(obj, parse_bound());
+  out.kind = NodeKind::TraitBound;
+  if (!parse_path(add_child(out), PathStyle::Type)) return false;
+  wrap_node(out, NodeKind::TypeTraitObject);
+  while (allow_plus && peek_punct('+')) {
+    take_into(out);
+    if (!parse_bound(add_child(out))) return false;
   }
-  return obj;
+  return true;
 }
 
-Result<Node> Parser::parse_type_path(bool allow_plus) {
-  Node tp(NodeKind::TypePath);
-  FM_CHECK(parse_qpath_into(tp, PathStyle::Type));
-  if (peek_punct("!") && tp.children.size() == 1 && !peek_punct("!=")) return parse_type_macro(tp.children[0]);
+bool Parser::parse_type_path(Node& tp, bool allow_plus) {
+  tp.kind = NodeKind::TypePath;
+  if (!parse_qpath_into(tp, PathStyle::Type)) return false;
+  if (tp.children.size() != 1) return true;
+  if (peek_lone('!', '=')) {
+    tp.kind = NodeKind::Macro;
+    if (!parse_macro_invocation(tp)) return false;
+    wrap_node(tp, NodeKind::TypeMacro);
+    return true;
+  }
   // `Trait + Send` without `dyn` (2015 style trait object).
-  if (allow_plus && peek_punct("+") && tp.children.size() == 1) return parse_bare_trait_object(tp.children[0]);
-  return tp;
-}
-
-Result<Node> Parser::parse_type_macro(Node& path) {
-  Node mac(NodeKind::TypeMacro);
-  FM_PUSH(mac, parse_macro_invocation(std::move(path)));
-  return mac;
-}
-
-Result<Node> Parser::parse_bare_trait_object(Node& path) {
-  Node obj(NodeKind::TypeTraitObject);
-  Node bound(NodeKind::TraitBound);
-  bound.children.push_back(std::move(path));
-  obj.children.push_back(std::move(bound));
-  while (peek_punct("+")) {
-    FM_CHECK(expect_punct(obj, "+"));
-    if (at_end() || peek_punct(",") || peek_punct(">") || peek_punct("=")) break;
-    FM_PUSH(obj, parse_bound());
-  }
-  return obj;
+  if (!allow_plus || !peek_punct('+')) return true;
+  tp.kind = NodeKind::TraitBound;
+  wrap_node(tp, NodeKind::TypeTraitObject);
+  return parse_more_bounds(tp);
 }
 
 bool Parser::dyn_starts_trait_object() const {
@@ -198,116 +174,108 @@ bool Parser::dyn_starts_trait_object() const {
   return n->is_punct('?') || n->is_punct('~') || peek_punct("::", 1) || peek_lifetime(1);
 }
 
-Result<Node> Parser::parse_fn_type(Node fn) {
+bool Parser::parse_fn_type(Node& fn) {
+  fn.kind = NodeKind::TypeFn;
   eat_keyword(fn, Keyword::Unsafe);
-  if (peek(Keyword::Extern)) FM_PUSH(fn, parse_abi());
-  FM_CHECK(expect_keyword(fn, Keyword::Fn));
-  if (!peek_group(Delimiter::Parenthesis)) {
-    return error_expected("(");
-  }
+  if (peek(Keyword::Extern) && !parse_abi(add_child(fn))) return false;
+  if (!expect_keyword(fn, Keyword::Fn)) return false;
+  if (!peek_group(Delimiter::Parenthesis)) return fail_expected("(");
   const TokenTree& g = take_group();
-  Node args = group_node(NodeKind::FnTypeArgs, g);
+  Node& args = add_child(fn);
+  set_group_node(args, NodeKind::FnTypeArgs, g);
   Parser in = sub(g);
   while (!in.at_end()) {
-    Node arg(NodeKind::BareFnArg);
-    FM_CHECK(in.parse_outer_attrs(arg));
+    Node& arg = add_child(args);
+    arg.kind = NodeKind::BareFnArg;
+    if (!in.read_outer_attrs(arg)) return false;
     if (in.peek_punct("...")) {
       arg.kind = NodeKind::Variadic;
-      FM_CHECK(in.expect_punct(arg, "..."));
+      for (int i = 0; i < 3; ++i) in.take_into(arg);
     } else {
-      if ((in.peek_plain_ident() || in.peek(Keyword::Underscore)) && in.peek_punct(":", 1) && !in.peek_punct("::", 1)) {
+      if ((in.peek_plain_ident() || in.peek(Keyword::Underscore)) && in.peek_lone(':', ':', 1)) {
         in.take_into(arg);
-        FM_CHECK(in.expect_punct(arg, ":"));
+        in.take_into(arg);
       }
-      FM_PUSH(arg, in.parse_type());
+      if (!in.parse_type(add_child(arg))) return false;
     }
-    args.children.push_back(std::move(arg));
     if (in.at_end()) break;
-    FM_CHECK(in.expect_punct(args, ","));
+    if (!in.expect(args, ',')) return false;
   }
-  fn.children.push_back(std::move(args));
-  FM_TRY(Node&& ret, parse_return_type(false));
-  if (!ret.empty()) fn.children.push_back(std::move(ret));
-  return fn;
+  return parse_return_type_into(fn, false);
 }
 
-Status Parser::parse_bounds(Node& into, bool allow_plus) {
+bool Parser::parse_bounds(Node& into, bool allow_plus) {
   // A leading `+` is tolerated, as rustc does.
   for (;;) {
-    FM_PUSH(into, parse_bound());
-    if (!allow_plus || !peek_punct("+")) return std::nullopt;
-    FM_CHECK(expect_punct(into, "+"));
+    if (!parse_bound(add_child(into))) return false;
+    if (!allow_plus || !peek_punct('+')) return true;
+    take_into(into);
     // A trailing `+` ends the list.
     const TokenTree* t = peek();
     if (!t || t->is_punct(',') || t->is_punct('>') || t->is_punct('=') || t->is_punct(';') ||
         t->is_group(Delimiter::Brace) || t->is(Keyword::Where) || t->is_punct('{'))
-      return std::nullopt;
+      return true;
   }
-  return std::nullopt;
 }
 
-Result<Node> Parser::parse_bound() {
-  if (peek_lifetime()) return parse_lifetime();
+bool Parser::parse_bound(Node& out) {
+  if (peek_lifetime()) return parse_lifetime(out);
   // Precise capturing: `use<'a, T>`.
-  if (peek(Keyword::Use) && peek_punct("<", 1)) {
-    Node n(NodeKind::Verbatim);
-    take_into(n);
-    FM_PUSH(n, parse_angle_args(false));
-    return n;
+  if (peek(Keyword::Use) && peek_punct('<', 1)) {
+    out.kind = NodeKind::Verbatim;
+    take_into(out);
+    return parse_angle_args(add_child(out), false);
   }
   if (peek_group(Delimiter::Parenthesis)) {
     // `((Trait))`: the one way a bound nests in a bound without a type between.
-    DepthGuard guard(*this);
-    if (!guard.ok()) return guard.error();
+    if (!enter()) return false;
     const TokenTree& g = take_group();
-    Node paren = group_node(NodeKind::ParenBound, g);
+    set_group_node(out, NodeKind::ParenBound, g);
     Parser in = sub(g);
-    FM_PUSH(paren, in.parse_bound());
-    FM_CHECK(in.expect_end());
-    return paren;
+    bool ok = in.parse_bound(add_child(out)) && in.expect_done();
+    leave();
+    return ok;
   }
-  Node tb(NodeKind::TraitBound);
-  if (peek_punct("?")) take_into(tb);
-  else if (peek_punct("~") && peek(Keyword::Const, 1)) {
-    take_into(tb);
-    take_into(tb);
+  out.kind = NodeKind::TraitBound;
+  if (peek_punct('?')) {
+    take_into(out);
+  } else if (peek_punct('~') && peek(Keyword::Const, 1)) {
+    take_into(out);
+    take_into(out);
   } else if (peek(Keyword::Const) || peek(Keyword::Async)) {
-    take_into(tb);
+    take_into(out);
   }
-  if (peek(Keyword::For)) FM_PUSH(tb, parse_bound_lifetimes());
+  if (peek(Keyword::For) && !parse_bound_lifetimes(add_child(out))) return false;
   if (peek_group(Delimiter::None)) {
     const TokenTree& g = take_group();
-    Node wrapped = group_node(NodeKind::TypeGroup, g);
+    Node& wrapped = add_child(out);
+    set_group_node(wrapped, NodeKind::TypeGroup, g);
     Parser in = sub(g);
-    FM_PUSH(wrapped, in.parse_type());
-    FM_CHECK(in.expect_end());
-    tb.children.push_back(std::move(wrapped));
-    return tb;
+    return in.parse_type(add_child(wrapped)) && in.expect_done();
   }
-  FM_PUSH(tb, parse_path(PathStyle::Type));
-  return tb;
+  return parse_path(add_child(out), PathStyle::Type);
 }
 
-Result<Node> Parser::parse_bound_lifetimes() {
-  Node bl(NodeKind::BoundLifetimes);
-  FM_CHECK(expect_keyword(bl, Keyword::For));
-  FM_CHECK(expect_punct(bl, "<"));
-  while (!peek_punct(">")) {
-    Node param(NodeKind::LifetimeParam);
-    FM_CHECK(parse_outer_attrs(param));
-    FM_PUSH(param, parse_lifetime());
-    if (eat_punct(param, ":")) {
-      while (peek_lifetime()) {
-        FM_PUSH(param, parse_lifetime());
-        if (!eat_punct(param, "+")) break;
-      }
-    }
-    bl.children.push_back(std::move(param));
-    if (peek_punct(">")) break;
-    FM_CHECK(expect_punct(bl, ","));
+bool Parser::parse_lifetime_bounds(Node& into) {
+  while (peek_lifetime()) {
+    if (!parse_lifetime(add_child(into))) return false;
+    if (!eat_punct(into, '+')) break;
   }
-  FM_CHECK(expect_punct(bl, ">"));
-  return bl;
+  return true;
+}
+
+bool Parser::parse_bound_lifetimes(Node& bl) {
+  bl.kind = NodeKind::BoundLifetimes;
+  if (!expect_keyword(bl, Keyword::For) || !expect(bl, '<')) return false;
+  while (!peek_punct('>')) {
+    Node& param = add_child(bl);
+    param.kind = NodeKind::LifetimeParam;
+    if (!read_outer_attrs(param) || !parse_lifetime(add_child(param))) return false;
+    if (eat_punct(param, ':') && !parse_lifetime_bounds(param)) return false;
+    if (peek_punct('>')) break;
+    if (!expect(bl, ',')) return false;
+  }
+  return expect(bl, '>');
 }
 
 }  // namespace fastmoor::syntax

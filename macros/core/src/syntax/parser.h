@@ -1,27 +1,21 @@
 // Recursive-descent parser for Rust over token trees. One `parse_*` method per
 // production, split by grammar area into parse_*.cpp files. Every production
-// returns a `Result`: the node it built, or the first error, which its callers
-// hand up unchanged (`FM_TRY`, `FM_PUSH`, `FM_CHECK`). Lookahead is explicit;
-// nothing backtracks.
+// returns `bool`: true when it parsed, its node written into the node its caller
+// hands it (`out`, a fresh node, mostly a new last child of the caller's own
+// node), or false after the first error was recorded in the shared state, which
+// every caller up the chain then returns unchanged. Lookahead is explicit;
+// nothing backtracks. The `Result`/`Status` members and functions at the end of
+// each group are the entry points for code outside the parser, thin wrappers
+// over the productions.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "syntax/error.h"
 #include "syntax/node.h"
 #include "syntax/token.h"
-
-// Appends the node a production made to `into`, or hands its error up.
-#define FM_PUSH(into, expr)                               \
-  do {                                                    \
-    auto fm_push = (expr);                                \
-    if (!fm_push.ok()) return std::move(fm_push.error()); \
-    (into).children.push_back(fm_push.take());            \
-  } while (0)
 
 namespace fastmoor::syntax {
 
@@ -30,15 +24,18 @@ struct ParseState {
   int depth = 0;
   int max_depth = 0;  // the deepest nesting reached, for tools that measure inputs
   int chain = 0;      // nodes that loops nested left (`a + b + c`, `x.f().g()`, `else if`)
+  // The first error, recorded where a production failed (its message formatted
+  // there, once); the productions above it only return false.
+  bool failed = false;
+  SyntaxError error;
 };
 
 // How deep productions may nest before the parser gives up with an error. One
 // level of a type, an expression or a pattern counts once (`Option<..>`, `(..)`,
 // `&..`, `Some(..)`), so 1,000 levels fit with room for the item around them.
-// Unoptimised, as build.rs compiles the parser, a level takes about 2.9 KB of
-// stack through parsing and generation (scripts/stack-depth.sh; each production
-// call keeps its `Result` in a slot of its own): the limit stays near 3.2 MB of
-// the 8 MiB a compiler thread has.
+// Unoptimised, as build.rs compiles the parser, a level takes a few KB of stack
+// through parsing and generation (scripts/stack-depth.sh): the limit stays well
+// inside the 8 MiB a compiler thread has.
 constexpr int kMaxDepth = 1100;
 // How many nodes loops may nest into each other without recursing: they cost no
 // parser stack, only depth in the tree, which later passes walk recursively.
@@ -55,6 +52,17 @@ struct ExprContext {
 enum class Prec : std::uint8_t {
   Assign, Range, Or, And, Compare, BitOr, BitXor, BitAnd, Shift, Sum, Product, Cast, Prefix, Postfix
 };
+
+// Appends a fresh node to `into`'s children and returns it, for a production to fill.
+Node& add_child(Node& into);
+// Turns `n` into a node of kind `k` whose one child is what `n` was.
+void wrap_node(Node& n, NodeKind k);
+// Makes `n` a group node of kind `k` with the delimiter and spans of `like`.
+void set_group_node(Node& n, NodeKind k, const TokenTree& like);
+// Makes `n` a plain node of kind `k`, no longer a group, its children kept.
+void set_plain_node(Node& n, NodeKind k);
+// Replaces `n` by its child `i`.
+void replace_with_child(Node& n, std::size_t i);
 
 class Parser {
  public:
@@ -74,8 +82,13 @@ class Parser {
   bool peek(Keyword kw, std::size_t k = 0) const;
   // The next token is an identifier that is not a keyword (raw identifiers count).
   bool peek_plain_ident(std::size_t k = 0) const;
+  // The next token is the punctuation character `c`.
+  bool peek_punct(char c, std::size_t k = 0) const;
   // The next tokens spell the operator `op` (`::`, `->`, `..=`), glued by joint spacing.
+  bool peek_punct(const char* op, std::size_t k = 0) const;
   bool peek_punct(std::string_view op, std::size_t k = 0) const;
+  // The next token is `c` and not glued to a following `next` (`:` but not `::`).
+  bool peek_lone(char c, char next, std::size_t k = 0) const;
   // A lifetime `'a` starts at offset k, or a `$lt:lifetime` fragment: an invisible
   // group holding one.
   bool peek_lifetime(std::size_t k = 0) const;
@@ -97,269 +110,297 @@ class Parser {
   Result<const TokenTree*> expect_ident();
   Result<const TokenTree*> expect_group(Delimiter d);
 
-  // Copies the next token into a leaf node.
-  Node take();
   // Appends the next token to `into` as a leaf node.
   void take_into(Node& into) { into.children.emplace_back((*tokens_)[pos_++]); }
-  // Appends the tokens of `op` to `into`, or "expected `op`".
-  [[nodiscard]] Status expect_punct(Node& into, std::string_view op);
-  [[nodiscard]] Status expect_keyword(Node& into, Keyword kw);
+  // Appends the tokens of `c` or `op` to `into`, or records "expected `op`".
+  bool expect(Node& into, char c);
+  bool expect(Node& into, const char* op);
+  bool expect_keyword(Node& into, Keyword kw);
   // An identifier that is not a keyword: "expected identifier[, found keyword `kw`]".
-  [[nodiscard]] Status expect_ident(Node& into);
-  // Takes `op` when present.
+  bool expect_ident(Node& into);
+  // Takes `c`, `op` or `kw` when present.
+  bool eat_punct(Node& into, char c);
+  bool eat_punct(Node& into, const char* op);
   bool eat_punct(Node& into, std::string_view op);
   bool eat_keyword(Node& into, Keyword kw);
+  // Records "unexpected token" at the first leftover token, unless the input is consumed.
+  bool expect_done();
+  // For outside readers: the same over `Status`.
+  [[nodiscard]] Status expect_punct(Node& into, std::string_view op);
+  [[nodiscard]] Status expect_end() const;
 
   // ---- errors ----------------------------------------------------------------
   // The error `d` at the next token (`UnexpectedEnd` around it at the end).
   SyntaxError error_here(Diag d, std::initializer_list<std::string_view> args = {}) const;
-  // "expected `what`" at the next token.
-  SyntaxError error_expected(std::string_view what) const { return error_here(Diag::Expected, {what}); }
-  // "unexpected token" at the first leftover token, unless the input is consumed.
-  [[nodiscard]] Status expect_end() const;
+  // Records the error `d` at the next token, or `d` at `span`, unless an error
+  // is recorded already; false, for `return fail(..)`.
+  bool fail(Diag d);
+  bool fail(Diag d, std::string_view arg);
+  bool fail_at(SpanId span, Diag d);
+  bool fail_at(SpanId span, Diag d, std::string_view arg);
+  bool fail_with(SyntaxError e);
+  // Records "expected `what`" at the next token.
+  bool fail_expected(const char* what);
+  // The recorded error, taken out of the state (which may record another then).
+  SyntaxError take_error();
   SpanId end_span() const { return end_span_; }
   ParseState& state() { return *state_; }
-
-  // Elements separated by commas up to the end of the input, a trailing comma
-  // allowed; each comma is kept in `into` beside the elements.
-  template <typename Element>
-  [[nodiscard]] Status parse_comma_separated(Node& into, Element element) {
-    while (!at_end()) {
-      FM_PUSH(into, element(*this));
-      if (at_end()) break;
-      FM_CHECK(expect_punct(into, ","));
-    }
-    return std::nullopt;
-  }
 
   // A parser over the contents of `group`.
   Parser sub(const TokenTree& group) { return Parser(group.stream, group.close_span, *state_); }
 
+  // Counts one level of nesting; past the limit, records the error at the next
+  // token and counts it back. `leave` ends a level `enter` began.
+  bool enter();
+  void leave() { --state_->depth; }
   // Counts one node a loop nests around the previous one; the error past the limit.
-  [[nodiscard]] Status enter_chain();
+  bool enter_chain();
 
-  // Guards a recursive production against unbounded nesting.
-  class DepthGuard {
-   public:
-    explicit DepthGuard(Parser& p);
-    ~DepthGuard() { --p_.state_->depth; }
-    bool ok() const { return ok_; }
-    // The error of a guard that is not ok, at the token where the production began.
-    SyntaxError error() const { return p_.error_here(Diag::RecursionLimit); }
-
-   private:
-    Parser& p_;
-    bool ok_;
-  };
+  // A production that fills the fresh node it is given.
+  using Element = bool (Parser::*)(Node&);
+  // Elements separated by commas up to the end of the input, a trailing comma
+  // allowed; each comma is kept in `into` beside the elements.
+  bool parse_comma_separated(Node& into, Element element);
 
   // ---- attributes, visibility (parse_attr.cpp) -------------------------------
-  Result<Node> parse_attribute(bool inner);       // `#[...]` or `#![...]`
+  bool parse_attribute(Node& out, bool inner);    // `#[...]` or `#![...]`
   // The path and arguments inside an attribute's brackets, into `content`.
-  [[nodiscard]] Status parse_attr_meta(Node& content);
-  [[nodiscard]] Status parse_outer_attrs(Node& into);     // zero or more
-  [[nodiscard]] Status parse_inner_attrs(Node& into);
+  bool parse_attr_meta(Node& content);
+  bool read_outer_attrs(Node& into);              // zero or more, appended to `into`
+  bool read_inner_attrs(Node& into);
   bool peek_outer_attr() const;
   bool peek_inner_attr() const;
-  Result<Node> parse_visibility();                // possibly empty
-  Result<Node> parse_macro_invocation(Node path); // `path! (...)` with the path already parsed
-  Result<Node> parse_abi();                       // `extern "C"` or `extern`
+  bool parse_visibility(Node& out);               // possibly empty
+  // `path! (...)` into `mac`, whose only child is the path already parsed.
+  bool parse_macro_invocation(Node& mac);
+  bool parse_abi(Node& out);                      // `extern "C"` or `extern`
+  Result<Node> parse_attribute(bool inner);
+  [[nodiscard]] Status parse_outer_attrs(Node& into);
+  [[nodiscard]] Status parse_inner_attrs(Node& into);
+  Result<Node> parse_visibility();
 
   // ---- paths (parse_path.cpp) ------------------------------------------------
   enum class PathStyle { Type, Expr, Mod };
-  Result<Node> parse_path(PathStyle style);
-  Result<Node> parse_path_segment(PathStyle style);
-  Result<Node> parse_angle_args(bool turbofish);
-  Result<Node> parse_generic_arg();
-  Result<Node> parse_const_generic_arg();         // a ConstArg around `{ N }`, `3`, `-1`
+  bool parse_path(Node& out, PathStyle style);
+  bool parse_path_segment(Node& out, PathStyle style);
+  bool parse_angle_args(Node& out, bool turbofish);
+  bool parse_generic_arg(Node& out);
+  bool parse_const_generic_arg(Node& out);        // a ConstArg around `{ N }`, `3`, `-1`
   // `Item = T`, `Item<'a>: Bound`, `N = 3`, the name at the cursor.
-  Result<Node> parse_assoc_arg(bool has_args, bool eq);
-  Result<Node> parse_paren_args();                // `(A, B) -> C` after `Fn`
-  Result<Node> parse_path_group(PathStyle style); // an invisible `$p:path`
-  SyntaxError path_segment_error() const; // "expected identifier" for the token at the cursor
-  [[nodiscard]] Status parse_qself_path_into(Node& into, PathStyle style);  // `<T as Tr>::x`
-  Result<Node> parse_qself();                     // `<T as Trait>`
-  Result<Node> parse_lifetime();
+  bool parse_assoc_arg(Node& out, bool has_args, bool eq);
+  bool parse_paren_args(Node& out);               // `(A, B) -> C` after `Fn`
+  bool parse_path_group(Node& out, PathStyle style);  // an invisible `$p:path`
+  bool fail_path_segment();  // "expected identifier" for the token at the cursor
+  bool parse_qself_path_into(Node& into, PathStyle style);  // `<T as Tr>::x`
+  bool parse_qself(Node& out);                    // `<T as Trait>`
+  bool parse_lifetime(Node& out);
   // Type-style path or qualified path: TypePath-like children appended to `into`.
-  [[nodiscard]] Status parse_qpath_into(Node& into, PathStyle style);
+  bool parse_qpath_into(Node& into, PathStyle style);
+  Result<Node> parse_path(PathStyle style);
 
   // ---- types (parse_type.cpp) ------------------------------------------------
-  Result<Node> parse_type();
-  Result<Node> parse_type_no_bounds();            // `&dyn A + B` is an error; used after `&` and `as`
-  Result<Node> parse_return_type(bool allow_plus = true);  // `-> T`, or an empty node
-  [[nodiscard]] Status parse_bounds(Node& into, bool allow_plus);  // trait and lifetime bounds joined by `+`
-  Result<Node> parse_bound();
-  Result<Node> parse_bound_lifetimes();           // `for<'a, 'b>`
+  bool parse_type(Node& out);
+  bool parse_type_no_bounds(Node& out);           // `&dyn A + B` is an error; used after `&` and `as`
+  // `-> T` appended to `into`; nothing without an arrow.
+  bool parse_return_type_into(Node& into, bool allow_plus);
+  bool parse_return_type(Node& out, bool allow_plus = true);  // `-> T`, or an empty node
+  bool parse_bounds(Node& into, bool allow_plus);  // trait and lifetime bounds joined by `+`
+  bool parse_bound(Node& out);
+  bool parse_bound_lifetimes(Node& out);          // `for<'a, 'b>`
 
   // ---- generics (parse_generics.cpp) -----------------------------------------
-  Result<Node> parse_generics();                  // `<...>` or an empty node
-  Result<Node> parse_generic_param();
-  Result<Node> parse_where_clause();              // `where ...` or an empty WhereClause node
-  Result<Node> parse_where_predicate();
+  bool parse_generics(Node& out);                 // `<...>` or an empty node
+  bool parse_generic_param(Node& out);
+  bool parse_where_clause(Node& out);             // `where ...` or an empty WhereClause node
+  bool parse_where_predicate(Node& out);
+  // Lifetimes joined by `+` after the `:` of a lifetime parameter or predicate.
+  bool parse_lifetime_bounds(Node& into);
 
   // ---- items (parse_item.cpp, parse_item_other.cpp) --------------------------
-  Result<Node> parse_item();                      // any item with its attributes
-  Result<Node> parse_derive_input();              // struct, enum or union
-  Result<Node> parse_item_impl(Node attrs_and_vis);
+  bool parse_item(Node& out);                     // any item with its attributes
+  bool parse_derive_input(Node& out);             // struct, enum or union
+  // An impl into `item`, which holds its outer attributes.
+  bool parse_item_impl(Node& item);
   // `impl<..> Trait for T where ..` into `item`.
-  [[nodiscard]] Status parse_impl_header(Node& item);
-  Result<Node> parse_fields_named(const TokenTree& group);
-  Result<Node> parse_fields_unnamed(const TokenTree& group);
-  Result<Node> parse_field(bool named);
-  Result<Node> parse_enum_body(const TokenTree& group);
-  Result<Node> parse_variant();
-  Result<Node> parse_signature();                 // from `const`/`async`/`unsafe`/`extern`/`fn`
-  Result<Node> parse_fn_params(const TokenTree& group);
-  Result<Node> parse_impl_item();
-  Result<Node> parse_trait_item();
-  Result<Node> parse_foreign_item();
-  Result<Node> parse_use_tree();
+  bool parse_impl_header(Node& item);
+  bool parse_fields_named(Node& out, const TokenTree& group);
+  bool parse_fields_unnamed(Node& out, const TokenTree& group);
+  bool parse_field(Node& out, bool named);
+  bool parse_named_field(Node& out);
+  bool parse_unnamed_field(Node& out);
+  bool parse_enum_body(Node& out, const TokenTree& group);
+  bool parse_variant(Node& out);
+  bool parse_signature(Node& out);                // from `const`/`async`/`unsafe`/`extern`/`fn`
+  bool parse_fn_params(Node& out, const TokenTree& group);
+  bool parse_impl_item(Node& out);
+  bool parse_trait_item(Node& out);
+  bool parse_foreign_item(Node& out);
+  bool parse_use_tree(Node& out);
   // An item starts at the cursor (after its outer attributes).
   bool peek_item_start() const;
+  Result<Node> parse_item();
 
   // ---- statements and blocks (parse_stmt.cpp) --------------------------------
-  Result<Node> parse_block();                     // `{ ... }` at the cursor
-  Result<Node> parse_block_group(const TokenTree& group);
-  Result<Node> parse_stmt();
-  Result<Node> parse_local(Node attrs);
+  bool parse_block(Node& out);                    // `{ ... }` at the cursor
+  bool parse_block_group(Node& out, const TokenTree& group);
+  bool parse_stmt(Node& out);
+  // A `let` statement into `local`, which holds its outer attributes.
+  bool parse_local(Node& local);
 
   // ---- expressions (parse_expr.cpp) ------------------------------------------
-  Result<Node> parse_expr(ExprContext cx = {});
-  Result<Node> parse_expr_no_struct() { return parse_expr(ExprContext{true, false}); }
+  bool parse_expr(Node& out);
+  bool parse_expr(Node& out, ExprContext cx);
+  bool parse_expr_no_struct(Node& out) { return parse_expr(out, ExprContext{true, false, false}); }
   // A const generic argument: `{ N + 1 }`, a literal or `-` literal.
-  Result<Node> parse_const_arg();
+  bool parse_const_arg(Node& out);
+  Result<Node> parse_expr(ExprContext cx = {});
 
   // ---- patterns (parse_pat.cpp) ----------------------------------------------
-  Result<Node> parse_pat();                       // with top-level `|` alternatives
-  Result<Node> parse_pat_no_alt();
-  Result<Node> parse_pat_param();                 // fn parameter / closure parameter
+  bool parse_pat(Node& out);                      // with top-level `|` alternatives
+  bool parse_pat_no_alt(Node& out);
+  bool parse_pat_param(Node& out);                // fn parameter / closure parameter
+
+  // ---- whole streams (parse_core.cpp) ------------------------------------------
+  bool parse_impl_input(Node& out);               // an impl with its outer attributes
+  bool parse_block_contents(Node& out);           // inner attributes and statements
+  bool parse_file(Node& out);                     // inner attributes and items
 
  private:
+  // The node `ok` made, or the recorded error.
+  Result<Node> result(bool ok, Node& n);
+  Status status(bool ok);
+
   // ---- items ---------------------------------------------------------------------
   // The item after its outer attributes, which `head` holds.
-  Result<Node> parse_item_rest(Node head);
+  bool parse_item_rest(Node& head);
   // The production of the item at the cursor (its visibility taken into `head`
-  // first where the production expects it there).
-  using Production = Result<Node> (Parser::*)(Node);
-  Result<Production> item_production(Node& head);
-  Result<Node> parse_item_adt(Node head);         // struct, enum or union, with the attributes in `head`
-  Result<Node> parse_item_macro2(Node head);      // `macro m(..) { .. }`, kept as tokens
+  // first where the production expects it there); null after an error.
+  Element item_production(Node& head);
+  bool parse_item_adt(Node& head);                // struct, enum or union, with the attributes in `head`
+  bool parse_item_macro2(Node& head);             // `macro m(..) { .. }`, kept as tokens
   // Peek offset of the item keyword past a visibility at the cursor.
   std::size_t item_keyword_offset() const;
   // Whether an invisible group holds a visibility only (a `$vis` fragment, maybe empty).
   static bool is_vis_fragment(const TokenTree& t);
-  Result<Node> parse_item_fn(Node head);          // `fn` with its qualifiers, body or `;`
-  Result<Node> parse_item_mod(Node head);         // `mod m;` or `mod m { ... }`
-  Result<Node> parse_item_trait(Node head);       // trait or trait alias
-  Result<Node> parse_trait_body(const TokenTree& group);
-  Result<Node> parse_item_use(Node head);
-  Result<Node> parse_use_group(const TokenTree& group);
-  Result<Node> parse_item_extern_crate(Node head);
-  Result<Node> parse_item_foreign_mod(Node head); // `unsafe? extern "abi" { ... }`
-  Result<Node> parse_foreign_body(const TokenTree& group);
-  Result<Node> parse_item_const(Node head);       // `const NAME: T = e;`
-  Result<Node> parse_item_static(Node head);
-  Result<Node> parse_item_type(Node head);
-  Result<Node> parse_item_macro(Node head);       // `macro_rules! m {}`, `m! {}`, `m!();`
-  Result<Node> parse_item_group(const TokenTree& group);  // an invisible `$i:item` fragment
-  Result<Node> parse_impl_item_macro(Node head);  // `m!(..);` or `m! {}` in an impl or trait, attributes in `head`
-  Result<Node> parse_impl_item_group();           // an invisible `$i:item` in an impl or trait
+  bool parse_item_fn(Node& head);                 // `fn` with its qualifiers, body or `;`
+  bool parse_item_mod(Node& head);                // `mod m;` or `mod m { ... }`
+  bool parse_item_trait(Node& head);              // trait or trait alias
+  bool parse_trait_body(Node& out, const TokenTree& group);
+  bool parse_item_use(Node& head);
+  bool parse_use_group(Node& out, const TokenTree& group);
+  bool parse_item_extern_crate(Node& head);
+  bool parse_item_foreign_mod(Node& head);        // `unsafe? extern "abi" { ... }`
+  bool parse_foreign_body(Node& out, const TokenTree& group);
+  bool parse_item_const(Node& head);              // `const NAME: T = e;`
+  bool parse_item_static(Node& head);
+  bool parse_item_type(Node& head);
+  bool parse_item_macro(Node& head);              // `macro_rules! m {}`, `m! {}`, `m!();`
+  bool parse_item_group(Node& out, const TokenTree& group);  // an invisible `$i:item` fragment
+  bool parse_impl_item_macro(Node& item);         // `m!(..);` or `m! {}` in an impl or trait, attributes in `item`
+  bool parse_impl_item_group(Node& out);          // an invisible `$i:item` in an impl or trait
   // The production of the impl item after the attributes in `item` (its
-  // visibility and `default` taken into `item`).
-  Result<Production> impl_item_production(Node& item);
-  Result<Node> parse_impl_item_const(Node item);  // `const C: T = e;`
-  Result<Node> parse_impl_item_type(Node item);   // `type X: B = T;`
-  Result<Node> parse_impl_item_fn(Node item);     // `fn f() {}` or `fn f();`
-  Result<Node> parse_mod_body(const TokenTree& group);
+  // visibility and `default` taken into `item`); null after an error.
+  Element impl_item_production(Node& item);
+  bool parse_impl_item_const(Node& item);         // `const C: T = e;`
+  bool parse_impl_item_type(Node& item);          // `type X: B = T;`
+  bool parse_impl_item_fn(Node& item);            // `fn f() {}` or `fn f();`
+  bool parse_mod_body(Node& out, const TokenTree& group);
+  // A macro call `path!(..)` at the cursor into `mac` (a Macro node).
+  bool parse_macro_call(Node& mac);
 
   // ---- statements ----------------------------------------------------------------
-  Result<Node> parse_stmt_group(const TokenTree& group);  // an invisible `$s:stmt` fragment
-  // A macro invocation at the start of a statement: a statement, or the head of an expression.
-  Result<Node> parse_stmt_macro(Node attrs);
+  bool parse_stmt_group(Node& out, const TokenTree& group);  // an invisible `$s:stmt` fragment
+  // A macro invocation at the start of a statement: a statement, or the head of
+  // an expression; `attrs` holds the attributes.
+  bool parse_stmt_macro(Node& attrs);
   // The tokens at the cursor spell `path!` followed by a delimited group.
   bool peek_macro_call() const;
 
   // ---- expressions ---------------------------------------------------------------
   // Operators binding at least as tightly as `min`.
-  Result<Node> parse_expr_prec(ExprContext cx, Prec min);
-  // Continues `lhs` (made at level `lhs_prec`) with binary operators of at least `min`.
-  Result<Node> parse_expr_binary(ExprContext cx, Prec min, Node lhs, Prec lhs_prec);
-  Result<Node> parse_expr_unary(ExprContext cx);  // prefix operators over a postfix expression
-  // Calls, indexing, fields, methods, `?` and `.await` after `base`. `complete` marks a
-  // block-like statement expression, which only `.` and `?` may continue.
-  Result<Node> parse_expr_postfix(Node base, bool complete);
-  Result<Node> parse_expr_dot(Node base);         // `.field`, `.0`, `.method::<T>()`, `.await`
-  Result<Node> parse_expr_primary(ExprContext cx);
-  Result<Node> parse_expr_delimited(bool paren);  // `(..)` or `[..]` at the cursor
-  Result<Node> parse_expr_primary_other(ExprContext cx);  // every other primary expression
-  Result<Node> parse_expr_word(ExprContext cx);   // a path, a keyword form, `true`, `false`, `_`
-  Result<Node> parse_expr_leaf(NodeKind kind);    // a literal, `true`, `false` or `_`
+  bool parse_expr_prec(Node& out, ExprContext cx, Prec min);
+  // Continues `lhs` (made at level `lhs_prec`) with binary operators of at least
+  // `min`, in place: `lhs` becomes the whole expression.
+  bool parse_expr_binary(Node& lhs, ExprContext cx, Prec min, Prec lhs_prec);
+  bool parse_expr_unary(Node& out, ExprContext cx);  // prefix operators over a postfix expression
+  // Calls, indexing, fields, methods, `?` and `.await` after `base`, in place. `complete`
+  // marks a block-like statement expression, which only `.` and `?` may continue.
+  bool parse_expr_postfix(Node& base, bool complete);
+  bool parse_expr_dot(Node& base);                // `.field`, `.0`, `.method::<T>()`, `.await`
+  bool parse_expr_primary(Node& out, ExprContext cx);
+  bool parse_expr_delimited(Node& out, bool paren);  // `(..)` or `[..]` at the cursor
+  bool parse_expr_primary_other(Node& out, ExprContext cx);  // every other primary expression
+  bool parse_expr_word(Node& out, ExprContext cx);  // a path, a keyword form, `true`, `false`, `_`
+  bool parse_expr_leaf(Node& out, NodeKind kind);   // a literal, `true`, `false` or `_`
   // `{ }`, and `unsafe`, `const` or `async move` before a block.
-  Result<Node> parse_expr_keyword_block(NodeKind kind);
-  Result<Node> parse_expr_loop_kw();              // `loop`, `while` or `for` at the cursor
-  Result<Node> parse_expr_word_error();           // "expected expression, found keyword .."
-  Result<Node> parse_expr_prefix(ExprContext cx); // `-e`, `!e`, `*e`, `&e`, `&raw const e`
-  Result<Node> parse_expr_path(ExprContext cx);   // path, struct literal or macro call
-  Result<Node> parse_struct_body(const TokenTree& group);
-  Result<Node> parse_field_value();
-  Result<Node> parse_expr_paren(const TokenTree& group);   // `()`, `(e)`, `(a, b)`
-  Result<Node> parse_expr_array(const TokenTree& group);   // `[a, b]`, `[x; n]`
-  Result<Node> parse_call_args(const TokenTree& group);
-  Result<Node> parse_expr_group(ExprContext cx, const TokenTree& group);  // an invisible `$e:expr`
-  Result<Node> parse_expr_labelled();             // `'a: loop/while/for/{ }`
-  Result<Node> parse_label();                     // `'a:`
-  Result<Node> parse_expr_if();
-  Result<Node> parse_cond();                      // `if`/`while` condition
-  Result<Node> parse_expr_while(Node head);
-  Result<Node> parse_expr_for(Node head);
-  Result<Node> parse_expr_loop(Node head);
-  Result<Node> parse_expr_match();
-  Result<Node> parse_match_arm();
-  Result<Node> parse_expr_closure(ExprContext cx);
-  Result<Node> parse_closure_params();
-  Result<Node> parse_expr_let(ExprContext cx);    // `let p = e` in a condition
-  Result<Node> parse_expr_jump(ExprContext cx);   // `break`, `continue`, `return`
-  Result<Node> parse_expr_range_to(ExprContext cx);  // `..`, `..e`, `..=e`
-  Result<Node> parse_expr_assign_rhs(ExprContext cx, Prec prec);  // the right side of `=` and `+=`
+  bool parse_expr_keyword_block(Node& out, NodeKind kind);
+  bool parse_expr_loop_kw(Node& out);             // `loop`, `while` or `for` at the cursor
+  bool fail_expr_word();                          // "expected expression, found keyword .."
+  bool parse_expr_prefix(Node& out, ExprContext cx);  // `-e`, `!e`, `*e`, `&e`, `&raw const e`
+  bool parse_expr_path(Node& out, ExprContext cx);    // path, struct literal or macro call
+  bool parse_struct_body(Node& out, const TokenTree& group);
+  bool parse_field_value(Node& out);
+  bool parse_expr_paren(Node& out, const TokenTree& group);   // `()`, `(e)`, `(a, b)`
+  bool parse_expr_array(Node& out, const TokenTree& group);   // `[a, b]`, `[x; n]`
+  bool parse_call_args(Node& out, const TokenTree& group);
+  bool parse_expr_group(Node& out, ExprContext cx, const TokenTree& group);  // an invisible `$e:expr`
+  bool parse_expr_labelled(Node& out);            // `'a: loop/while/for/{ }`
+  bool parse_label(Node& out);                    // `'a:`
+  bool parse_expr_if(Node& out);
+  bool parse_cond(Node& out);                     // `if`/`while` condition
+  // The loops into `head`, which may hold a label.
+  bool parse_expr_while(Node& head);
+  bool parse_expr_for(Node& head);
+  bool parse_expr_loop(Node& head);
+  bool parse_expr_match(Node& out);
+  bool parse_match_arm(Node& out);
+  bool parse_expr_closure(Node& out, ExprContext cx);
+  bool parse_closure_params(Node& out);
+  bool parse_expr_let(Node& out, ExprContext cx);     // `let p = e` in a condition
+  bool parse_expr_jump(Node& out, ExprContext cx);    // `break`, `continue`, `return`
+  bool parse_expr_range_to(Node& out, ExprContext cx);  // `..`, `..e`, `..=e`
+  bool parse_expr_assign_rhs(Node& out, ExprContext cx, Prec prec);  // the right side of `=` and `+=`
   // An expression can begin at the cursor (a `{` does not where struct literals are excluded).
   bool can_begin_expr(ExprContext cx) const;
   // Comma-separated elements with optional outer attributes each, from `in` into `list`.
-  [[nodiscard]] static Status parse_expr_list(Parser& in, Node& list);
+  static bool parse_expr_list(Parser& in, Node& list);
 
   // ---- patterns ------------------------------------------------------------------
-  Result<Node> parse_pat_top(bool leading_vert);  // or-patterns, `|` first when `leading_vert`
-  Result<Node> parse_pat_other();                 // the patterns parse_pat_no_alt does not dispatch first
-  Result<Node> parse_pat_path();                  // path, struct, tuple-struct, macro or range patterns
-  Result<Node> parse_pat_ident();                 // `ref mut x @ p`
-  Result<Node> parse_pat_range_bound();           // a literal, `-` literal or path bound
-  Result<Node> parse_pat_range(Node lo);          // `lo..=hi`, `lo..hi`, `lo..`, with `lo` parsed
-  Result<Node> parse_pat_paren(const TokenTree& group);   // `()`, `(p)`, `(a, b)`
-  Result<Node> parse_pat_slice(const TokenTree& group);
-  Result<Node> parse_pat_struct_body(const TokenTree& group);
-  Result<Node> parse_field_pat();
-  Result<Node> parse_pat_tuple_struct_body(const TokenTree& group);
-  Result<Node> parse_pat_group(const TokenTree& group);   // an invisible `$p:pat`
-  // Comma-separated patterns from `in` into `list`.
-  [[nodiscard]] static Status parse_pat_list(Parser& in, Node& list);
+  bool parse_pat_top(Node& out, bool leading_vert);  // or-patterns, `|` first when `leading_vert`
+  bool parse_pat_other(Node& out);                // the patterns parse_pat_no_alt does not dispatch first
+  bool parse_pat_path(Node& out);                 // path, struct, tuple-struct, macro or range patterns
+  bool parse_pat_ident(Node& out);                // `ref mut x @ p`
+  bool parse_pat_range_bound(Node& out);          // a literal, `-` literal or path bound
+  bool parse_pat_range(Node& lo);                 // `lo..=hi`, `lo..hi`, `lo..`, in place after `lo`
+  bool parse_pat_paren(Node& out, const TokenTree& group);   // `()`, `(p)`, `(a, b)`
+  bool parse_pat_slice(Node& out, const TokenTree& group);
+  bool parse_pat_struct_body(Node& out, const TokenTree& group);
+  bool parse_field_pat(Node& out);
+  bool parse_pat_tuple_struct_body(Node& out, const TokenTree& group);
+  bool parse_pat_group(Node& out, const TokenTree& group);   // an invisible `$p:pat`
   // A range pattern bound can begin at the cursor.
   bool peek_range_bound() const;
 
   // ---- types ---------------------------------------------------------------------
-  Result<Node> parse_type_impl(bool allow_plus);
-  Result<Node> parse_type_group();                // an invisible `$t:ty`
-  Result<Node> parse_type_paren(bool allow_plus); // `()`, `(T)`, `(A, B)`, `(Trait) + Send`
-  Result<Node> parse_type_bracket();              // `[T]`, `[T; n]`
-  Result<Node> parse_type_ref();                  // `&'a mut T`
-  Result<Node> parse_type_ptr();                  // `*const T`, `*mut T`
-  Result<Node> parse_type_for(bool allow_plus);   // `for<'a> fn(..)`, `for<'a> Trait<'a>`
-  Result<Node> parse_type_path(bool allow_plus);  // path, qualified path, macro or bare trait object
-  Result<Node> parse_type_leaf(NodeKind kind);    // `!`, `_`
+  bool parse_type_impl(Node& out, bool allow_plus);
+  bool parse_type_group(Node& out);               // an invisible `$t:ty`
+  bool parse_type_paren(Node& out, bool allow_plus);  // `()`, `(T)`, `(A, B)`, `(Trait) + Send`
+  bool parse_type_bracket(Node& out);             // `[T]`, `[T; n]`
+  bool parse_type_ref(Node& out);                 // `&'a mut T`
+  bool parse_type_ptr(Node& out);                 // `*const T`, `*mut T`
+  bool parse_type_for(Node& out, bool allow_plus);  // `for<'a> fn(..)`, `for<'a> Trait<'a>`
+  bool parse_type_path(Node& out, bool allow_plus);  // path, qualified path, macro or bare trait object
+  bool parse_type_leaf(Node& out, NodeKind kind);  // `!`, `_`
   // `impl B`, `dyn B` (`keyword` set: taken first), `?Sized + B`.
-  Result<Node> parse_type_bounds(NodeKind kind, bool keyword, bool allow_plus);
-  Result<Node> parse_type_macro(Node& path);      // `path!(..)` with the path parsed
-  Result<Node> parse_bare_trait_object(Node& path);  // `Trait + Send` with the first path parsed
+  bool parse_type_bounds(Node& out, NodeKind kind, bool keyword, bool allow_plus);
+  // The `+ Bound` list of a trait object whose first bound `obj` holds.
+  bool parse_more_bounds(Node& obj);
   // The `dyn` at the cursor starts a trait object, not a type path.
   bool dyn_starts_trait_object() const;
-  Result<Node> parse_fn_type(Node head);
+  // A function pointer type into `fn`, which may hold its `for<..>` already.
+  bool parse_fn_type(Node& fn);
+
+  const TokenTree& next() { return (*tokens_)[pos_++]; }
 
   const TokenStream* tokens_;
   std::size_t pos_ = 0;
