@@ -133,6 +133,8 @@ bool Parser::peek_group(Delimiter d, std::size_t k) const {
   return t && t->is_group(d);
 }
 
+void Parser::take_into(Node& into) { into.children.emplace_back((*tokens_)[pos_++]); }
+
 bool Parser::expect(Node& into, char c) {
   if (!peek_punct(c)) return fail(Diag::Expected, std::string_view(&c, 1));
   take_into(into);

@@ -33,9 +33,10 @@ struct ParseState {
 // How deep productions may nest before the parser gives up with an error. One
 // level of a type, an expression or a pattern counts once (`Option<..>`, `(..)`,
 // `&..`, `Some(..)`), so 1,000 levels fit with room for the item around them.
-// Unoptimised, as build.rs compiles the parser, a level takes a few KB of stack
-// through parsing and generation (scripts/stack-depth.sh): the limit stays well
-// inside the 8 MiB a compiler thread has.
+// Unoptimised, as build.rs compiles the parser, a level of types takes about
+// 1.5 KB of stack through parsing and generation (scripts/stack-depth.sh; a
+// production keeps a `bool` and references in its frame): the limit stays near
+// 1.7 MB of the 8 MiB a compiler thread has.
 constexpr int kMaxDepth = 1100;
 // How many nodes loops may nest into each other without recursing: they cost no
 // parser stack, only depth in the tree, which later passes walk recursively.
@@ -111,7 +112,7 @@ class Parser {
   Result<const TokenTree*> expect_group(Delimiter d);
 
   // Appends the next token to `into` as a leaf node.
-  void take_into(Node& into) { into.children.emplace_back((*tokens_)[pos_++]); }
+  void take_into(Node& into);
   // Appends the tokens of `c` or `op` to `into`, or records "expected `op`".
   bool expect(Node& into, char c);
   bool expect(Node& into, const char* op);

@@ -1,8 +1,6 @@
 // Extensions of the parser's cursor used by the argument grammar.
 #pragma once
 
-#include <optional>
-
 #include "syntax/parser.h"
 
 namespace fastmoor::utils {
