@@ -1,7 +1,6 @@
 #include "utils/object_lifetime.h"
 
 #include <string_view>
-#include <utility>
 
 #include "syntax/parser.h"
 #include "syntax/print.h"
@@ -24,41 +23,43 @@ bool names_object_lifetime(const Node& object) {
   return false;
 }
 
-// Calls `f(child)` for every type nested in `ty` that takes its
-// object-lifetime default from `ty`'s surroundings.
-template <typename N, typename F>
-void for_each_inheriting(N& ty, F&& f) {
+// The `i`th type nested in `ty` that takes its object-lifetime default from
+// `ty`'s surroundings, or null past the last. (An index rather than a callback:
+// the lists are a few types long, and one plain function serves the reading
+// and the rewriting walk alike.)
+const Node* inheriting(const Node& ty, std::size_t i) {
   switch (ty.kind) {
     case NodeKind::TypeParen:
     case NodeKind::TypeTuple:
     case NodeKind::TypeSlice:
-      for (N& c : ty.children)
-        if (is_type_kind(c.kind)) f(c);
-      return;
     case NodeKind::TypeGroup:
-      for (N& c : ty.children)
-        if (is_type_kind(c.kind)) f(c);
-      return;
+      for (const Node& c : ty.children)
+        if (is_type_kind(c.kind) && i-- == 0) return &c;
+      return nullptr;
     case NodeKind::TypeArray:
       // The element type; the length is an expression.
-      f(*view::TypeArrayT<N>(ty).elem());
-      return;
+      return i == 0 ? view::TypeArray(ty).elem().node() : nullptr;
     case NodeKind::TypePtr:
-      f(*view::TypePtrT<N>(ty).pointee());
-      return;
+      return i == 0 ? view::TypePtr(ty).pointee().node() : nullptr;
     case NodeKind::TypeFn: {
-      view::TypeFnT<N> fn(ty);
-      if (auto args = fn.args())
-        for (view::BareFnArgT<N> arg : args.args()) f(*arg.ty());
-      if (auto output = fn.output())
-        if (auto ret = output.ty()) f(*ret);
-      return;
+      view::TypeFn fn(ty);
+      if (view::FnTypeArgs args = fn.args())
+        for (view::BareFnArg arg : args.args())
+          if (i-- == 0) return arg.ty().node();
+      if (view::ReturnType output = fn.output())
+        if (view::Any ret = output.ty())
+          if (i == 0) return ret.node();
+      return nullptr;
     }
     default:
       // References and paths set the default of everything inside them; other
       // types hold no types.
-      return;
+      return nullptr;
   }
+}
+
+Node* inheriting(Node& ty, std::size_t i) {
+  return const_cast<Node*>(inheriting(static_cast<const Node&>(ty), i));
 }
 
 // Whether a path names a primitive type, which is never a trait.
@@ -92,9 +93,9 @@ bool inherits_elided(const Node& ty, bool behind_pointer) {
   if (ty.kind == NodeKind::TypeTraitObject) return !names_object_lifetime(ty);
   if (may_hide_object(ty, behind_pointer)) return true;
   bool inner = points_on(ty, behind_pointer);
-  bool found = false;
-  for_each_inheriting(ty, [&](const Node& c) { found = found || inherits_elided(c, inner); });
-  return found;
+  for (std::size_t i = 0; const Node* c = inheriting(ty, i); ++i)
+    if (inherits_elided(*c, inner)) return true;
+  return false;
 }
 
 // `::fastmoor::__private::ObjectLifetimeDefault<#object>`, its path at the call site.
@@ -136,7 +137,7 @@ void write_lifetimes(Node& ty, bool behind_pointer) {
   }
   if (ty.kind != NodeKind::TypeTraitObject) {
     bool inner = points_on(ty, behind_pointer);
-    for_each_inheriting(ty, [inner](Node& c) { write_lifetimes(c, inner); });
+    for (std::size_t i = 0; Node* c = inheriting(ty, i); ++i) write_lifetimes(*c, inner);
     return;
   }
   if (names_object_lifetime(ty)) return;
