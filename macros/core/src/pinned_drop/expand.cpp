@@ -31,15 +31,15 @@ struct GeneratedNames {
   TokenStream inner_method;  // its one method, which holds the user's body
   TokenStream crate_alias;   // the runtime library inside the anonymous constant
   TokenStream core_alias;    // `core` there, for the errors of `#[cfg]`-gated items
-
-  explicit GeneratedNames(const Node& item) {
-    static constexpr std::string_view kWanted[] = {"__DropInner", "__drop_inner", derive::kCrateAlias,
-                                                   "__fastmoor_core"};
-    TokenStream* slots[] = {&inner_trait, &inner_method, &crate_alias, &core_alias};
-    derive::UserNames used = derive::UserNames::of(item);
-    for (std::size_t i = 0; i < 4; ++i) slots[i]->push_back(used.fresh(make_ident(std::string(kWanted[i]))));
-  }
 };
+
+// The names for `item`: each wanted one, or a longer one where the item spells it.
+void choose_names(const Node& item, GeneratedNames& names) {
+  static constexpr std::string_view kWanted[] = {"__DropInner", "__drop_inner", derive::kCrateAlias, "__fastmoor_core"};
+  TokenStream* slots[] = {&names.inner_trait, &names.inner_method, &names.crate_alias, &names.core_alias};
+  derive::UserNames used = derive::UserNames::of(item);
+  for (std::size_t i = 0; i < 4; ++i) slots[i]->push_back(used.fresh(make_ident(std::string(kWanted[i]))));
+}
 
 // An outer attribute node from the template, with call-site spans.
 Node attribute_node(std::string_view tmpl) {
@@ -215,29 +215,36 @@ void expand_with(Node& item, const std::vector<GatedError>& gated, const Generat
   if (!trait_ty.ok()) internal_error("internal error: trait path does not parse");
   *trait_path = std::move(*view::TypePathMut(trait_ty.value()).path());
 
-  auto items = impl.body().items();
-  if (items.empty()) unreachable();
+  // The items are the body's children of the impl-item category; rewriting
+  // one changes its own children only.
   std::size_t position = 0;
-  for (view::AnyMut impl_item : items) {
+  for (Node& impl_item : impl.body()->children) {
+    if (node_category(impl_item.kind) != NodeCategory::ImplItem) continue;
     const GatedError* error = nullptr;
     for (const GatedError& g : gated)
       if (g.item == position) error = &g;
     ++position;
     if (error) {
-      *impl_item = gated_error_item(*impl_item, error->error, names);
+      impl_item = gated_error_item(impl_item, error->error, names);
       continue;
     }
-    if (impl_item->kind != NodeKind::ImplItemFn) unreachable();
-    expand_method(view::ImplItemFnMut(*impl_item), impl, names);
+    if (impl_item.kind != NodeKind::ImplItemFn) unreachable();
+    expand_method(view::ImplItemFnMut(impl_item), impl, names);
   }
+  if (position == 0) unreachable();
 }
 
 }  // namespace
 
-void expand_impl(Node& item, const std::vector<GatedError>& gated) { expand_with(item, gated, GeneratedNames(item)); }
+void expand_impl(Node& item, const std::vector<GatedError>& gated) {
+  GeneratedNames names;
+  choose_names(item, names);
+  expand_with(item, gated, names);
+}
 
 TokenStream expand(Node item, const std::vector<GatedError>& gated) {
-  GeneratedNames names(item);
+  GeneratedNames names;
+  choose_names(item, names);
   expand_with(item, gated, names);
   // `::fastmoor` is not the runtime library everywhere (a 2015 crate that
   // declares `extern crate fastmoor;` in a module, or none at all), while an

@@ -86,10 +86,11 @@ bool is_self_restriction(const TokenStream& tokens, std::size_t i) {
   return (s.size() == 1 && s[0].is_ident("self")) || (s.size() == 2 && s[0].is_ident("in") && s[1].is_ident("self"));
 }
 
-// Inserts `::` as two call-site punctuation tokens at `at`.
-void push_colons(std::vector<Node>& into, std::vector<Node>::iterator at) {
-  at = into.insert(at, token_node(make_punct(':', Spacing::Alone)));
-  into.insert(at, token_node(make_punct(':', Spacing::Joint)));
+// Inserts `::` as two call-site punctuation tokens at index `at`.
+void insert_colons(std::vector<Node>& into, std::size_t at) {
+  auto pos = into.insert(into.begin() + static_cast<std::ptrdiff_t>(at), 2, Node());
+  pos[0].token = make_punct(':', Spacing::Joint);
+  pos[1].token = make_punct(':', Spacing::Alone);
 }
 
 // The Path child of a type path, a path expression or a path pattern.
@@ -106,12 +107,12 @@ Node ReplaceReceiver::self_ty(SpanId span) const { return respan_type(*receiver_
 Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
   Node ty = self_ty(span);
   Node path = std::move(path_of(ty));
-  for (view::PathSegmentMut seg_view : view::PathMut(path).segments()) {
-    view::AngleArgsMut args_view = seg_view.angle_args();
-    if (!args_view) continue;
+  for (Node& seg : path.children) {
+    if (seg.kind != NodeKind::PathSegment) continue;
+    Node* args_node = seg.child(NodeKind::AngleArgs);
+    if (!args_node) continue;
     // The arguments follow the segment's name.
-    Node& seg = *seg_view;
-    Node& args = *args_view;
+    Node& args = *args_node;
     if (keep != ReceiverArgs::All && has_lifetime_arg(args)) {
       if (keep == ReceiverArgs::NoneIfLifetime) {
         seg.children.erase(seg.children.begin() + 1);
@@ -124,7 +125,7 @@ Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
       continue;
     }
     // `Struct<T>` is `Struct::<T>` in expression position.
-    if (!args.children[0].is_punct(':')) push_colons(args.children, args.children.begin());
+    if (!args.children[0].is_punct(':')) insert_colons(args.children, 0);
   }
   return path;
 }
@@ -132,45 +133,50 @@ Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
 void ReplaceReceiver::self_to_expr_path(Node& path, ReceiverArgs args) const {
   if (!has_self_head(path)) return;
   bool longer = segment_count(path) >= 2;
-  Node old = std::exchange(path, receiver_path(head_span(path), longer ? args : ReceiverArgs::All));
+  Node old = std::move(path);
+  path = receiver_path(head_span(old), longer ? args : ReceiverArgs::All);
   if (!longer) return;
   // Old children: `Self`, `::`, then the rest; the rest follows a fresh `::`.
-  push_colons(path.children, path.children.end());
-  for (std::size_t i = 3; i < old.children.size(); ++i) path.children.push_back(std::move(old.children[i]));
+  std::vector<Node>& c = path.children;
+  insert_colons(c, c.size());
+  c.reserve(c.size() + old.children.size() - 3);
+  for (std::size_t i = 3; i < old.children.size(); ++i) c.push_back(std::move(old.children[i]));
 }
 
-void ReplaceReceiver::self_to_qself(std::optional<Node>& qself, Node& path) const {
-  if (!has_self_head(path)) return;
+bool ReplaceReceiver::self_to_qself(Node& qself, Node& path) const {
+  if (!has_self_head(path)) return false;
   if (segment_count(path) == 1) {
     self_to_expr_path(path, ReceiverArgs::All);
-    return;
+    return false;
   }
   SpanId span = head_span(path);
-  Node q(NodeKind::QSelf);
-  q.children.push_back(token_node(make_punct('<', Spacing::Alone, span)));
-  q.children.push_back(self_ty(span));
-  q.children.push_back(token_node(make_punct('>', Spacing::Alone, span)));
-  qself = std::move(q);
+  qself = Node(NodeKind::QSelf);
+  std::vector<Node>& q = qself.children;
+  q.resize(3);
+  q[0].token = make_punct('<', Spacing::Alone, span);
+  q[1] = self_ty(span);
+  q[2].token = make_punct('>', Spacing::Alone, span);
   // The `::` after `Self` stays and becomes the leading `::` of the rest.
   path.children.erase(path.children.begin());
+  return true;
 }
 
-TokenStream ReplaceReceiver::self_tokens(const TokenStream& tokens, std::size_t i) const {
+void ReplaceReceiver::append_self_tokens(const TokenStream& tokens, std::size_t i, TokenStream& out) const {
   SpanId span = tokens[i].span;
   // A qualified R (`<S as Tr>::X`) has no path to put `::<..>` into: it stays as written.
   bool plain = receiver_->kind == NodeKind::TypePath && !view::TypePath(*receiver_).qself();
-  if (!colons_at(tokens, i + 1))
-    return plain ? to_tokens(receiver_path(span, ReceiverArgs::All)) : to_tokens(self_ty(span));
-  // `Self::f`: the `::` and the rest follow unchanged.
+  bool longer = colons_at(tokens, i + 1);
   if (plain) {
-    ReceiverArgs args = path_then_braces(tokens, i) ? ReceiverArgs::NoneIfLifetime : ReceiverArgs::NoLifetimes;
-    return to_tokens(receiver_path(span, args));
+    // `Self::f`: the `::` and the rest follow unchanged.
+    ReceiverArgs args = !longer                     ? ReceiverArgs::All
+                        : path_then_braces(tokens, i) ? ReceiverArgs::NoneIfLifetime
+                                                      : ReceiverArgs::NoLifetimes;
+    print(receiver_path(span, args), out);
+    return;
   }
-  TokenStream out;
-  out.push_back(make_punct('<', Spacing::Alone, span));
-  append(out, to_tokens(self_ty(span)));
-  out.push_back(make_punct('>', Spacing::Alone, span));
-  return out;
+  if (longer) out.push_back(make_punct('<', Spacing::Alone, span));
+  print(self_ty(span), out);
+  if (longer) out.push_back(make_punct('>', Spacing::Alone, span));
 }
 
 bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
@@ -179,32 +185,27 @@ bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
   out.reserve(tokens.size());
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree& t = tokens[i];
-    if (t.is_ident()) {
-      // `self::TOP` and `a::self` name modules, not the receiver.
-      if (is_module_self(tokens, i)) {
-        out.push_back(t);
-        continue;
-      }
-      TokenTree ident = t;
-      if (prepend_underscore_to_self(ident)) changed = true;
-      if (!ident.is_ident("Self")) {
-        out.push_back(std::move(ident));
-        continue;
-      }
+    if (t.is_ident("Self")) {
       changed = true;
-      append(out, self_tokens(tokens, i));
-      continue;
-    }
-    // `pub(self)` and `pub(in self)` keep their `self`.
-    if (t.is_group() && !is_self_restriction(tokens, i)) {
-      TokenStream inner = t.stream;
-      if (visit_token_stream(inner)) changed = true;
-      TokenTree g = make_group(t.delimiter, std::move(inner));
-      g.set_span(t.span);
-      out.push_back(std::move(g));
+      append_self_tokens(tokens, i, out);
       continue;
     }
     out.push_back(t);
+    // `self::TOP` and `a::self` name modules, not the receiver.
+    if (t.is_ident()) {
+      if (!is_module_self(tokens, i) && prepend_underscore_to_self(out.back())) changed = true;
+      continue;
+    }
+    // `pub(self)` and `pub(in self)` keep their `self`. A rewritten group is
+    // made anew: its delimiters take the span of the whole group.
+    if (t.is_group() && !is_self_restriction(tokens, i)) {
+      TokenTree& g = out.back();
+      g.spacing = Spacing::Alone;
+      g.keyword = Keyword::None;
+      g.text.clear();
+      g.set_span(t.span);
+      if (visit_token_stream(g.stream)) changed = true;
+    }
   }
   if (changed) tokens = std::move(out);
   return changed;
@@ -223,9 +224,8 @@ void ReplaceReceiver::visit_type(Node& n) {
 
 void ReplaceReceiver::replace_in_qpath(Node& n) {
   if (!n.child(NodeKind::QSelf)) {
-    std::optional<Node> qself;
-    self_to_qself(qself, path_of(n));
-    if (qself) n.children.insert(n.children.begin(), std::move(*qself));
+    Node qself;
+    if (self_to_qself(qself, path_of(n))) n.children.insert(n.children.begin(), std::move(qself));
   }
   walk(n);
 }
