@@ -20,17 +20,15 @@ namespace view = syntax::view;
 
 namespace {
 
-// An empty implementation of the runtime trait for the block's type, so that
-// the generated `Drop` still finds one after the block was rejected.
-TokenStream stand_by_impl(view::ItemImpl p) {
-  TokenStream impl_gen = impl_generics(*p.generics());
-  TokenStream self_ty = to_tokens(*p.self_ty());
-  TokenStream where = where_tokens(*p.where_clause());
-  return FM_QUOTE(
-      "impl #impl_generics ::fastmoor::__private::PinnedDrop for #self_ty #where_clause {"
-      "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
-      "}",
-      kCallSite, {"impl_generics", impl_gen}, {"self_ty", self_ty}, {"where_clause", where});
+// Appends an empty implementation of the runtime trait for the block's type,
+// so that the generated `Drop` still finds one after the block was rejected.
+void append_stand_by_impl(view::ItemImpl p, TokenStream& out) {
+  FM_QUOTE_INTO(out,
+                "impl #impl_generics ::fastmoor::__private::PinnedDrop for #self_ty #where_clause {"
+                "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
+                "}",
+                kCallSite, {"impl_generics", impl_generics(*p.generics())}, {"self_ty", to_tokens(*p.self_ty())},
+                {"where_clause", where_tokens(*p.where_clause())});
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ TokenStream unparsed(const TokenStream& item, const SyntaxError& error) {
   auto parsed = parse_item_impl(header);
   if (!parsed.ok()) return out;
   view::ItemImpl p(parsed.value());
-  if (p.self_ty()->kind == NodeKind::TypePath) append(out, stand_by_impl(p));
+  if (p.self_ty()->kind == NodeKind::TypePath) append_stand_by_impl(p, out);
   return out;
 }
 
@@ -64,7 +62,7 @@ TokenStream attribute(const TokenStream& args, Node block) {
   if (!error) return expand(std::move(block), gated);
   TokenStream out = to_compile_error(*error);
   view::ItemImpl p(block);
-  if (utils::without_type_groups(*p.self_ty()).kind == NodeKind::TypePath) append(out, stand_by_impl(p));
+  if (utils::without_type_groups(*p.self_ty()).kind == NodeKind::TypePath) append_stand_by_impl(p, out);
   return out;
 }
 
