@@ -9,6 +9,36 @@ namespace fastmoor::utils {
 using namespace syntax;
 namespace view = syntax::view;
 
+const Node& need(const Node* part) {
+  if (!part) unreachable();
+  return *part;
+}
+
+Node& need(Node* part) {
+  if (!part) unreachable();
+  return *part;
+}
+
+const Node* type_child(const Node& n) {
+  for (const Node& c : n.children)
+    if (is_type_kind(c.kind)) return &c;
+  return nullptr;
+}
+
+Node* type_child(Node& n) { return const_cast<Node*>(type_child(static_cast<const Node&>(n))); }
+
+const Node* word_child(const Node& n, std::string_view word) {
+  for (const Node& c : n.children)
+    if (c.is_ident(word)) return &c;
+  return nullptr;
+}
+
+const Node* after_word(const Node& n, std::string_view word) {
+  for (std::size_t i = 0; i + 1 < n.children.size(); ++i)
+    if (n.children[i].is_ident(word)) return &n.children[i + 1];
+  return nullptr;
+}
+
 Node determine_visibility(const Node& vis) {
   // A `$vis` fragment wraps the visibility in an invisible group.
   view::Visibility inner(vis);
