@@ -3,14 +3,12 @@
 #include <utility>
 
 #include "syntax/error.h"
-#include "syntax/views.h"
 #include "utils/attrs.h"
 #include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
-namespace view = syntax::view;
 
 namespace {
 
@@ -42,21 +40,36 @@ void drop_lifetime_args(Node& args) {
 }
 
 // The number of segments of a path, leading `::` not counted.
-std::size_t segment_count(const Node& path) { return view::Path(path).segments().size(); }
+std::size_t segment_count(const Node& path) {
+  std::size_t count = 0;
+  for (const Node& c : path.children) count += c.kind == NodeKind::PathSegment;
+  return count;
+}
+
+// A path segment's name token.
+TokenTree& segment_name(Node& seg) { return need(seg.child(NodeKind::Token)).token; }
+const TokenTree& segment_name(const Node& seg) { return need(seg.child(NodeKind::Token)).token; }
+
+// The first token child that is a delimited group (a macro call's body), or null.
+Node* group_child(Node& n) {
+  for (Node& c : n.children)
+    if (c.is_token() && c.token.is_group()) return &c;
+  return nullptr;
+}
 
 // The `Self` head test: no leading `::`, a first segment `Self` without
 // generic arguments (an empty `<>` counts as none, `(..)` as arguments).
 bool has_self_head(const Node& path) {
   // A leading `::` is the first child, before the first segment.
   if (path.children.empty() || path.children[0].kind != NodeKind::PathSegment) return false;
-  view::PathSegment seg = view::Path(path).segments().front();
-  if (!seg.name()->is_ident("Self") || seg.paren_args()) return false;
-  view::AngleArgs args = seg.angle_args();
+  const Node& seg = path.children[0];
+  if (!segment_name(seg).is_ident("Self") || seg.child(NodeKind::ParenArgs)) return false;
+  const Node* args = seg.child(NodeKind::AngleArgs);
   return !args || args_empty(*args);
 }
 
 // The span of the `Self` identifier that heads a path.
-SpanId head_span(const Node& path) { return view::Path(path).segments().front().name()->token.span; }
+SpanId head_span(const Node& path) { return segment_name(need(path.child(NodeKind::PathSegment))).span; }
 
 // Whether `tokens[i]` and `tokens[i + 1]` are the two characters of a `::`.
 bool colons_at(const TokenStream& tokens, std::size_t i) {
@@ -88,9 +101,8 @@ bool is_self_restriction(const TokenStream& tokens, std::size_t i) {
 
 // Inserts `::` as two call-site punctuation tokens at index `at`.
 void insert_colons(std::vector<Node>& into, std::size_t at) {
-  auto pos = into.insert(into.begin() + static_cast<std::ptrdiff_t>(at), 2, Node());
-  pos[0].token = make_punct(':', Spacing::Joint);
-  pos[1].token = make_punct(':', Spacing::Alone);
+  auto pos = into.insert(into.begin() + static_cast<std::ptrdiff_t>(at), token_node(make_punct(':', Spacing::Alone)));
+  into.insert(pos, token_node(make_punct(':', Spacing::Joint)));
 }
 
 // The Path child of a type path, a path expression or a path pattern.
@@ -152,10 +164,10 @@ bool ReplaceReceiver::self_to_qself(Node& qself, Node& path) const {
   SpanId span = head_span(path);
   qself = Node(NodeKind::QSelf);
   std::vector<Node>& q = qself.children;
-  q.resize(3);
-  q[0].token = make_punct('<', Spacing::Alone, span);
-  q[1] = self_ty(span);
-  q[2].token = make_punct('>', Spacing::Alone, span);
+  q.reserve(3);
+  q.push_back(token_node(make_punct('<', Spacing::Alone, span)));
+  q.push_back(self_ty(span));
+  q.push_back(token_node(make_punct('>', Spacing::Alone, span)));
   // The `::` after `Self` stays and becomes the leading `::` of the rest.
   path.children.erase(path.children.begin());
   return true;
@@ -164,7 +176,7 @@ bool ReplaceReceiver::self_to_qself(Node& qself, Node& path) const {
 void ReplaceReceiver::append_self_tokens(const TokenStream& tokens, std::size_t i, TokenStream& out) const {
   SpanId span = tokens[i].span;
   // A qualified R (`<S as Tr>::X`) has no path to put `::<..>` into: it stays as written.
-  bool plain = receiver_->kind == NodeKind::TypePath && !view::TypePath(*receiver_).qself();
+  bool plain = receiver_->kind == NodeKind::TypePath && !receiver_->child(NodeKind::QSelf);
   bool longer = colons_at(tokens, i + 1);
   if (plain) {
     // `Self::f`: the `::` and the rest follow unchanged.
@@ -212,10 +224,10 @@ bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
 }
 
 void ReplaceReceiver::visit_type(Node& n) {
-  if (n.kind == NodeKind::TypePath) {
-    view::TypePath ty(n);
-    if (!ty.qself() && path_is_ident(*ty.path(), "Self")) {
-      n = self_ty(head_span(*ty.path()));
+  if (n.kind == NodeKind::TypePath && !n.child(NodeKind::QSelf)) {
+    const Node& path = need(n.child(NodeKind::Path));
+    if (path_is_ident(path, "Self")) {
+      n = self_ty(head_span(path));
       return;
     }
   }
@@ -251,7 +263,8 @@ void ReplaceReceiver::visit_PatTupleStruct(Node& n) {
 
 void ReplaceReceiver::visit_Path(Node& n) {
   if (segment_count(n) == 1) {
-    for (view::PathSegmentMut seg : view::PathMut(n).segments()) prepend_underscore_to_self(seg.name()->token);
+    for (Node& seg : n.children)
+      if (seg.kind == NodeKind::PathSegment) prepend_underscore_to_self(segment_name(seg));
   }
   // The segments' identifiers are tokens, so this visits their generic arguments only.
   walk(n);
@@ -259,13 +272,13 @@ void ReplaceReceiver::visit_Path(Node& n) {
 
 void ReplaceReceiver::visit_item(Node& n) {
   if (n.kind != NodeKind::ItemMacro) return;
-  view::MacroMut mac = view::ItemMacroMut(n).mac();
-  if (!mac || !path_is_ident(*mac.path(), "macro_rules")) return;
+  Node* mac = n.child(NodeKind::Macro);
+  if (!mac || !path_is_ident(need(mac->child(NodeKind::Path)), "macro_rules")) return;
   visit_Macro(*mac);
 }
 
 void ReplaceReceiver::visit_Macro(Node& n) {
-  view::AnyMut group = view::MacroMut(n).body();
+  Node* group = group_child(n);
   if (!group) return;
   TokenStream& body = group->token.stream;
   // A macro that defines an impl, a type or a function keeps its `Self`,
@@ -279,7 +292,7 @@ void ReplaceReceiver::visit_VisRestriction(Node&) {}
 
 const Node& without_type_groups(const Node& ty) {
   const Node* t = &ty;
-  while (t->kind == NodeKind::TypeGroup && t->children.size() == 1) t = view::TypeGroup(*t).inner().node();
+  while (t->kind == NodeKind::TypeGroup && t->children.size() == 1) t = &need(type_child(*t));
   return *t;
 }
 
