@@ -9,14 +9,16 @@
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
-#include "syntax/views.h"
 #include "utils/attrs.h"
+#include "utils/helpers.h"
 #include "utils/replace_receiver.h"
 
 namespace fastmoor::pinned_drop {
 
 using namespace syntax;
-namespace view = syntax::view;
+using utils::after_word;
+using utils::need;
+using utils::type_child;
 
 namespace {
 
@@ -52,20 +54,21 @@ Node attribute_node(std::string_view tmpl) {
 }
 
 // The method's receiver, the first entry of its parameter list.
-Node& receiver_of(view::SignatureMut sig) {
-  if (view::ReceiverMut receiver = sig.params().receiver()) return *receiver;
+Node& receiver_of(Node& sig) {
+  if (Node* receiver = need(sig.child(NodeKind::FnParams)).child(NodeKind::Receiver)) return *receiver;
   internal_error("drop() should have a receiver");
 }
 
 // Puts the block of a `$b:block` fragment in place of the invisible group
 // around it, so that statements go into the block itself.
-void unwrap_fn_block(view::ImplItemFnMut method) {
+void unwrap_fn_block(Node& method) {
   // The parser keeps a fragment as a Block node with the invisible delimiter
   // whose only child is the braced block.
-  view::BlockMut block = method.block();
-  while (block && block->group && block->token.delimiter == Delimiter::None && block->children.size() == 1 &&
-         block.inner()) {
-    Node inner = std::move(*block.inner());
+  Node* block = method.child(NodeKind::Block);
+  while (block && block->group && block->token.delimiter == Delimiter::None && block->children.size() == 1) {
+    Node* braced = block->child(NodeKind::Block);
+    if (!braced) break;
+    Node inner = std::move(*braced);
     *block = std::move(inner);
   }
 }
@@ -88,9 +91,8 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
     }
     ++i;
   }
-  view::SignatureMut sig = view::ImplItemFnMut(inner).sig();
-  if (!sig) unreachable();
-  std::vector<Node>& s = sig->children;
+  Node& sig = need(inner.child(NodeKind::Signature));
+  std::vector<Node>& s = sig.children;
   for (std::size_t i = 0; i < s.size();) {
     const Node& c = s[i];
     bool marker = c.is_ident("const") || c.is_ident("async") || c.is_ident("safe") || c.kind == NodeKind::Abi;
@@ -99,9 +101,9 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
     else
       ++i;
   }
-  sig.name()->token = name;
-  *sig.generics() = Node(NodeKind::Generics);
-  *sig.where_clause() = Node(NodeKind::WhereClause);
+  need(after_word(sig, "fn")).token = name;
+  need(sig.child(NodeKind::Generics)) = Node(NodeKind::Generics);
+  need(sig.child(NodeKind::WhereClause)) = Node(NodeKind::WhereClause);
   // It is called once, from the generated `drop`, by construction.
   print(attribute_node("#[allow(clippy::single_call_fn)]"), out);
   print(inner, out);
@@ -120,7 +122,7 @@ void mark_unsafe(Node& sig) {
 }
 
 // Drops `mut` from the receiver and returns its `self` token.
-void take_receiver_self(view::SignatureMut sig, TokenStream& out) {
+void take_receiver_self(Node& sig, TokenStream& out) {
   std::vector<Node>& c = receiver_of(sig).children;
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (c[i].is_ident("mut")) {
@@ -141,22 +143,23 @@ void take_receiver_self(view::SignatureMut sig, TokenStream& out) {
 // calls it. The user's method is an ordinary (safe) method of that
 // implementation, so `self`, `Self`, `Self::Variant`, captures in format
 // strings and macros mean there what they mean in an inherent method.
-void expand_method(view::ImplItemFnMut method, view::ItemImplMut impl, const GeneratedNames& names) {
+void expand_method(Node& method, const Node& impl, const GeneratedNames& names) {
   unwrap_fn_block(method);
-  view::SignatureMut sig = method.sig();
-  view::BlockMut block = method.block();
-  if (!sig || !block) unreachable();
-  view::Any receiver_ty = view::ReceiverMut(receiver_of(sig)).ty();
+  Node* sig_node = method.child(NodeKind::Signature);
+  Node* block = method.child(NodeKind::Block);
+  if (!sig_node || !block) unreachable();
+  Node& sig = *sig_node;
+  const Node* receiver_ty = type_child(receiver_of(sig));
   if (!receiver_ty) internal_error("drop() should have a receiver");
   // The parts are read before the signature changes below, which moves them.
   TokenStream inner;
-  print_inner_method(*method, names.inner_method[0], inner);
+  print_inner_method(method, names.inner_method[0], inner);
   TokenStream receiver = to_tokens(*receiver_ty);
-  TokenStream generics = to_tokens(*impl.generics());
-  TokenStream self_ty = to_tokens(*impl.self_ty());
-  TokenStream where = where_tokens(*impl.where_clause());
+  TokenStream generics = to_tokens(need(impl.child(NodeKind::Generics)));
+  TokenStream self_ty = to_tokens(need(type_child(impl)));
+  TokenStream where = where_tokens(need(impl.child(NodeKind::WhereClause)));
 
-  mark_unsafe(*sig);
+  mark_unsafe(sig);
   TokenStream self_token;
   take_receiver_self(sig, self_token);
   TokenStream body = FM_QUOTE(
@@ -177,9 +180,9 @@ void expand_method(view::ImplItemFnMut method, view::ItemImplMut impl, const Gen
   for (TokenTree& t : body) statements.emplace_back(NodeKind::Token).token = std::move(t);
   // The runtime trait's method spans the user's `fn drop`; the code in it is
   // generated, and no item inside a function body is public API. (Inserted
-  // last: the views above point into the method's children.)
-  method->children.insert(method->children.begin(),
-                          attribute_node("#[allow(clippy::missing_inline_in_public_items)]"));
+  // last: the references above point into the method's children.)
+  method.children.insert(method.children.begin(),
+                         attribute_node("#[allow(clippy::missing_inline_in_public_items)]"));
 }
 
 // `#[cfg(..)] core_alias::compile_error! { ".." }`: a gated item's error,
@@ -202,10 +205,10 @@ void expand_with(Node& item, const std::vector<GatedError>& gated, const Generat
   item.children.insert(item.children.begin() + static_cast<std::ptrdiff_t>(attrs_end),
                        attribute_node("#[doc(hidden)]"));
 
-  view::ItemImplMut impl(item);
-  view::AnyMut trait_path = impl.trait_path();
+  if (item.kind != NodeKind::ItemImpl) unreachable();
+  Node* trait_path = item.child(NodeKind::Path);
   if (!trait_path) internal_error("unexpected inherent impl");
-  if (utils::without_type_groups(*impl.self_ty()).kind != NodeKind::TypePath) unreachable();
+  if (utils::without_type_groups(need(type_child(item))).kind != NodeKind::TypePath) unreachable();
   // Only the trait's name points at the user's `PinnedDrop`: errors about the
   // implementation name it there, while the generated prefix stays the
   // macro's own (a path spelled at the user's span is theirs to lint).
@@ -213,12 +216,14 @@ void expand_with(Node& item, const std::vector<GatedError>& gated, const Generat
   trait_tokens.back().set_span(trait_path->first_span());
   Result<Node> trait_ty = parse_type(trait_tokens);
   if (!trait_ty.ok()) internal_error("internal error: trait path does not parse");
-  *trait_path = std::move(*view::TypePathMut(trait_ty.value()).path());
+  Node& parsed = trait_ty.value();
+  if (parsed.kind != NodeKind::TypePath) unreachable();
+  *trait_path = std::move(need(parsed.child(NodeKind::Path)));
 
   // The items are the body's children of the impl-item category; rewriting
   // one changes its own children only.
   std::size_t position = 0;
-  for (Node& impl_item : impl.body()->children) {
+  for (Node& impl_item : need(item.child(NodeKind::ImplBody)).children) {
     if (node_category(impl_item.kind) != NodeCategory::ImplItem) continue;
     const GatedError* error = nullptr;
     for (const GatedError& g : gated)
@@ -229,7 +234,7 @@ void expand_with(Node& item, const std::vector<GatedError>& gated, const Generat
       continue;
     }
     if (impl_item.kind != NodeKind::ImplItemFn) unreachable();
-    expand_method(view::ImplItemFnMut(impl_item), impl, names);
+    expand_method(impl_item, item, names);
   }
   if (position == 0) unreachable();
 }

@@ -39,6 +39,10 @@ const Node* after_word(const Node& n, std::string_view word) {
   return nullptr;
 }
 
+Node* after_word(Node& n, std::string_view word) {
+  return const_cast<Node*>(after_word(static_cast<const Node&>(n), word));
+}
+
 Node determine_visibility(const Node& vis) {
   // A `$vis` fragment wraps the visibility in an invisible group.
   view::Visibility inner(vis);

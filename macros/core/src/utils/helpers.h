@@ -24,6 +24,7 @@ syntax::Node* type_child(syntax::Node& n);
 const syntax::Node* word_child(const syntax::Node& n, std::string_view word);
 // The child right after the first one that is the word, or null.
 const syntax::Node* after_word(const syntax::Node& n, std::string_view word);
+syntax::Node* after_word(syntax::Node& n, std::string_view word);
 
 // `pub` becomes `pub(crate)` at the span of `pub`; every other form is copied.
 syntax::Node determine_visibility(const syntax::Node& vis);
