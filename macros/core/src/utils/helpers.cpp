@@ -43,6 +43,20 @@ Node* after_word(Node& n, std::string_view word) {
   return const_cast<Node*>(after_word(static_cast<const Node&>(n), word));
 }
 
+const Node* ident_child(const Node& n) {
+  for (const Node& c : n.children)
+    if (c.is_token() && c.token.is_ident()) return &c;
+  return nullptr;
+}
+
+const Node* group_child(const Node& n) {
+  for (const Node& c : n.children)
+    if (c.is_token() && c.token.is_group()) return &c;
+  return nullptr;
+}
+
+Node* group_child(Node& n) { return const_cast<Node*>(group_child(static_cast<const Node&>(n))); }
+
 Node determine_visibility(const Node& vis) {
   // A `$vis` fragment wraps the visibility in an invisible group.
   view::Visibility inner(vis);

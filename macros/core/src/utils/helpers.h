@@ -25,6 +25,11 @@ const syntax::Node* word_child(const syntax::Node& n, std::string_view word);
 // The child right after the first one that is the word, or null.
 const syntax::Node* after_word(const syntax::Node& n, std::string_view word);
 syntax::Node* after_word(syntax::Node& n, std::string_view word);
+// The first child that is an identifier token, or null.
+const syntax::Node* ident_child(const syntax::Node& n);
+// The first child that is a delimited group token (a macro call's body), or null.
+const syntax::Node* group_child(const syntax::Node& n);
+syntax::Node* group_child(syntax::Node& n);
 
 // `pub` becomes `pub(crate)` at the span of `pub`; every other form is copied.
 syntax::Node determine_visibility(const syntax::Node& vis);

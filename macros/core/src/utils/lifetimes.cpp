@@ -3,12 +3,11 @@
 #include "syntax/error.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
-#include "syntax/views.h"
+#include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
-namespace view = syntax::view;
 
 namespace {
 
@@ -46,11 +45,11 @@ void scan_tokens(const TokenStream& tokens, NameScan& scan) {
 void scan_node(const Node& n, NameScan& scan) {
   if (n.kind == NodeKind::LifetimeParam) {
     // A `$lt:lifetime` fragment's invisible group has no name of its own.
-    if (view::Any name = view::LifetimeParam(n).lifetime().name()) note_lifetime(scan, name->token.text);
+    if (const Node* name = ident_child(need(n.child(NodeKind::Lifetime)))) note_lifetime(scan, name->token.text);
     return;
   }
   if (n.kind == NodeKind::Macro) {
-    if (view::Any body = view::Macro(n).body()) scan_tokens(body->token.stream, scan);
+    if (const Node* body = group_child(n)) scan_tokens(body->token.stream, scan);
     return;
   }
   for (const Node& c : n.children) scan_node(c, scan);

@@ -5,14 +5,12 @@
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
-#include "syntax/views.h"
 #include "utils/attrs.h"
 #include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
-namespace view = syntax::view;
 
 namespace {
 
@@ -36,19 +34,16 @@ const Node* inheriting(const Node& ty, std::size_t i) {
       for (const Node& c : ty.children)
         if (is_type_kind(c.kind) && i-- == 0) return &c;
       return nullptr;
-    case NodeKind::TypeArray:
-      // The element type; the length is an expression.
-      return i == 0 ? view::TypeArray(ty).elem().node() : nullptr;
+    case NodeKind::TypeArray:  // the element type; the length is an expression
     case NodeKind::TypePtr:
-      return i == 0 ? view::TypePtr(ty).pointee().node() : nullptr;
+      return i == 0 ? &need(type_child(ty)) : nullptr;
     case NodeKind::TypeFn: {
-      view::TypeFn fn(ty);
-      if (view::FnTypeArgs args = fn.args())
-        for (view::BareFnArg arg : args.args())
-          if (i-- == 0) return arg.ty().node();
-      if (view::ReturnType output = fn.output())
-        if (view::Any ret = output.ty())
-          if (i == 0) return ret.node();
+      if (const Node* args = ty.child(NodeKind::FnTypeArgs))
+        for (const Node& arg : args->children)
+          if (arg.kind == NodeKind::BareFnArg && i-- == 0) return &need(type_child(arg));
+      if (const Node* output = ty.child(NodeKind::ReturnType))
+        if (const Node* ret = type_child(*output))
+          if (i == 0) return ret;
       return nullptr;
     }
     default:
@@ -68,7 +63,7 @@ bool is_primitive_path(const Node& path) {
                                                       "u128", "usize", "i8",   "i16",   "i32", "i64", "i128",
                                                       "isize", "f32", "f64"};
   if (!path_is_single_ident(path)) return false;
-  std::string_view name = view::Path(path).segments().front().name()->token.text;
+  std::string_view name = need(need(path.child(NodeKind::PathSegment)).child(NodeKind::Token)).token.text;
   for (std::string_view p : kPrimitives)
     if (p == name) return true;
   return false;
@@ -81,8 +76,7 @@ bool is_primitive_path(const Node& path) {
 bool may_hide_object(const Node& ty, bool behind_pointer) {
   if (ty.kind == NodeKind::TypeMacro) return true;
   if (ty.kind != NodeKind::TypePath || !behind_pointer) return false;
-  view::TypePath path(ty);
-  return !path.qself() && !is_primitive_path(*path.path());
+  return !ty.child(NodeKind::QSelf) && !is_primitive_path(need(ty.child(NodeKind::Path)));
 }
 
 bool points_on(const Node& ty, bool behind_pointer) {

@@ -50,12 +50,6 @@ std::size_t segment_count(const Node& path) {
 TokenTree& segment_name(Node& seg) { return need(seg.child(NodeKind::Token)).token; }
 const TokenTree& segment_name(const Node& seg) { return need(seg.child(NodeKind::Token)).token; }
 
-// The first token child that is a delimited group (a macro call's body), or null.
-Node* group_child(Node& n) {
-  for (Node& c : n.children)
-    if (c.is_token() && c.token.is_group()) return &c;
-  return nullptr;
-}
 
 // The `Self` head test: no leading `::`, a first segment `Self` without
 // generic arguments (an empty `<>` counts as none, `(..)` as arguments).
