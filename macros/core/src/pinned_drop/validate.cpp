@@ -130,6 +130,9 @@ bool item_error(const Node& item, SyntaxError& out) {
   }
 }
 
+
+}  // namespace
+
 bool impl_error(const Node& item, std::vector<GatedError>* gated, SyntaxError& out) {
   if (item.kind != NodeKind::ItemImpl) unreachable();
   if (const Node* dup = find_attribute(item, "pinned_drop"))
@@ -167,8 +170,6 @@ bool impl_error(const Node& item, std::vector<GatedError>* gated, SyntaxError& o
   }
   return false;
 }
-
-}  // namespace
 
 bool is_cfg_gated(const Node& impl_item) { return find_attribute(impl_item, "cfg") != nullptr; }
 

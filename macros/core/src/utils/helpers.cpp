@@ -2,12 +2,10 @@
 
 #include "syntax/error.h"
 #include "syntax/parser.h"
-#include "syntax/views.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
-namespace view = syntax::view;
 
 const Node& need(const Node* part) {
   if (!part) unreachable();
@@ -59,9 +57,10 @@ Node* group_child(Node& n) { return const_cast<Node*>(group_child(static_cast<co
 
 Node determine_visibility(const Node& vis) {
   // A `$vis` fragment wraps the visibility in an invisible group.
-  view::Visibility inner(vis);
-  if (view::Visibility group = inner.inner()) inner = group;
-  if (view::Any pub = inner.pub_kw(); pub && !inner.restriction()) {
+  if (vis.kind != NodeKind::Visibility) unreachable();
+  const Node* inner = &vis;
+  if (const Node* group = vis.child(NodeKind::Visibility)) inner = group;
+  if (const Node* pub = word_child(*inner, "pub"); pub && !inner->child(NodeKind::VisRestriction)) {
     SpanId s = pub->token.span;
     Node out(NodeKind::Visibility);
     out.children.push_back(token_node(make_ident("pub", s)));
