@@ -1,12 +1,12 @@
 // Visitors over the syntax tree: one overridable operation per node kind (from
 // node_kinds.def), plus one per grammar category (type, expression, pattern,
 // item), with a default traversal of every child in source order. Tokens are
-// leaves. `Visitor` reads a const tree, `VisitorMut` may edit the nodes it visits.
+// leaves. `VisitorMut` may edit the nodes it visits; `Visitor` reads a const
+// tree through the same traversal.
 //
-// Two plain classes, not one template instantiated twice: each has its
-// routing, its kind table and its default operations compiled once, in
-// visit.cpp. A kind's operation is found through a table of member pointers
-// indexed by the kind rather than a switch with a call per kind.
+// One plain class, compiled once in visit.cpp: its routing, its table of kind
+// operations (member pointers indexed by the kind, rather than a switch with
+// a call per kind) and the default operations.
 #pragma once
 
 #include "syntax/node.h"
@@ -40,21 +40,15 @@ class VisitorMut {
   ~VisitorMut() = default;
 };
 
-// The visitor that reads a const tree; its operations mirror `VisitorMut`'s.
-class Visitor {
+// The visitor of a const tree: the entries take const nodes. It is the same
+// traversal, so its operations receive each node as `Node&` and leave it as
+// it is (a second set of operations taking `const Node&` would compile every
+// default and the kind table twice).
+class Visitor : public VisitorMut {
  public:
   void visit(const Node& n);
   void walk(const Node& n);
   void dispatch(const Node& n);
-
-  virtual void visit_type(const Node& n);
-  virtual void visit_expr(const Node& n);
-  virtual void visit_pat(const Node& n);
-  virtual void visit_item(const Node& n);
-
-#define FASTMOOR_KIND(name, category, slots) virtual void visit_##name(const Node& n);
-#include "syntax/node_kinds.def"
-#undef FASTMOOR_KIND
 
  protected:
   ~Visitor() = default;
