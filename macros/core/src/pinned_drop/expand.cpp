@@ -170,9 +170,9 @@ void expand_method(Node& method, const Node& impl, const GeneratedNames& names) 
       "    #inner"
       "}"
       "#trait_name::#method_name(#self_token);",
-      kCallSite, {"trait_name", names.inner_trait}, {"method_name", names.inner_method}, {"receiver", std::move(receiver)},
-      {"generics", std::move(generics)}, {"self_ty", std::move(self_ty)}, {"where", std::move(where)},
-      {"inner", std::move(inner)}, {"self_token", std::move(self_token)});
+      kCallSite, {"trait_name", names.inner_trait}, {"method_name", names.inner_method},
+      {"receiver", std::move(receiver)}, {"generics", std::move(generics)}, {"self_ty", std::move(self_ty)},
+      {"where", std::move(where)}, {"inner", std::move(inner)}, {"self_token", std::move(self_token)});
   // The block keeps its braces; its statements are the generated tokens.
   std::vector<Node>& statements = block->children;
   statements.clear();
@@ -256,7 +256,8 @@ TokenStream expand(Node item, const std::vector<GatedError>& gated) {
   // `extern crate` of its own finds it in every edition.
   TokenStream core;
   if (!gated.empty())
-    core = FM_QUOTE("#[allow(unused_extern_crates)] extern crate core as #core;", kCallSite, {"core", names.core_alias});
+    core = FM_QUOTE("#[allow(unused_extern_crates)] extern crate core as #core;", kCallSite,
+                    {"core", names.core_alias});
   return FM_QUOTE(
       "const _: () = {"
       "    #[allow(unused_extern_crates)]"

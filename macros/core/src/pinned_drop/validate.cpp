@@ -107,7 +107,8 @@ bool sig_error(const Node& sig, SyntaxError& out) {
     return true;
   }
   if (!is_pinned_self(*first)) return fail_spanning(out, *first, Diag::DropMustTakePinSelf);
-  if (const Node* unsafe_kw = word_child(sig, "unsafe")) return fail_at(out, unsafe_kw->token.span, Diag::UnsafeDropMethod);
+  if (const Node* unsafe_kw = word_child(sig, "unsafe"))
+    return fail_at(out, unsafe_kw->token.span, Diag::UnsafeDropMethod);
   return false;
 }
 
@@ -141,7 +142,8 @@ bool impl_error(const Node& item, std::vector<GatedError>* gated, SyntaxError& o
   const Node& self_ty = need(type_child(item));
   if (!trait) return fail_spanning(out, self_ty, Diag::OnlyOnPinnedDrop);
   if (!utils::path_is_ident(*trait, "PinnedDrop")) return fail_spanning(out, *trait, Diag::OnlyOnPinnedDrop);
-  if (const Node* unsafe_kw = word_child(item, "unsafe")) return fail_at(out, unsafe_kw->token.span, Diag::UnsafeTraitImpl);
+  if (const Node* unsafe_kw = word_child(item, "unsafe"))
+    return fail_at(out, unsafe_kw->token.span, Diag::UnsafeTraitImpl);
   const Node& body = need(item.child(NodeKind::ImplBody));
   bool any = false;
   for (const Node& c : body.children) any = any || node_category(c.kind) == NodeCategory::ImplItem;

@@ -50,7 +50,6 @@ std::size_t segment_count(const Node& path) {
 TokenTree& segment_name(Node& seg) { return need(seg.child(NodeKind::Token)).token; }
 const TokenTree& segment_name(const Node& seg) { return need(seg.child(NodeKind::Token)).token; }
 
-
 // The `Self` head test: no leading `::`, a first segment `Self` without
 // generic arguments (an empty `<>` counts as none, `(..)` as arguments).
 bool has_self_head(const Node& path) {
@@ -145,7 +144,6 @@ void ReplaceReceiver::self_to_expr_path(Node& path, ReceiverArgs args) const {
   // Old children: `Self`, `::`, then the rest; the rest follows a fresh `::`.
   std::vector<Node>& c = path.children;
   insert_colons(c, c.size());
-  c.reserve(c.size() + old.children.size() - 3);
   for (std::size_t i = 3; i < old.children.size(); ++i) c.push_back(std::move(old.children[i]));
 }
 
