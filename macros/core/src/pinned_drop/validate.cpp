@@ -13,8 +13,8 @@ using utils::type_child;
 using utils::word_child;
 
 // The checks below write the first problem to `out` and return true; a
-// check that passes returns false and leaves `out` alone. Only the two
-// entries at the bottom turn that into a `Status`.
+// check that passes returns false and leaves `out` alone. Only
+// `validate_impl` and `validate_sig` turn that into a `Status`.
 
 namespace {
 
