@@ -11,8 +11,8 @@ namespace fastmoor::utils {
 
 // Lookups of a node's parts in the layouts of node_kinds.def, for code that
 // reads a part once or twice: one function each, where every use of a view's
-// accessor compiles to an inlined copy of its search. (A kind's first child of
-// a kind is `Node::child`.)
+// accessor compiles to an inlined copy of its search. (The first child of a
+// given kind is `Node::child`.)
 
 // A part that the parser always writes: an internal error when it is absent.
 const syntax::Node& need(const syntax::Node* part);
