@@ -104,17 +104,18 @@ TEST(Visit, CategoryOperationsCanReplaceTheTraversal) {
   EXPECT_EQ(v.idents, want);
 }
 
-// Records every operation called, in order, for the const and the mutable visitor alike.
+// Records every operation called, in order, for the const and the mutable visitor alike
+// (the operations of both receive `Node&`; the entries differ).
 template <class N>
 class Tracer : public BasicVisitor<N> {
  public:
   std::vector<std::string> trace;
-  void visit_type(N& n) override { trace.emplace_back("type"); BasicVisitor<N>::visit_type(n); }
-  void visit_expr(N& n) override { trace.emplace_back("expr"); BasicVisitor<N>::visit_expr(n); }
-  void visit_pat(N& n) override { trace.emplace_back("pat"); BasicVisitor<N>::visit_pat(n); }
-  void visit_item(N& n) override { trace.emplace_back("item"); BasicVisitor<N>::visit_item(n); }
+  void visit_type(Node& n) override { trace.emplace_back("type"); BasicVisitor<N>::visit_type(n); }
+  void visit_expr(Node& n) override { trace.emplace_back("expr"); BasicVisitor<N>::visit_expr(n); }
+  void visit_pat(Node& n) override { trace.emplace_back("pat"); BasicVisitor<N>::visit_pat(n); }
+  void visit_item(Node& n) override { trace.emplace_back("item"); BasicVisitor<N>::visit_item(n); }
 #define FASTMOOR_TRACE(name)                 \
-  void visit_##name(N& n) override {         \
+  void visit_##name(Node& n) override {      \
     trace.emplace_back(#name);               \
     BasicVisitor<N>::visit_##name(n);        \
   }

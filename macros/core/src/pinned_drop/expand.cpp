@@ -9,14 +9,16 @@
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
-#include "syntax/views.h"
 #include "utils/attrs.h"
+#include "utils/helpers.h"
 #include "utils/replace_receiver.h"
 
 namespace fastmoor::pinned_drop {
 
 using namespace syntax;
-namespace view = syntax::view;
+using utils::after_word;
+using utils::need;
+using utils::type_child;
 
 namespace {
 
@@ -25,18 +27,21 @@ namespace {
 // name (underscores appended) when the block's own tokens spell it: a body
 // that calls a `fn __drop_inner()` of its module, imports something under
 // that name or has a parameter of it keeps meaning its own.
+// Each is a stream of the one identifier, the form the templates take.
 struct GeneratedNames {
-  TokenTree inner_trait;   // the trait local to `drop`'s body
-  TokenTree inner_method;  // its one method, which holds the user's body
-  TokenTree crate_alias;   // the runtime library inside the anonymous constant
-  TokenTree core_alias;    // `core` there, for the errors of `#[cfg]`-gated items
-
-  static GeneratedNames avoiding(const Node& item) {
-    derive::UserNames used = derive::UserNames::of(item);
-    return {used.fresh(make_ident("__DropInner")), used.fresh(make_ident("__drop_inner")),
-            used.fresh(make_ident(std::string(derive::kCrateAlias))), used.fresh(make_ident("__fastmoor_core"))};
-  }
+  TokenStream inner_trait;   // the trait local to `drop`'s body
+  TokenStream inner_method;  // its one method, which holds the user's body
+  TokenStream crate_alias;   // the runtime library inside the anonymous constant
+  TokenStream core_alias;    // `core` there, for the errors of `#[cfg]`-gated items
 };
+
+// The names for `item`: each wanted one, or a longer one where the item spells it.
+void choose_names(const Node& item, GeneratedNames& names) {
+  static constexpr std::string_view kWanted[] = {"__DropInner", "__drop_inner", derive::kCrateAlias, "__fastmoor_core"};
+  TokenStream* slots[] = {&names.inner_trait, &names.inner_method, &names.crate_alias, &names.core_alias};
+  derive::UserNames used = derive::UserNames::of(item);
+  for (std::size_t i = 0; i < 4; ++i) slots[i]->push_back(used.fresh(make_ident(std::string(kWanted[i]))));
+}
 
 // An outer attribute node from the template, with call-site spans.
 Node attribute_node(std::string_view tmpl) {
@@ -49,20 +54,21 @@ Node attribute_node(std::string_view tmpl) {
 }
 
 // The method's receiver, the first entry of its parameter list.
-Node& receiver_of(view::SignatureMut sig) {
-  if (view::ReceiverMut receiver = sig.params().receiver()) return *receiver;
+Node& receiver_of(Node& sig) {
+  if (Node* receiver = need(sig.child(NodeKind::FnParams)).child(NodeKind::Receiver)) return *receiver;
   internal_error("drop() should have a receiver");
 }
 
 // Puts the block of a `$b:block` fragment in place of the invisible group
 // around it, so that statements go into the block itself.
-void unwrap_fn_block(view::ImplItemFnMut method) {
+void unwrap_fn_block(Node& method) {
   // The parser keeps a fragment as a Block node with the invisible delimiter
   // whose only child is the braced block.
-  view::BlockMut block = method.block();
-  while (block && block->group && block->token.delimiter == Delimiter::None && block->children.size() == 1 &&
-         block.inner()) {
-    Node inner = std::move(*block.inner());
+  Node* block = method.child(NodeKind::Block);
+  while (block && block->group && block->token.delimiter == Delimiter::None && block->children.size() == 1) {
+    Node* braced = block->child(NodeKind::Block);
+    if (!braced) break;
+    Node inner = std::move(*braced);
     *block = std::move(inner);
   }
 }
@@ -72,30 +78,35 @@ void unwrap_fn_block(view::ImplItemFnMut method) {
 // generated name. The markers, visibility and own generics that the outer
 // `drop` keeps (and the compiler judges there) are left out, so that the
 // inner method matches the plain declaration of the local trait.
-Node inner_method(const Node& method, const TokenTree& name) {
+// Appends its tokens to `out`.
+void print_inner_method(const Node& method, const TokenTree& name, TokenStream& out) {
   Node inner = method;
   std::vector<Node>& parts = inner.children;
-  for (auto it = parts.begin(); it != parts.end();) {
-    if (it->kind == NodeKind::Visibility) *it = Node(NodeKind::Visibility);
-    if (it->is_ident("default")) {
-      it = parts.erase(it);
+  for (std::size_t i = 0; i < parts.size();) {
+    Node& part = parts[i];
+    if (part.kind == NodeKind::Visibility) part = Node(NodeKind::Visibility);
+    if (part.is_ident("default")) {
+      parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    ++it;
+    ++i;
   }
-  view::SignatureMut sig = view::ImplItemFnMut(inner).sig();
-  if (!sig) unreachable();
-  std::vector<Node>& s = sig->children;
-  for (auto it = s.begin(); it != s.end();) {
-    bool marker = it->is_ident("const") || it->is_ident("async") || it->is_ident("safe") || it->kind == NodeKind::Abi;
-    it = marker ? s.erase(it) : it + 1;
+  Node& sig = need(inner.child(NodeKind::Signature));
+  std::vector<Node>& s = sig.children;
+  for (std::size_t i = 0; i < s.size();) {
+    const Node& c = s[i];
+    bool marker = c.is_ident("const") || c.is_ident("async") || c.is_ident("safe") || c.kind == NodeKind::Abi;
+    if (marker)
+      s.erase(s.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
   }
-  sig.name()->token = name;
-  *sig.generics() = Node(NodeKind::Generics);
-  *sig.where_clause() = Node(NodeKind::WhereClause);
+  need(after_word(sig, "fn")).token = name;
+  need(sig.child(NodeKind::Generics)) = Node(NodeKind::Generics);
+  need(sig.child(NodeKind::WhereClause)) = Node(NodeKind::WhereClause);
   // It is called once, from the generated `drop`, by construction.
-  parts.insert(parts.begin(), attribute_node("#[allow(clippy::single_call_fn)]"));
-  return inner;
+  print(attribute_node("#[allow(clippy::single_call_fn)]"), out);
+  print(inner, out);
 }
 
 // Inserts `unsafe` after the method's `const` and `async` markers, at the
@@ -103,22 +114,25 @@ Node inner_method(const Node& method, const TokenTree& name) {
 // alone, so that the compiler's errors about the whole method (two active
 // `drop`s under `#[cfg]`) point at it rather than at the attribute.
 void mark_unsafe(Node& sig) {
-  auto at = sig.children.begin();
-  while (at != sig.children.end() && (at->is_ident("const") || at->is_ident("async"))) ++at;
-  SpanId span = at != sig.children.end() ? at->first_span() : kCallSite;
-  sig.children.insert(at, token_node(make_ident("unsafe", span)));
+  std::vector<Node>& c = sig.children;
+  std::size_t at = 0;
+  while (at < c.size() && (c[at].is_ident("const") || c[at].is_ident("async"))) ++at;
+  SpanId span = at < c.size() ? c[at].first_span() : kCallSite;
+  c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), token_node(make_ident("unsafe", span)));
 }
 
 // Drops `mut` from the receiver and returns its `self` token.
-TokenTree take_receiver_self(view::SignatureMut sig) {
-  Node& receiver = receiver_of(sig);
-  std::vector<Node>& c = receiver.children;
-  for (auto it = c.begin(); it != c.end(); ++it) {
-    if (it->is_ident("mut")) {
-      it = c.erase(it);
-      if (it == c.end()) break;
+void take_receiver_self(Node& sig, TokenStream& out) {
+  std::vector<Node>& c = receiver_of(sig).children;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (c[i].is_ident("mut")) {
+      c.erase(c.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i == c.size()) break;
     }
-    if (it->is_ident("self")) return it->token;
+    if (c[i].is_ident("self")) {
+      out.push_back(c[i].token);
+      return;
+    }
   }
   internal_error("drop() should have a receiver");
 }
@@ -129,23 +143,25 @@ TokenTree take_receiver_self(view::SignatureMut sig) {
 // calls it. The user's method is an ordinary (safe) method of that
 // implementation, so `self`, `Self`, `Self::Variant`, captures in format
 // strings and macros mean there what they mean in an inherent method.
-void expand_method(view::ImplItemFnMut method, view::ItemImplMut impl, const GeneratedNames& names) {
+void expand_method(Node& method, const Node& impl, const GeneratedNames& names) {
   unwrap_fn_block(method);
-  view::SignatureMut sig = method.sig();
-  view::BlockMut block = method.block();
-  if (!sig || !block) unreachable();
-  view::Any receiver_ty = view::ReceiverMut(receiver_of(sig)).ty();
+  Node* sig_node = method.child(NodeKind::Signature);
+  Node* block = method.child(NodeKind::Block);
+  if (!sig_node || !block) unreachable();
+  Node& sig = *sig_node;
+  const Node* receiver_ty = type_child(receiver_of(sig));
   if (!receiver_ty) internal_error("drop() should have a receiver");
-  TokenStream inner = to_tokens(inner_method(*method, names.inner_method));
+  // The parts are read before the signature changes below, which moves them.
+  TokenStream inner;
+  print_inner_method(method, names.inner_method[0], inner);
   TokenStream receiver = to_tokens(*receiver_ty);
-  TokenStream generics = to_tokens(*impl.generics());
-  TokenStream self_ty = to_tokens(*impl.self_ty());
-  TokenStream where = where_tokens(*impl.where_clause());
-  TokenStream trait_name{names.inner_trait};
-  TokenStream method_name{names.inner_method};
+  TokenStream generics = to_tokens(need(impl.child(NodeKind::Generics)));
+  TokenStream self_ty = to_tokens(need(type_child(impl)));
+  TokenStream where = where_tokens(need(impl.child(NodeKind::WhereClause)));
 
-  mark_unsafe(*sig);
-  TokenStream self_token{take_receiver_self(sig)};
+  mark_unsafe(sig);
+  TokenStream self_token;
+  take_receiver_self(sig, self_token);
   TokenStream body = FM_QUOTE(
       "trait #trait_name {"
       "    fn #method_name(self: #receiver);"
@@ -154,17 +170,19 @@ void expand_method(view::ImplItemFnMut method, view::ItemImplMut impl, const Gen
       "    #inner"
       "}"
       "#trait_name::#method_name(#self_token);",
-      kCallSite, {"trait_name", trait_name}, {"method_name", method_name}, {"receiver", std::move(receiver)},
-      {"generics", std::move(generics)}, {"self_ty", std::move(self_ty)}, {"where", std::move(where)},
-      {"inner", std::move(inner)}, {"self_token", std::move(self_token)});
+      kCallSite, {"trait_name", names.inner_trait}, {"method_name", names.inner_method},
+      {"receiver", std::move(receiver)}, {"generics", std::move(generics)}, {"self_ty", std::move(self_ty)},
+      {"where", std::move(where)}, {"inner", std::move(inner)}, {"self_token", std::move(self_token)});
   // The block keeps its braces; its statements are the generated tokens.
-  block->children.clear();
-  for (TokenTree& t : body) block->children.push_back(token_node(std::move(t)));
+  std::vector<Node>& statements = block->children;
+  statements.clear();
+  statements.reserve(body.size());
+  for (TokenTree& t : body) statements.emplace_back(NodeKind::Token).token = std::move(t);
   // The runtime trait's method spans the user's `fn drop`; the code in it is
   // generated, and no item inside a function body is public API. (Inserted
-  // last: the views above point into the method's children.)
-  method->children.insert(method->children.begin(),
-                          attribute_node("#[allow(clippy::missing_inline_in_public_items)]"));
+  // last: the references above point into the method's children.)
+  method.children.insert(method.children.begin(),
+                         attribute_node("#[allow(clippy::missing_inline_in_public_items)]"));
 }
 
 // `#[cfg(..)] core_alias::compile_error! { ".." }`: a gated item's error,
@@ -173,66 +191,73 @@ void expand_method(view::ImplItemFnMut method, view::ItemImplMut impl, const Gen
 // anonymous constant around the block declares, which no user macro shadows.
 Node gated_error_item(const Node& item, const SyntaxError& error, const GeneratedNames& names) {
   Node out(NodeKind::ImplItemVerbatim);
-  for (const Node* attr : utils::attributes_of(item))
-    if (utils::path_is_ident(utils::attr_path(*attr), "cfg")) out.children.push_back(*attr);
-  TokenStream prefix = FM_QUOTE("#core::", kCallSite, {"core", TokenStream{names.core_alias}});
-  for (TokenTree& t : compile_error_call(error, std::move(prefix))) out.children.push_back(token_node(std::move(t)));
+  for (const Node& c : item.children)
+    if (c.kind == NodeKind::Attribute && utils::path_is_ident(utils::attr_path(c), "cfg")) out.children.push_back(c);
+  TokenStream call = compile_error_call(error, FM_QUOTE("#core::", kCallSite, {"core", names.core_alias}));
+  for (TokenTree& t : call) out.children.emplace_back(NodeKind::Token).token = std::move(t);
   return out;
 }
 
 void expand_with(Node& item, const std::vector<GatedError>& gated, const GeneratedNames& names) {
   // The rewritten block is not part of the user's API.
-  auto attrs_end = item.children.begin();
-  while (attrs_end != item.children.end() && attrs_end->kind == NodeKind::Attribute) ++attrs_end;
-  item.children.insert(attrs_end, attribute_node("#[doc(hidden)]"));
+  std::size_t attrs_end = 0;
+  while (attrs_end < item.children.size() && item.children[attrs_end].kind == NodeKind::Attribute) ++attrs_end;
+  item.children.insert(item.children.begin() + static_cast<std::ptrdiff_t>(attrs_end),
+                       attribute_node("#[doc(hidden)]"));
 
-  view::ItemImplMut impl(item);
-  if (!impl.trait_path()) internal_error("unexpected inherent impl");
-  if (utils::without_type_groups(*impl.self_ty()).kind != NodeKind::TypePath) unreachable();
-  SpanId trait_span = impl.trait_path()->first_span();
+  if (item.kind != NodeKind::ItemImpl) unreachable();
+  Node* trait_path = item.child(NodeKind::Path);
+  if (!trait_path) internal_error("unexpected inherent impl");
+  if (utils::without_type_groups(need(type_child(item))).kind != NodeKind::TypePath) unreachable();
   // Only the trait's name points at the user's `PinnedDrop`: errors about the
   // implementation name it there, while the generated prefix stays the
   // macro's own (a path spelled at the user's span is theirs to lint).
-  TokenStream trait_tokens = FM_QUOTE("#alias::__private::PinnedDrop", kCallSite, {"alias", TokenStream{names.crate_alias}});
-  trait_tokens.back().set_span(trait_span);
-  auto trait_ty = parse_type(trait_tokens);
+  TokenStream trait_tokens = FM_QUOTE("#alias::__private::PinnedDrop", kCallSite, {"alias", names.crate_alias});
+  trait_tokens.back().set_span(trait_path->first_span());
+  Result<Node> trait_ty = parse_type(trait_tokens);
   if (!trait_ty.ok()) internal_error("internal error: trait path does not parse");
-  *impl.trait_path() = std::move(*view::TypePathMut(trait_ty.value()).path());
+  Node& parsed = trait_ty.value();
+  if (parsed.kind != NodeKind::TypePath) unreachable();
+  *trait_path = std::move(need(parsed.child(NodeKind::Path)));
 
-  auto items = impl.body().items();
-  if (items.empty()) unreachable();
+  // The items are the body's children of the impl-item category; rewriting
+  // one changes its own children only.
   std::size_t position = 0;
-  for (view::AnyMut impl_item : items) {
+  for (Node& impl_item : need(item.child(NodeKind::ImplBody)).children) {
+    if (node_category(impl_item.kind) != NodeCategory::ImplItem) continue;
     const GatedError* error = nullptr;
     for (const GatedError& g : gated)
       if (g.item == position) error = &g;
     ++position;
     if (error) {
-      *impl_item = gated_error_item(*impl_item, error->error, names);
+      impl_item = gated_error_item(impl_item, error->error, names);
       continue;
     }
-    if (impl_item->kind != NodeKind::ImplItemFn) unreachable();
-    expand_method(view::ImplItemFnMut(*impl_item), impl, names);
+    if (impl_item.kind != NodeKind::ImplItemFn) unreachable();
+    expand_method(impl_item, item, names);
   }
+  if (position == 0) unreachable();
 }
 
 }  // namespace
 
 void expand_impl(Node& item, const std::vector<GatedError>& gated) {
-  expand_with(item, gated, GeneratedNames::avoiding(item));
+  GeneratedNames names;
+  choose_names(item, names);
+  expand_with(item, gated, names);
 }
 
 TokenStream expand(Node item, const std::vector<GatedError>& gated) {
-  GeneratedNames names = GeneratedNames::avoiding(item);
+  GeneratedNames names;
+  choose_names(item, names);
   expand_with(item, gated, names);
   // `::fastmoor` is not the runtime library everywhere (a 2015 crate that
   // declares `extern crate fastmoor;` in a module, or none at all), while an
   // `extern crate` of its own finds it in every edition.
-  TokenStream alias{names.crate_alias};
   TokenStream core;
   if (!gated.empty())
     core = FM_QUOTE("#[allow(unused_extern_crates)] extern crate core as #core;", kCallSite,
-                    {"core", TokenStream{names.core_alias}});
+                    {"core", names.core_alias});
   return FM_QUOTE(
       "const _: () = {"
       "    #[allow(unused_extern_crates)]"
@@ -240,7 +265,7 @@ TokenStream expand(Node item, const std::vector<GatedError>& gated) {
       "    #core"
       "    #item"
       "};",
-      kCallSite, {"alias", alias}, {"core", std::move(core)}, {"item", to_tokens(item)});
+      kCallSite, {"alias", names.crate_alias}, {"core", std::move(core)}, {"item", to_tokens(item)});
 }
 
 }  // namespace fastmoor::pinned_drop

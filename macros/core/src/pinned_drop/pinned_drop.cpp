@@ -10,27 +10,28 @@
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
-#include "syntax/views.h"
+#include "utils/helpers.h"
 #include "utils/replace_receiver.h"
 
 namespace fastmoor::pinned_drop {
 
 using namespace syntax;
-namespace view = syntax::view;
+using utils::need;
+using utils::type_child;
 
 namespace {
 
-// An empty implementation of the runtime trait for the block's type, so that
-// the generated `Drop` still finds one after the block was rejected.
-TokenStream stand_by_impl(view::ItemImpl p) {
-  TokenStream impl_gen = impl_generics(*p.generics());
-  TokenStream self_ty = to_tokens(*p.self_ty());
-  TokenStream where = where_tokens(*p.where_clause());
-  return FM_QUOTE(
-      "impl #impl_generics ::fastmoor::__private::PinnedDrop for #self_ty #where_clause {"
-      "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
-      "}",
-      kCallSite, {"impl_generics", impl_gen}, {"self_ty", self_ty}, {"where_clause", where});
+// Appends an empty implementation of the runtime trait for the block's type,
+// so that the generated `Drop` still finds one after the block was rejected.
+void append_stand_by_impl(const Node& impl, TokenStream& out) {
+  if (impl.kind != NodeKind::ItemImpl) unreachable();
+  FM_QUOTE_INTO(out,
+                "impl #impl_generics ::fastmoor::__private::PinnedDrop for #self_ty #where_clause {"
+                "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
+                "}",
+                kCallSite, {"impl_generics", impl_generics(need(impl.child(NodeKind::Generics)))},
+                {"self_ty", to_tokens(need(type_child(impl)))},
+                {"where_clause", where_tokens(need(impl.child(NodeKind::WhereClause)))});
 }
 
 }  // namespace
@@ -40,31 +41,32 @@ TokenStream unparsed(const TokenStream& item, const SyntaxError& error) {
   // The header alone: the same tokens with the block's body emptied. A syntax
   // error in the body (the usual place) leaves it parseable.
   TokenStream header = item;
-  for (auto it = header.rbegin(); it != header.rend(); ++it) {
-    if (it->is_group(Delimiter::Brace)) {
-      it->stream.clear();
+  for (std::size_t i = header.size(); i-- > 0;) {
+    if (header[i].is_group(Delimiter::Brace)) {
+      header[i].stream.clear();
       break;
     }
   }
-  auto parsed = parse_item_impl(header);
+  Result<Node> parsed = parse_item_impl(header);
   if (!parsed.ok()) return out;
-  view::ItemImpl p(parsed.value());
-  if (p.self_ty()->kind == NodeKind::TypePath) append(out, stand_by_impl(p));
+  const Node& impl = parsed.value();
+  if (impl.kind != NodeKind::ItemImpl) unreachable();
+  if (need(type_child(impl)).kind == NodeKind::TypePath) append_stand_by_impl(impl, out);
   return out;
 }
 
 TokenStream attribute(const TokenStream& args, Node block) {
-  Status error;
+  SyntaxError error;
   std::vector<GatedError> gated;
-  if (!args.empty()) {
+  bool failed = true;
+  if (!args.empty())
     error = error_spanning(args.front().span, args.back().span, Diag::UnexpectedPinnedDropArgument, {to_string(args)});
-  } else {
-    error = validate_impl(block, &gated);
-  }
-  if (!error) return expand(std::move(block), gated);
-  TokenStream out = to_compile_error(*error);
-  view::ItemImpl p(block);
-  if (utils::without_type_groups(*p.self_ty()).kind == NodeKind::TypePath) append(out, stand_by_impl(p));
+  else
+    failed = impl_error(block, &gated, error);
+  if (!failed) return expand(std::move(block), gated);
+  TokenStream out = to_compile_error(error);
+  if (block.kind != NodeKind::ItemImpl) unreachable();
+  if (utils::without_type_groups(need(type_child(block))).kind == NodeKind::TypePath) append_stand_by_impl(block, out);
   return out;
 }
 

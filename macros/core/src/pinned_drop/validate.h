@@ -30,4 +30,8 @@ syntax::Status validate_impl(const syntax::Node& item, std::vector<GatedError>* 
 // The first problem of the signature of a method of the block, or nothing.
 syntax::Status validate_sig(const syntax::Node& sig);
 
+// `validate_impl` as a flag: true after writing the first problem to `out`,
+// false (and `out` untouched) for a valid block.
+bool impl_error(const syntax::Node& item, std::vector<GatedError>* gated, syntax::SyntaxError& out);
+
 }  // namespace fastmoor::pinned_drop

@@ -2,18 +2,65 @@
 
 #include "syntax/error.h"
 #include "syntax/parser.h"
-#include "syntax/views.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
-namespace view = syntax::view;
+
+const Node& need(const Node* part) {
+  if (!part) unreachable();
+  return *part;
+}
+
+Node& need(Node* part) {
+  if (!part) unreachable();
+  return *part;
+}
+
+const Node* type_child(const Node& n) {
+  for (const Node& c : n.children)
+    if (is_type_kind(c.kind)) return &c;
+  return nullptr;
+}
+
+Node* type_child(Node& n) { return const_cast<Node*>(type_child(static_cast<const Node&>(n))); }
+
+const Node* word_child(const Node& n, std::string_view word) {
+  for (const Node& c : n.children)
+    if (c.is_ident(word)) return &c;
+  return nullptr;
+}
+
+const Node* after_word(const Node& n, std::string_view word) {
+  for (std::size_t i = 0; i + 1 < n.children.size(); ++i)
+    if (n.children[i].is_ident(word)) return &n.children[i + 1];
+  return nullptr;
+}
+
+Node* after_word(Node& n, std::string_view word) {
+  return const_cast<Node*>(after_word(static_cast<const Node&>(n), word));
+}
+
+const Node* ident_child(const Node& n) {
+  for (const Node& c : n.children)
+    if (c.is_token() && c.token.is_ident()) return &c;
+  return nullptr;
+}
+
+const Node* group_child(const Node& n) {
+  for (const Node& c : n.children)
+    if (c.is_token() && c.token.is_group()) return &c;
+  return nullptr;
+}
+
+Node* group_child(Node& n) { return const_cast<Node*>(group_child(static_cast<const Node&>(n))); }
 
 Node determine_visibility(const Node& vis) {
   // A `$vis` fragment wraps the visibility in an invisible group.
-  view::Visibility inner(vis);
-  if (view::Visibility group = inner.inner()) inner = group;
-  if (view::Any pub = inner.pub_kw(); pub && !inner.restriction()) {
+  if (vis.kind != NodeKind::Visibility) unreachable();
+  const Node* inner = &vis;
+  if (const Node* group = vis.child(NodeKind::Visibility)) inner = group;
+  if (const Node* pub = word_child(*inner, "pub"); pub && !inner->child(NodeKind::VisRestriction)) {
     SpanId s = pub->token.span;
     Node out(NodeKind::Visibility);
     out.children.push_back(token_node(make_ident("pub", s)));

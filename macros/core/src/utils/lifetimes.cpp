@@ -3,53 +3,72 @@
 #include "syntax/error.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
-#include "syntax/views.h"
+#include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
-namespace view = syntax::view;
-
-void CollectLifetimes::visit_LifetimeParam(const Node& n) {
-  // A `$lt:lifetime` fragment's invisible group has no name of its own. A raw
-  // lifetime (`'r#pin`) is the plain one to rustc.
-  if (view::Any name = view::LifetimeParam(n).lifetime().name())
-    lifetimes.push_back("'" + std::string(unraw(name->token.text)));
-}
 
 namespace {
 
-void collect_token_lifetimes(const TokenStream& tokens, std::vector<std::string>& into) {
+// The declared lifetimes as they bear on the name: the projection lifetime
+// `'stem` followed by `need` underscores is the shortest that none begins with.
+// A lifetime `'stem___x` blocks zero to three underscores, and every lifetime
+// blocks a run of counts from zero, so `need` is one past the longest run.
+struct NameScan {
+  std::string_view stem;  // the name without its `'`
+  std::size_t need = 0;
+};
+
+// Takes a declared lifetime into account, by its identifier. A raw lifetime
+// (`'r#pin`) is the plain one to rustc.
+void note_lifetime(NameScan& scan, std::string_view ident) {
+  std::string_view text = unraw(ident);
+  std::size_t at = scan.stem.size();
+  if (text.size() < at || text.compare(0, at, scan.stem) != 0) return;
+  while (at < text.size() && text[at] == '_') ++at;
+  std::size_t blocked = at - scan.stem.size() + 1;
+  if (blocked > scan.need) scan.need = blocked;
+}
+
+// Every `'ident` a macro call's tokens spell, groups included.
+void scan_tokens(const TokenStream& tokens, NameScan& scan) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree& t = tokens[i];
     if (t.is_punct('\'') && t.spacing == Spacing::Joint && i + 1 < tokens.size() && tokens[i + 1].is_ident())
-      into.push_back("'" + std::string(unraw(tokens[i + 1].text)));
-    if (t.is_group()) collect_token_lifetimes(t.stream, into);
+      note_lifetime(scan, tokens[i + 1].text);
+    if (t.is_group()) scan_tokens(t.stream, scan);
   }
+}
+
+// The lifetimes declared in parameter lists and `for<...>` binders under `n`.
+void scan_node(const Node& n, NameScan& scan) {
+  if (n.kind == NodeKind::LifetimeParam) {
+    // A `$lt:lifetime` fragment's invisible group has no name of its own.
+    if (const Node* name = ident_child(need(n.child(NodeKind::Lifetime)))) note_lifetime(scan, name->token.text);
+    return;
+  }
+  if (n.kind == NodeKind::Macro) {
+    if (const Node* body = group_child(n)) scan_tokens(body->token.stream, scan);
+    return;
+  }
+  for (const Node& c : n.children) scan_node(c, scan);
 }
 
 }  // namespace
 
-void CollectLifetimes::visit_Macro(const Node& n) {
-  if (view::Any body = view::Macro(n).body()) collect_token_lifetimes(body->token.stream, lifetimes);
-}
-
 void determine_lifetime_name(std::string& name, const Node& generics, const Node& where_clause,
                              const Node* fields) {
   if (name.empty() || name[0] != '\'') internal_error("assertion failed: lifetime_name.starts_with('\\'')");
-  CollectLifetimes collect;
-  collect.visit(generics);
-  collect.visit(where_clause);
+  NameScan scan;
+  scan.stem = std::string_view(name).substr(1);
+  scan_node(generics, scan);
+  scan_node(where_clause, scan);
   // A binder in a field type (`for<'pin> fn(&'pin u8)`) would shadow the
   // projection lifetime inside the projection types, where the field type
   // stands in its scope.
-  if (fields) collect.visit(*fields);
-  auto taken = [&] {
-    for (const std::string& lt : collect.lifetimes)
-      if (lt.compare(0, name.size(), name) == 0) return true;
-    return false;
-  };
-  while (taken()) name += '_';
+  if (fields) scan_node(*fields, scan);
+  name.append(scan.need, '_');
 }
 
 Node make_lifetime(const std::string& text, SpanId span) {
@@ -69,11 +88,12 @@ Node insert_lifetime_and_bound(Node& generics, const Node& lifetime, const Token
                                const TokenTree& ident) {
   insert_lifetime(generics, lifetime);
   TokenStream pred;
+  pred.reserve(orig_generics.size() + 4);
   pred.push_back(ident);
   append(pred, orig_generics);
   pred.push_back(make_punct(':', Spacing::Alone));
-  append(pred, to_tokens(lifetime));
-  auto parsed = parse_where_predicate(pred);
+  print(lifetime, pred);
+  Result<Node> parsed = parse_where_predicate(pred);
   if (!parsed.ok()) internal_error("internal error: outlives predicate does not parse");
   return parsed.take();
 }

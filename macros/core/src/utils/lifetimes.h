@@ -2,26 +2,16 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "syntax/node.h"
-#include "syntax/visit.h"
 
 namespace fastmoor::utils {
-
-// Collects the lifetimes declared in parameter lists and `for<...>` binders.
-class CollectLifetimes : public syntax::Visitor {
- public:
-  std::vector<std::string> lifetimes;
-  void visit_LifetimeParam(const syntax::Node& n) override;
-  // A macro call's tokens (a type macro in a field) are not parsed: every
-  // lifetime they spell may be a binder of its expansion, so all count.
-  void visit_Macro(const syntax::Node& n) override;
-};
 
 // Lengthens `name` (which starts with `'`) with `_` until no lifetime declared in
 // the generics (parameters, bounds, where clause) or in a binder of the item's
 // fields (`fields`: its field lists, or its variants; may be null) begins with it.
+// A macro call's tokens (a type macro in a field) are not parsed: every
+// lifetime they spell may be a binder of its expansion, so all count.
 void determine_lifetime_name(std::string& name, const syntax::Node& generics, const syntax::Node& where_clause,
                              const syntax::Node* fields = nullptr);
 

@@ -1,19 +1,16 @@
 #include "utils/object_lifetime.h"
 
 #include <string_view>
-#include <utility>
 
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
-#include "syntax/views.h"
 #include "utils/attrs.h"
 #include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
-namespace view = syntax::view;
 
 namespace {
 
@@ -24,41 +21,40 @@ bool names_object_lifetime(const Node& object) {
   return false;
 }
 
-// Calls `f(child)` for every type nested in `ty` that takes its
-// object-lifetime default from `ty`'s surroundings.
-template <typename N, typename F>
-void for_each_inheriting(N& ty, F&& f) {
+// The `i`th type nested in `ty` that takes its object-lifetime default from
+// `ty`'s surroundings, or null past the last. (An index rather than a callback:
+// the lists are a few types long, and one plain function serves the reading
+// and the rewriting walk alike.)
+const Node* inheriting(const Node& ty, std::size_t i) {
   switch (ty.kind) {
     case NodeKind::TypeParen:
     case NodeKind::TypeTuple:
     case NodeKind::TypeSlice:
-      for (N& c : ty.children)
-        if (is_type_kind(c.kind)) f(c);
-      return;
     case NodeKind::TypeGroup:
-      for (N& c : ty.children)
-        if (is_type_kind(c.kind)) f(c);
-      return;
-    case NodeKind::TypeArray:
-      // The element type; the length is an expression.
-      f(*view::TypeArrayT<N>(ty).elem());
-      return;
+      for (const Node& c : ty.children)
+        if (is_type_kind(c.kind) && i-- == 0) return &c;
+      return nullptr;
+    case NodeKind::TypeArray:  // the element type; the length is an expression
     case NodeKind::TypePtr:
-      f(*view::TypePtrT<N>(ty).pointee());
-      return;
+      return i == 0 ? &need(type_child(ty)) : nullptr;
     case NodeKind::TypeFn: {
-      view::TypeFnT<N> fn(ty);
-      if (auto args = fn.args())
-        for (view::BareFnArgT<N> arg : args.args()) f(*arg.ty());
-      if (auto output = fn.output())
-        if (auto ret = output.ty()) f(*ret);
-      return;
+      if (const Node* args = ty.child(NodeKind::FnTypeArgs))
+        for (const Node& arg : args->children)
+          if (arg.kind == NodeKind::BareFnArg && i-- == 0) return &need(type_child(arg));
+      if (const Node* output = ty.child(NodeKind::ReturnType))
+        if (const Node* ret = type_child(*output))
+          if (i == 0) return ret;
+      return nullptr;
     }
     default:
       // References and paths set the default of everything inside them; other
       // types hold no types.
-      return;
+      return nullptr;
   }
+}
+
+Node* inheriting(Node& ty, std::size_t i) {
+  return const_cast<Node*>(inheriting(static_cast<const Node&>(ty), i));
 }
 
 // Whether a path names a primitive type, which is never a trait.
@@ -67,7 +63,7 @@ bool is_primitive_path(const Node& path) {
                                                       "u128", "usize", "i8",   "i16",   "i32", "i64", "i128",
                                                       "isize", "f32", "f64"};
   if (!path_is_single_ident(path)) return false;
-  std::string_view name = view::Path(path).segments().front().name()->token.text;
+  std::string_view name = need(need(path.child(NodeKind::PathSegment)).child(NodeKind::Token)).token.text;
   for (std::string_view p : kPrimitives)
     if (p == name) return true;
   return false;
@@ -80,8 +76,7 @@ bool is_primitive_path(const Node& path) {
 bool may_hide_object(const Node& ty, bool behind_pointer) {
   if (ty.kind == NodeKind::TypeMacro) return true;
   if (ty.kind != NodeKind::TypePath || !behind_pointer) return false;
-  view::TypePath path(ty);
-  return !path.qself() && !is_primitive_path(*path.path());
+  return !ty.child(NodeKind::QSelf) && !is_primitive_path(need(ty.child(NodeKind::Path)));
 }
 
 bool points_on(const Node& ty, bool behind_pointer) {
@@ -92,9 +87,9 @@ bool inherits_elided(const Node& ty, bool behind_pointer) {
   if (ty.kind == NodeKind::TypeTraitObject) return !names_object_lifetime(ty);
   if (may_hide_object(ty, behind_pointer)) return true;
   bool inner = points_on(ty, behind_pointer);
-  bool found = false;
-  for_each_inheriting(ty, [&](const Node& c) { found = found || inherits_elided(c, inner); });
-  return found;
+  for (std::size_t i = 0; const Node* c = inheriting(ty, i); ++i)
+    if (inherits_elided(*c, inner)) return true;
+  return false;
 }
 
 // `::fastmoor::__private::ObjectLifetimeDefault<#object>`, its path at the call site.
@@ -136,7 +131,7 @@ void write_lifetimes(Node& ty, bool behind_pointer) {
   }
   if (ty.kind != NodeKind::TypeTraitObject) {
     bool inner = points_on(ty, behind_pointer);
-    for_each_inheriting(ty, [inner](Node& c) { write_lifetimes(c, inner); });
+    for (std::size_t i = 0; Node* c = inheriting(ty, i); ++i) write_lifetimes(*c, inner);
     return;
   }
   if (names_object_lifetime(ty)) return;

@@ -3,14 +3,12 @@
 #include <utility>
 
 #include "syntax/error.h"
-#include "syntax/views.h"
 #include "utils/attrs.h"
 #include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
 using namespace syntax;
-namespace view = syntax::view;
 
 namespace {
 
@@ -42,21 +40,29 @@ void drop_lifetime_args(Node& args) {
 }
 
 // The number of segments of a path, leading `::` not counted.
-std::size_t segment_count(const Node& path) { return view::Path(path).segments().size(); }
+std::size_t segment_count(const Node& path) {
+  std::size_t count = 0;
+  for (const Node& c : path.children) count += c.kind == NodeKind::PathSegment;
+  return count;
+}
+
+// A path segment's name token.
+TokenTree& segment_name(Node& seg) { return need(seg.child(NodeKind::Token)).token; }
+const TokenTree& segment_name(const Node& seg) { return need(seg.child(NodeKind::Token)).token; }
 
 // The `Self` head test: no leading `::`, a first segment `Self` without
 // generic arguments (an empty `<>` counts as none, `(..)` as arguments).
 bool has_self_head(const Node& path) {
   // A leading `::` is the first child, before the first segment.
   if (path.children.empty() || path.children[0].kind != NodeKind::PathSegment) return false;
-  view::PathSegment seg = view::Path(path).segments().front();
-  if (!seg.name()->is_ident("Self") || seg.paren_args()) return false;
-  view::AngleArgs args = seg.angle_args();
+  const Node& seg = path.children[0];
+  if (!segment_name(seg).is_ident("Self") || seg.child(NodeKind::ParenArgs)) return false;
+  const Node* args = seg.child(NodeKind::AngleArgs);
   return !args || args_empty(*args);
 }
 
 // The span of the `Self` identifier that heads a path.
-SpanId head_span(const Node& path) { return view::Path(path).segments().front().name()->token.span; }
+SpanId head_span(const Node& path) { return segment_name(need(path.child(NodeKind::PathSegment))).span; }
 
 // Whether `tokens[i]` and `tokens[i + 1]` are the two characters of a `::`.
 bool colons_at(const TokenStream& tokens, std::size_t i) {
@@ -86,10 +92,10 @@ bool is_self_restriction(const TokenStream& tokens, std::size_t i) {
   return (s.size() == 1 && s[0].is_ident("self")) || (s.size() == 2 && s[0].is_ident("in") && s[1].is_ident("self"));
 }
 
-// Inserts `::` as two call-site punctuation tokens at `at`.
-void push_colons(std::vector<Node>& into, std::vector<Node>::iterator at) {
-  at = into.insert(at, token_node(make_punct(':', Spacing::Alone)));
-  into.insert(at, token_node(make_punct(':', Spacing::Joint)));
+// Inserts `::` as two call-site punctuation tokens at index `at`.
+void insert_colons(std::vector<Node>& into, std::size_t at) {
+  auto pos = into.insert(into.begin() + static_cast<std::ptrdiff_t>(at), token_node(make_punct(':', Spacing::Alone)));
+  into.insert(pos, token_node(make_punct(':', Spacing::Joint)));
 }
 
 // The Path child of a type path, a path expression or a path pattern.
@@ -106,12 +112,12 @@ Node ReplaceReceiver::self_ty(SpanId span) const { return respan_type(*receiver_
 Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
   Node ty = self_ty(span);
   Node path = std::move(path_of(ty));
-  for (view::PathSegmentMut seg_view : view::PathMut(path).segments()) {
-    view::AngleArgsMut args_view = seg_view.angle_args();
-    if (!args_view) continue;
+  for (Node& seg : path.children) {
+    if (seg.kind != NodeKind::PathSegment) continue;
+    Node* args_node = seg.child(NodeKind::AngleArgs);
+    if (!args_node) continue;
     // The arguments follow the segment's name.
-    Node& seg = *seg_view;
-    Node& args = *args_view;
+    Node& args = *args_node;
     if (keep != ReceiverArgs::All && has_lifetime_arg(args)) {
       if (keep == ReceiverArgs::NoneIfLifetime) {
         seg.children.erase(seg.children.begin() + 1);
@@ -124,7 +130,7 @@ Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
       continue;
     }
     // `Struct<T>` is `Struct::<T>` in expression position.
-    if (!args.children[0].is_punct(':')) push_colons(args.children, args.children.begin());
+    if (!args.children[0].is_punct(':')) insert_colons(args.children, 0);
   }
   return path;
 }
@@ -132,45 +138,49 @@ Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
 void ReplaceReceiver::self_to_expr_path(Node& path, ReceiverArgs args) const {
   if (!has_self_head(path)) return;
   bool longer = segment_count(path) >= 2;
-  Node old = std::exchange(path, receiver_path(head_span(path), longer ? args : ReceiverArgs::All));
+  Node old = std::move(path);
+  path = receiver_path(head_span(old), longer ? args : ReceiverArgs::All);
   if (!longer) return;
   // Old children: `Self`, `::`, then the rest; the rest follows a fresh `::`.
-  push_colons(path.children, path.children.end());
-  for (std::size_t i = 3; i < old.children.size(); ++i) path.children.push_back(std::move(old.children[i]));
+  std::vector<Node>& c = path.children;
+  insert_colons(c, c.size());
+  for (std::size_t i = 3; i < old.children.size(); ++i) c.push_back(std::move(old.children[i]));
 }
 
-void ReplaceReceiver::self_to_qself(std::optional<Node>& qself, Node& path) const {
-  if (!has_self_head(path)) return;
+bool ReplaceReceiver::self_to_qself(Node& qself, Node& path) const {
+  if (!has_self_head(path)) return false;
   if (segment_count(path) == 1) {
     self_to_expr_path(path, ReceiverArgs::All);
-    return;
+    return false;
   }
   SpanId span = head_span(path);
-  Node q(NodeKind::QSelf);
-  q.children.push_back(token_node(make_punct('<', Spacing::Alone, span)));
-  q.children.push_back(self_ty(span));
-  q.children.push_back(token_node(make_punct('>', Spacing::Alone, span)));
-  qself = std::move(q);
+  qself = Node(NodeKind::QSelf);
+  std::vector<Node>& q = qself.children;
+  q.reserve(3);
+  q.push_back(token_node(make_punct('<', Spacing::Alone, span)));
+  q.push_back(self_ty(span));
+  q.push_back(token_node(make_punct('>', Spacing::Alone, span)));
   // The `::` after `Self` stays and becomes the leading `::` of the rest.
   path.children.erase(path.children.begin());
+  return true;
 }
 
-TokenStream ReplaceReceiver::self_tokens(const TokenStream& tokens, std::size_t i) const {
+void ReplaceReceiver::append_self_tokens(const TokenStream& tokens, std::size_t i, TokenStream& out) const {
   SpanId span = tokens[i].span;
   // A qualified R (`<S as Tr>::X`) has no path to put `::<..>` into: it stays as written.
-  bool plain = receiver_->kind == NodeKind::TypePath && !view::TypePath(*receiver_).qself();
-  if (!colons_at(tokens, i + 1))
-    return plain ? to_tokens(receiver_path(span, ReceiverArgs::All)) : to_tokens(self_ty(span));
-  // `Self::f`: the `::` and the rest follow unchanged.
+  bool plain = receiver_->kind == NodeKind::TypePath && !receiver_->child(NodeKind::QSelf);
+  bool longer = colons_at(tokens, i + 1);
   if (plain) {
-    ReceiverArgs args = path_then_braces(tokens, i) ? ReceiverArgs::NoneIfLifetime : ReceiverArgs::NoLifetimes;
-    return to_tokens(receiver_path(span, args));
+    // `Self::f`: the `::` and the rest follow unchanged.
+    ReceiverArgs args = !longer                     ? ReceiverArgs::All
+                        : path_then_braces(tokens, i) ? ReceiverArgs::NoneIfLifetime
+                                                      : ReceiverArgs::NoLifetimes;
+    print(receiver_path(span, args), out);
+    return;
   }
-  TokenStream out;
-  out.push_back(make_punct('<', Spacing::Alone, span));
-  append(out, to_tokens(self_ty(span)));
-  out.push_back(make_punct('>', Spacing::Alone, span));
-  return out;
+  if (longer) out.push_back(make_punct('<', Spacing::Alone, span));
+  print(self_ty(span), out);
+  if (longer) out.push_back(make_punct('>', Spacing::Alone, span));
 }
 
 bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
@@ -179,42 +189,37 @@ bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
   out.reserve(tokens.size());
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree& t = tokens[i];
-    if (t.is_ident()) {
-      // `self::TOP` and `a::self` name modules, not the receiver.
-      if (is_module_self(tokens, i)) {
-        out.push_back(t);
-        continue;
-      }
-      TokenTree ident = t;
-      if (prepend_underscore_to_self(ident)) changed = true;
-      if (!ident.is_ident("Self")) {
-        out.push_back(std::move(ident));
-        continue;
-      }
+    if (t.is_ident("Self")) {
       changed = true;
-      append(out, self_tokens(tokens, i));
-      continue;
-    }
-    // `pub(self)` and `pub(in self)` keep their `self`.
-    if (t.is_group() && !is_self_restriction(tokens, i)) {
-      TokenStream inner = t.stream;
-      if (visit_token_stream(inner)) changed = true;
-      TokenTree g = make_group(t.delimiter, std::move(inner));
-      g.set_span(t.span);
-      out.push_back(std::move(g));
+      append_self_tokens(tokens, i, out);
       continue;
     }
     out.push_back(t);
+    // `self::TOP` and `a::self` name modules, not the receiver.
+    if (t.is_ident()) {
+      if (!is_module_self(tokens, i) && prepend_underscore_to_self(out.back())) changed = true;
+      continue;
+    }
+    // `pub(self)` and `pub(in self)` keep their `self`. A rewritten group is
+    // made anew: its delimiters take the span of the whole group.
+    if (t.is_group() && !is_self_restriction(tokens, i)) {
+      TokenTree& g = out.back();
+      g.spacing = Spacing::Alone;
+      g.keyword = Keyword::None;
+      g.text.clear();
+      g.set_span(t.span);
+      if (visit_token_stream(g.stream)) changed = true;
+    }
   }
   if (changed) tokens = std::move(out);
   return changed;
 }
 
 void ReplaceReceiver::visit_type(Node& n) {
-  if (n.kind == NodeKind::TypePath) {
-    view::TypePath ty(n);
-    if (!ty.qself() && path_is_ident(*ty.path(), "Self")) {
-      n = self_ty(head_span(*ty.path()));
+  if (n.kind == NodeKind::TypePath && !n.child(NodeKind::QSelf)) {
+    const Node& path = need(n.child(NodeKind::Path));
+    if (path_is_ident(path, "Self")) {
+      n = self_ty(head_span(path));
       return;
     }
   }
@@ -223,9 +228,8 @@ void ReplaceReceiver::visit_type(Node& n) {
 
 void ReplaceReceiver::replace_in_qpath(Node& n) {
   if (!n.child(NodeKind::QSelf)) {
-    std::optional<Node> qself;
-    self_to_qself(qself, path_of(n));
-    if (qself) n.children.insert(n.children.begin(), std::move(*qself));
+    Node qself;
+    if (self_to_qself(qself, path_of(n))) n.children.insert(n.children.begin(), std::move(qself));
   }
   walk(n);
 }
@@ -251,7 +255,8 @@ void ReplaceReceiver::visit_PatTupleStruct(Node& n) {
 
 void ReplaceReceiver::visit_Path(Node& n) {
   if (segment_count(n) == 1) {
-    for (view::PathSegmentMut seg : view::PathMut(n).segments()) prepend_underscore_to_self(seg.name()->token);
+    for (Node& seg : n.children)
+      if (seg.kind == NodeKind::PathSegment) prepend_underscore_to_self(segment_name(seg));
   }
   // The segments' identifiers are tokens, so this visits their generic arguments only.
   walk(n);
@@ -259,13 +264,13 @@ void ReplaceReceiver::visit_Path(Node& n) {
 
 void ReplaceReceiver::visit_item(Node& n) {
   if (n.kind != NodeKind::ItemMacro) return;
-  view::MacroMut mac = view::ItemMacroMut(n).mac();
-  if (!mac || !path_is_ident(*mac.path(), "macro_rules")) return;
+  Node* mac = n.child(NodeKind::Macro);
+  if (!mac || !path_is_ident(need(mac->child(NodeKind::Path)), "macro_rules")) return;
   visit_Macro(*mac);
 }
 
 void ReplaceReceiver::visit_Macro(Node& n) {
-  view::AnyMut group = view::MacroMut(n).body();
+  Node* group = group_child(n);
   if (!group) return;
   TokenStream& body = group->token.stream;
   // A macro that defines an impl, a type or a function keeps its `Self`,
@@ -279,7 +284,7 @@ void ReplaceReceiver::visit_VisRestriction(Node&) {}
 
 const Node& without_type_groups(const Node& ty) {
   const Node* t = &ty;
-  while (t->kind == NodeKind::TypeGroup && t->children.size() == 1) t = view::TypeGroup(*t).inner().node();
+  while (t->kind == NodeKind::TypeGroup && t->children.size() == 1) t = &need(type_child(*t));
   return *t;
 }
 

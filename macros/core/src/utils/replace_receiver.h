@@ -4,8 +4,8 @@
 // becomes a free function.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "syntax/node.h"
 #include "syntax/token.h"
@@ -41,9 +41,10 @@ class ReplaceReceiver : public syntax::VisitorMut {
 
   // A copy of R whose top-level tokens carry `span` (the span of the `Self` it replaces).
   syntax::Node self_ty(syntax::SpanId span) const;
-  // `Self::Assoc` becomes `<R>::Assoc`, filling the empty `qself`; `Self` alone
-  // goes through `self_to_expr_path`. Paths without a `Self` head stay.
-  void self_to_qself(std::optional<syntax::Node>& qself, syntax::Node& path) const;
+  // `Self::Assoc` becomes `<R>::Assoc`: fills `qself` with `<R>` and returns
+  // true. `Self` alone goes through `self_to_expr_path`; paths without a
+  // `Self` head stay. Both return false and leave `qself` alone.
+  bool self_to_qself(syntax::Node& qself, syntax::Node& path) const;
   // `Self` becomes R's path with turbofish (`Struct::<T>`), `Self::V` becomes
   // `Struct::<T>::V`; `args` says which of R's arguments a longer path keeps.
   void self_to_expr_path(syntax::Node& path, ReceiverArgs args) const;
@@ -81,8 +82,8 @@ class ReplaceReceiver : public syntax::VisitorMut {
   void replace_in_qpath(syntax::Node& n);
   // R's path at `span`, with turbofish and the arguments `args` keeps; R must not be qualified.
   syntax::Node receiver_path(syntax::SpanId span, ReceiverArgs args) const;
-  // The tokens that replace the `Self` at `tokens[i]` in a macro body.
-  syntax::TokenStream self_tokens(const syntax::TokenStream& tokens, std::size_t i) const;
+  // Appends the tokens that replace the `Self` at `tokens[i]` in a macro body.
+  void append_self_tokens(const syntax::TokenStream& tokens, std::size_t i, syntax::TokenStream& out) const;
 
   const syntax::Node* receiver_;
 };
