@@ -28,7 +28,17 @@
 //! dropped. The measurements behind the plan and that style are in
 //! `docs/performance.md` ("How the core is compiled").
 #![allow(dead_code)]
-#![allow(clippy::question_mark, clippy::manual_unwrap_or, clippy::manual_unwrap_or_default)]
+// What keeps this module cheap to compile is what these lints rewrite.
+#![allow(
+    clippy::explicit_counter_loop,
+    clippy::format_push_string,
+    clippy::manual_find,
+    clippy::manual_unwrap_or,
+    clippy::manual_unwrap_or_default,
+    clippy::question_mark,
+    clippy::redundant_pattern_matching,
+    clippy::while_let_on_iterator
+)]
 
 use std::cmp::Ordering;
 use std::ffi::{OsStr, OsString};
@@ -437,10 +447,11 @@ fn clamp(n: usize, limit: usize) -> usize {
     }
 }
 
-/// The level `FASTMOOR_CORE_OPT` asks for, `O` or `-O` before it optional.
+/// The level `FASTMOOR_CORE_OPT` asks for (`O` or `-O` before it optional),
+/// if it names one.
 fn forced_opt(env: &Env) -> Option<&'static str> {
     let value = match env.var("FASTMOOR_CORE_OPT") {
-        Some(value) => value.as_encoded_bytes(),
+        Some(value) => trim(value.as_encoded_bytes()),
         None => return None,
     };
     let level = match value {
@@ -781,9 +792,10 @@ fn first_line(text: &[u8]) -> &[u8] {
     while end < text.len() && text[end] != b'\n' {
         end += 1;
     }
-    match text.split_at(end).0 {
-        [line @ .., b'\r'] => line,
-        line => line,
+    let line = text.split_at(end).0;
+    match line {
+        [rest @ .., b'\r'] => rest,
+        _ => line,
     }
 }
 
@@ -882,14 +894,9 @@ fn tool(program: PathBuf, args: Vec<OsString>) -> Tool {
 /// in any case.
 fn stem_is(program: &Path, names: &[&str]) -> bool {
     let Some(stem) = program.file_stem() else { return false };
-    let stem = stem.as_encoded_bytes();
+    let stem = stem.to_ascii_lowercase();
     for name in names {
-        let name = name.as_bytes();
-        let mut i = 0;
-        while i < name.len() && i < stem.len() && (stem[i] == name[i] || (stem[i].is_ascii_uppercase() && stem[i] + 32 == name[i])) {
-            i += 1;
-        }
-        if i == name.len() && i == stem.len() {
+        if *stem == **name {
             return true;
         }
     }
@@ -897,7 +904,7 @@ fn stem_is(program: &Path, names: &[&str]) -> bool {
 }
 
 /// The tool that `NAME_<target>` or `NAME` names, else the first of
-/// `candidates` on `PATH`. `what` and `help` make the messages.
+/// `candidates` on `PATH`; `Err` when a variable names nothing that can run.
 fn find_tool(env: &Env, name: &str, candidates: &[&str]) -> Result<Option<Tool>, String> {
     let mut names = Vec::new();
     target_names(name, &env.target, &mut names);
