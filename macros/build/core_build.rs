@@ -259,14 +259,6 @@ impl Tool {
     }
 }
 
-/// Which compiler: how the sources are split into units.
-#[derive(Clone, Copy, PartialEq, Eq)]
-enum Kind {
-    Gcc,
-    Clang,
-    Msvc,
-}
-
 /// One unity unit, written to `OUT_DIR`, and its optimisation level.
 struct Unit {
     path: PathBuf,
@@ -338,14 +330,9 @@ impl CoreBuild {
         }
 
         let compiler = check!(find_compiler(env));
-        let kind = if compiler.msvc {
-            Kind::Msvc
-        } else if is_clang(&compiler) {
-            Kind::Clang
-        } else {
-            Kind::Gcc
-        };
-        let units = check!(self.plan(env, kind));
+        // clang++ (Apple's `c++` is one) and MSVC have no -O0 region.
+        let clang = !compiler.msvc && is_clang(&compiler);
+        let units = check!(self.plan(env, clang, compiler.msvc));
         let objects = check!(compile(&compiler, &self.flags(&compiler, env), &units, env));
         let archiver = check!(find_archiver(env));
         check!(archive(&archiver, &env.out_dir, &self.name, &objects));
@@ -391,7 +378,7 @@ impl CoreBuild {
 
     /// Groups the sources into unity units written to `OUT_DIR`, each with its
     /// optimisation level.
-    fn plan(&self, env: &Env, kind: Kind) -> Result<Vec<Unit>, String> {
+    fn plan(&self, env: &Env, clang: bool, msvc: bool) -> Result<Vec<Unit>, String> {
         let mut files = Vec::new();
         if let Err(e) = sources(&self.src, &mut files) {
             return Err(format!("error: cannot read the C++ sources in {}: {e}", self.src.display()));
@@ -424,12 +411,12 @@ impl CoreBuild {
             check!(write_units(&[], &cold, units, opt, "core", out, &mut plan));
             return Ok(plan);
         }
-        if kind == Kind::Gcc && !hot.is_empty() {
+        if !clang && !msvc && !hot.is_empty() {
             check!(write_units(&hot, &cold, units, HOT_OPT, "core", out, &mut plan));
         } else {
             // The cold units take the jobs the hot unit leaves, at least one.
             let free = if hot.is_empty() || env.jobs == 0 { env.jobs } else { env.jobs - 1 };
-            let hot_opt = if kind == Kind::Clang { HOT_OPT_CLANG } else { HOT_OPT };
+            let hot_opt = if clang { HOT_OPT_CLANG } else { HOT_OPT };
             check!(write_units(&hot, &[], 1, hot_opt, "hot", out, &mut plan));
             check!(write_units(&[], &cold, clamp(units, free), "0", "cold", out, &mut plan));
         }
@@ -773,7 +760,7 @@ fn version(compiler: &Tool) -> Vec<u8> {
     }
 }
 
-/// Whether the compiler is clang (as Apple's `c++` is).
+/// Whether the compiler is clang: its `--version`.
 fn is_clang(compiler: &Tool) -> bool {
     let version = version(compiler);
     let mut rest = version.as_slice();
