@@ -1,7 +1,7 @@
 //! Compiles the C++ code generator in `core/src` into the static library
-//! `fastmoor_core` linked into this proc-macro crate. The build logic, and the
-//! measurements behind its choices, are in `build/core_build.rs`, which other
-//! crates of the project that link the core include too.
+//! `fastmoor_core` linked into this proc-macro crate. The build logic is in
+//! `build/core_build.rs`, which other crates of the project that link the core
+//! include too; the measurements behind it are in `docs/performance.md`.
 
 #[path = "build/core_build.rs"]
 mod core_build;

@@ -1,128 +1,42 @@
-//! Compiles the C++ code generator into a static library, for the build
-//! script of a crate that links it, with nothing but the standard library.
+//! Compiles the C++ core into a static library in `OUT_DIR`, for the build
+//! scripts that include this module (`macros/build.rs`,
+//! `fastmoor-expand/build.rs`), with the standard library only.
 //!
-//! A build script uses it as
+//! `CoreBuild::build` reads cargo's environment, compiles, archives and prints
+//! the `cargo:` lines that link the library and the C++ standard library.
+//! When the build cannot work it prints what went wrong and what to do and
+//! exits with status 1: cargo shows that without a backtrace. `run` does the
+//! same with an explicit `Env`, so that tests can use fake compilers.
 //!
-//! ```ignore
-//! #[path = "build/core_build.rs"]
-//! mod core_build;
-//! fn main() {
-//!     core_build::CoreBuild::new("fastmoor_core", "core/src").build();
-//! }
-//! ```
+//! The compiler: `CXX_<target>`, then `CXX` (a command, with arguments if any:
+//! `ccache g++`), then `c++`, `g++` and `clang++` on `PATH` (`cl` for MSVC
+//! targets); `CXXFLAGS` come last. The archiver: `AR_<target>`, `AR`, then
+//! `ar` and `llvm-ar` (`lib`, `llvm-lib`). `CXXSTDLIB` names the C++ standard
+//! library to link.
 //!
-//! `build` reads cargo's environment, compiles, archives and prints the
-//! `cargo:` lines that link the library and the C++ standard library. When the
-//! build cannot work it prints what went wrong and what to do, and exits with
-//! status 1: cargo shows the message without a backtrace. `run` is the same
-//! work with an explicit environment, returning the `cargo:` lines or the
-//! message, so the failures can be tested with fake compilers.
+//! The plan: g++ compiles the whole core as one unity unit at `-O{HOT_OPT}`,
+//! the `HOT` sources first and the rest in a region compiled at -O0 (`#pragma
+//! GCC optimize`). clang++ and MSVC, which have no such region, compile the
+//! hot sources in a unit of their own beside the rest at -O0. At most cargo's
+//! `NUM_JOBS` compilers run at once, as child processes, each writing its
+//! output to a log file beside its unit. `FASTMOOR_CORE_UNITS` and
+//! `FASTMOOR_CORE_OPT` change the plan for measurements.
 //!
-//! The compiler: `CXX_<target>`, then `CXX` (a command, optionally with
-//! arguments: `ccache g++`), then `c++`, `g++` and `clang++` on `PATH`;
-//! `cl.exe` on `PATH` for MSVC targets (run cargo from a developer prompt, or
-//! set `CXX` to `cl.exe`'s path: unlike the `cc` crate, this does not look MSVC
-//! up in the registry). `CXXFLAGS` are appended. The archiver: `AR_<target>`,
-//! `AR`, then `ar` and `llvm-ar` (`lib.exe` for MSVC). `CXXSTDLIB` overrides
-//! the C++ standard library to link (`stdc++`, `c++` on Apple and the BSDs).
-//!
-//! # Decisions, with the measurements behind them
-//!
-//! Measured on a 15-core x86-64 Debian machine, g++ 12 (Debian's `c++`),
-//! clang++ 14, the core at about 390 KB of source; CPU is user+sys.
-//!
-//! - No `cc` dependency. `cc` has to compile before the build script can even
-//!   start: 1.3 s of CPU, 0.6 s on the critical path of every clean build,
-//!   for what is here a few lines (find the compiler, run `ar`). It would also
-//!   compile the units one after another without its `parallel` feature,
-//!   whose `jobserver` dependency Debian's registry does not package.
-//! - One unity unit. The standard headers the core includes cost 0.37 s of
-//!   CPU per translation unit to parse, and every unit instantiates the
-//!   containers again. Compiled one file at a time (43 files) the core is
-//!   15.8 s of CPU; in one g++ -O0 unit about 3 s (2.2 s with clang++).
-//! - Optimisation where it pays, within that one unit. The hot sources
-//!   (`HOT`: bridge, tokens, templates, the parser's cursor) at -O1 halve the
-//!   expansion time of 1,000 items (rustc's `expand_crate` 1.95 s -> 1.12 s
-//!   against all at -O0), but g++ takes 2.7x longer at -O1 and 4x at -O2 on
-//!   this code (clang++ 5x and 6x). The unit is compiled at `-Og`
-//!   (`HOT_OPT`) with the hot sources first and the rest in a region g++
-//!   compiles at -O0 (`#pragma GCC optimize`). -O1 instead would run 15%
-//!   fewer instructions in the core (expanding 1,000 items through the
-//!   pipeline: 1.58 G against 1.86 G; in rustc's check of them the whole
-//!   macro 2.23 G against 2.62 G, about 0.06 s) for 25% more compiler
-//!   instructions (22.0 G against 17.6 G, about 0.7 s of CPU in every clean
-//!   build): not worth it while the build is the dearer of the two. -O1 only
-//!   on the hot sources, or -Og with -O1's extra passes (`-ftree-sra`,
-//!   `-fipa-modref`, `-fdse`, ...), keeps -Og's run time; -O1 without its
-//!   if-conversion and loop passes keeps -O1's compile cost. The headers, included first by the hot
-//!   sources, and the containers every source instantiates are then
-//!   compiled once and optimised, which both shrinks the code g++ emits and
-//!   speeds up the cold code. Instructions g++ executes (cachegrind), and
-//!   instructions of expanding 1,000 items through the pipeline:
-//!
-//!   | plan | compile | expand |
-//!   |---|---|---|
-//!   | two units, hot -Og (plus parser productions, to end together) and rest -O0 | 21.65 G | 2.50 G |
-//!   | one unit, hot and all parser productions -Og, rest -O0 | 20.45 G | 1.91 G |
-//!   | one unit, `HOT` -Og, rest -O0 (this plan) | 17.70 G | 1.99 G |
-//!   | one unit, everything -O0 but the headers and containers | 17.41 G | 2.18 G |
-//!   | one unit, everything -O0 | 18.05 G | |
-//!
-//!   A clean dev build of this crate then runs one compiler for about 3 s
-//!   instead of two side by side ending after about 2.2 s: more wall time on
-//!   an idle machine, less CPU on every machine, and in a real build cargo
-//!   keeps the other cores busy. clang++ (which ignores the region) keeps a
-//!   unit of its own for the hot sources at -O1, beside the rest at -O0: its
-//!   -O1 on the containers would cost more than it saves.
-//! - In unity units the token containers are instantiated implicitly, only
-//!   the members used (`FASTMOOR_UNITY_BUILD`): the explicit instantiation of
-//!   every member, which saves time when each file is its own unit, cost 0.3 s
-//!   of CPU in a unity build.
-//! - Parallelism: at most `NUM_JOBS` compilers at once (cargo's `-j`), and
-//!   never more than the units. Debian's registry has no `jobserver` crate to
-//!   share cargo's job tokens, and with this few units the oversubscription
-//!   is bounded. Each compiler is a child process with its stdout and stderr
-//!   in a log file beside its unit (`core0.log`), waited for in the order
-//!   started: no threads, which cost more to compile than the rest of the
-//!   build script (below). With fewer jobs than units the next compiler
-//!   starts when the oldest ends, which is about when the first one ends:
-//!   the units are balanced.
-//! - `-w`: warnings are of no use to someone building the crate, and would
-//!   bury the errors if compiling fails. The project's own `cmake` build
-//!   compiles the core with `-Wall -Wextra -Wpedantic -Werror`.
-//! - No debug information (`-g` doubles the object size and adds 20% to the
-//!   compile time); panics never cross into C++ code, and the core is
-//!   debugged with the `cmake` build.
-//! - Cheap to compile. Every clean build compiles this module (the build
-//!   script) before any C++ compiler starts, with `-C incremental` when
-//!   fastmoor is a path dependency. Code generation then makes one unit per
-//!   module of `std` whose generic or inline functions the code uses (about
-//!   5 ms of CPU each; a build script that runs one command has 28), so the
-//!   code uses few of them: loops over slices and `match` instead of
-//!   iterator adapters, `Option`/`Result` combinators and `?` (`check!`);
-//!   bytes instead of `str` patterns; an insertion sort (the lists are
-//!   short); processes, not threads; commands never dropped
-//!   (`Tool::command`). That took it from 127 code units to 55. Compiling
-//!   the build script, CPU (wall), medians of 11 on a busy machine:
-//!   incremental 1.23 s (0.54 s) -> 0.62 s (0.34 s), without 0.65 s
-//!   (0.39 s) -> 0.34 s (0.27 s); the one-command build script 0.28 s
-//!   (0.15 s) and 0.14 s (0.13 s). In instructions (callgrind, the linker
-//!   included): 2.35 G -> 1.14 G, and 1.74 G -> 0.84 G. A clean `cargo
-//!   build` of `macros/`, medians of 5: 5.5 s of CPU (4.5 s wall) -> 4.8 s
-//!   (4.2 s). Apart from the compilers the build script runs for about
-//!   4 ms, 1.3 ms of it the compiler's `--version` that tells clang++ from
-//!   g++.
+//! Every clean build compiles this module before any C++ compiler starts, so
+//! it is written to be cheap to compile: loops and `match` rather than
+//! iterator adapters, closures and `?`; processes, not threads; commands never
+//! dropped. The measurements behind the plan and that style are in
+//! `docs/performance.md` ("How the core is compiled").
 #![allow(dead_code)]
-// What keeps this module cheap to compile (above) is what these lints rewrite.
+// What keeps this module cheap to compile is what these lints rewrite.
 #![allow(
     clippy::explicit_counter_loop,
     clippy::format_push_string,
-    clippy::manual_is_ascii_check,
+    clippy::manual_find,
     clippy::manual_unwrap_or,
     clippy::manual_unwrap_or_default,
     clippy::question_mark,
     clippy::redundant_pattern_matching,
-    clippy::single_char_add_str,
     clippy::while_let_on_iterator
 )]
 
@@ -133,9 +47,8 @@ use std::path::{Path, PathBuf};
 use std::process::{Child, Command, ExitStatus, Output, Stdio};
 
 /// Sources (relative to the core's source directory) that every macro call
-/// spends most of its time in: the bridge's encoding and decoding, token
-/// copies, template filling, the parser's cursor, generics handling. They are
-/// compiled at `HOT_OPT`, the rest at -O0.
+/// spends most of its time in, compiled at `HOT_OPT`. A name that matches no
+/// source is ignored.
 pub const HOT: [&str; 7] = [
     "bridge.cpp",
     "lib.cpp",
@@ -146,32 +59,28 @@ pub const HOT: [&str; 7] = [
     "syntax/parse_core.cpp",
 ];
 
-/// The optimisation level of the hot sources, as in `-O{HOT_OPT}`
-/// (`FASTMOOR_CORE_OPT` overrides it for measurements: `0`, `g`, `s`, `1`,
-/// `2` or `3`; `0` compiles everything alike).
+/// The optimisation level of the hot sources with g++, as in `-O{HOT_OPT}`.
 pub const HOT_OPT: &str = "g";
 
-/// The same for clang++, whose `-Og` is its -O1: only `HOT` is optimised
-/// there, in a unit of its own. The hot sources at -O1 take clang++ 2.2 s
-/// (0.95 s at -O0), about as long as the rest at -O0, so the two units end
-/// together.
+/// The same for clang++ (whose `-Og` is its -O1), in the hot unit.
 pub const HOT_OPT_CLANG: &str = "1";
 
-/// The levels `FASTMOOR_CORE_OPT` may name.
-const OPT_LEVELS: [&str; 6] = ["0", "g", "s", "1", "2", "3"];
-
-/// The number of unity units (`FASTMOOR_CORE_UNITS` overrides it for
-/// measurements), never more than cargo's `-j`. With g++ one unit holds hot
-/// and cold sources alike, the cold ones in a region compiled at -O0
-/// (`#pragma GCC optimize`): the standard headers are parsed and the
-/// containers instantiated once, at `HOT_OPT`, for both. Each further unit
-/// costs about 0.4 s of CPU (headers and container instantiations again) to
-/// save about 0.5 s of wall time. clang++ and MSVC compile the hot sources in
-/// a unit of their own beside `UNITS` cold ones.
+/// The number of unity units, never more than cargo's `-j`.
 pub const UNITS: usize = 1;
 
-/// `?` for the `Result`s of this module, without the generic `Try` machinery
-/// (see the top of the module: what is cheap to compile).
+/// The levels `FASTMOOR_CORE_OPT` may name (`O0`, `Og`, ..., or without the
+/// `O`): every unit at that level, without hot sources or region.
+const OPT_LEVELS: [&str; 6] = ["0", "g", "s", "1", "2", "3"];
+
+/// The variables that change what is built, besides `CXX_<target>` and
+/// `AR_<target>`: cargo reruns the build script when one changes.
+const KNOBS: [&str; 6] = ["CXX", "CXXFLAGS", "AR", "CXXSTDLIB", "FASTMOOR_CORE_OPT", "FASTMOOR_CORE_UNITS"];
+
+/// The help line shared by the messages about the compiler.
+const HELP_INSTALL: &str = "help: install g++ or clang++ (for example `apt install g++`, `dnf install gcc-c++`, \
+                            or `xcode-select --install` on macOS), or set CXX to the path of a C++17 compiler";
+
+/// `?` for this module's `Result`s, without the generic `Try` machinery.
 macro_rules! check {
     ($result:expr) => {
         match $result {
@@ -182,7 +91,7 @@ macro_rules! check {
 }
 
 /// What to compile: a static library from every `.cpp` file under `src`
-/// (included with `src` on the include path), plus extra sources.
+/// (which is on the include path), plus extra sources.
 pub struct CoreBuild {
     name: String,
     src: PathBuf,
@@ -190,107 +99,85 @@ pub struct CoreBuild {
     include: Vec<PathBuf>,
 }
 
-/// The environment a build runs in: what cargo tells a build script.
+/// What cargo tells a build script.
 pub struct Env {
-    /// Directory for the units, objects and the library.
+    /// Directory for the units, objects, logs and the library.
     pub out_dir: PathBuf,
-    /// The target triple (for `CXX_<target>`, the archiver and the standard library).
+    /// The target triple.
     pub target: String,
     /// How many compilers may run at once.
     pub jobs: usize,
-    /// Environment variables, looked up by name (`PATH`, `CXX`, ...).
+    /// Environment variables by name (`PATH`, `CXX`, ...); empty means unset.
     pub vars: Vec<(String, OsString)>,
 }
-
-/// The variables `Env::from_cargo` reads besides the per-target ones.
-const VARS: [&str; 9] = [
-    "PATH",
-    "CXX",
-    "CXXFLAGS",
-    "AR",
-    "CXXSTDLIB",
-    "CARGO_CFG_TARGET_ENV",
-    "CARGO_CFG_TARGET_OS",
-    "FASTMOOR_CORE_OPT",
-    "FASTMOOR_CORE_UNITS",
-];
 
 impl Env {
     /// The environment of a cargo build script.
     pub fn from_cargo() -> Env {
-        let target = match std::env::var_os("TARGET") {
-            Some(target) => lossy(&target),
-            None => String::new(),
-        };
+        let target = lossy(&var_os("TARGET"));
         let mut names = Vec::new();
-        let read: &[&str] = &VARS;
-        for name in read {
+        let cargo: &[&str] = &["PATH", "CARGO_CFG_TARGET_ENV", "CARGO_CFG_TARGET_OS"];
+        for name in cargo {
             names.push(String::from(*name));
         }
-        target_vars("CXX", &target, &mut names);
-        target_vars("AR", &target, &mut names);
+        knob_names(&target, &mut names);
         let mut vars = Vec::new();
         for name in &names {
-            if let Some(value) = std::env::var_os(name.as_str()) {
-                vars.push((name.clone(), value));
-            }
+            vars.push((name.clone(), var_os(name)));
         }
-        let jobs = match std::env::var_os("NUM_JOBS") {
-            Some(jobs) => match number(&jobs) {
-                Some(jobs) => jobs,
-                None => 1,
-            },
+        let jobs = match number(&var_os("NUM_JOBS")) {
+            Some(jobs) => jobs,
             None => 1,
         };
-        let out_dir = match std::env::var_os("OUT_DIR") {
-            Some(dir) => PathBuf::from(dir),
-            None => PathBuf::new(),
-        };
-        Env { out_dir, target, jobs, vars }
+        Env { out_dir: PathBuf::from(var_os("OUT_DIR")), target, jobs, vars }
     }
 
     fn var(&self, name: &str) -> Option<&OsStr> {
         for (n, value) in &self.vars {
-            if same(n, name) {
-                return if value.is_empty() { None } else { Some(value) };
+            if *n.as_str() == *name && !value.is_empty() {
+                return Some(value);
             }
         }
         None
     }
 
-    fn number(&self, name: &str) -> Option<usize> {
+    fn is(&self, name: &str, value: &str) -> bool {
         match self.var(name) {
-            Some(value) => number(value),
-            None => None,
-        }
-    }
-
-    fn is_msvc(&self) -> bool {
-        match self.var("CARGO_CFG_TARGET_ENV") {
-            Some(env) => *env == *"msvc",
+            Some(v) => *v == *value,
             None => false,
         }
     }
 }
 
-/// Adds `NAME_<target>` in both spellings cargo users write it in.
-fn target_vars(name: &str, target: &str, names: &mut Vec<String>) {
-    if target.is_empty() {
-        return;
+fn var_os(name: &str) -> OsString {
+    match std::env::var_os(name) {
+        Some(value) => value,
+        None => OsString::new(),
     }
-    let mut var = String::from(name);
-    var.push_str("_");
-    let mut underscored = var.clone();
-    var.push_str(target);
-    let mut bytes = target.as_bytes().to_vec();
-    for byte in &mut bytes {
-        if *byte == b'-' {
-            *byte = b'_';
+}
+
+/// `KNOBS` and the per-target names of the tools, in both spellings.
+fn knob_names(target: &str, names: &mut Vec<String>) {
+    let knobs: &[&str] = &KNOBS;
+    for name in knobs {
+        names.push(String::from(*name));
+    }
+    target_names("CXX", target, names);
+    target_names("AR", target, names);
+}
+
+/// `NAME_<target>` as written, then with `_` for `-`.
+fn target_names(name: &str, target: &str, names: &mut Vec<String>) {
+    if !target.is_empty() {
+        names.push(format!("{name}_{target}"));
+        let mut bytes = format!("{name}_{target}").as_bytes().to_vec();
+        for byte in &mut bytes {
+            if *byte == b'-' {
+                *byte = b'_';
+            }
         }
+        names.push(String::from_utf8_lossy(&bytes).into_owned());
     }
-    underscored.push_str(&String::from_utf8_lossy(&bytes));
-    names.push(var);
-    names.push(underscored);
 }
 
 /// A decimal number, with blanks around it; `None` past nine digits.
@@ -301,7 +188,7 @@ fn number(text: &OsStr) -> Option<usize> {
     }
     let mut value = 0;
     for digit in digits {
-        if !matches!(*digit, b'0'..=b'9') {
+        if !digit.is_ascii_digit() {
             return None;
         }
         value = value * 10 + (*digit - b'0') as usize;
@@ -309,21 +196,16 @@ fn number(text: &OsStr) -> Option<usize> {
     Some(value)
 }
 
-/// Whether `byte` is a blank (`str::trim` on ASCII).
-fn is_blank(byte: u8) -> bool {
-    matches!(byte, b' ' | b'\t' | b'\n' | b'\r' | b'\x0b' | b'\x0c')
-}
-
-/// `text` without the blanks at either end.
+/// `text` without the ASCII blanks at either end.
 fn trim(mut text: &[u8]) -> &[u8] {
     while let [first, rest @ ..] = text {
-        if !is_blank(*first) {
+        if !first.is_ascii_whitespace() {
             break;
         }
         text = rest;
     }
     while let [rest @ .., last] = text {
-        if !is_blank(*last) {
+        if !last.is_ascii_whitespace() {
             break;
         }
         text = rest;
@@ -331,30 +213,26 @@ fn trim(mut text: &[u8]) -> &[u8] {
     text
 }
 
+fn lossy(text: &OsStr) -> String {
+    text.to_string_lossy().into_owned()
+}
+
 /// The words of `text`, split at blanks.
 fn words(text: &str) -> Vec<&str> {
     let mut words = Vec::new();
-    let mut start = None;
     let bytes = text.as_bytes();
+    let mut start = 0;
     let mut i = 0;
     while i <= bytes.len() {
-        let blank = i == bytes.len() || is_blank(bytes[i]);
-        match start {
-            Some(s) if blank => {
-                words.push(text.split_at(i).0.split_at(s).1);
-                start = None;
+        if i == bytes.len() || bytes[i].is_ascii_whitespace() {
+            if start < i {
+                words.push(text.split_at(i).0.split_at(start).1);
             }
-            None if !blank => start = Some(i),
-            _ => {}
+            start = i + 1;
         }
         i += 1;
     }
     words
-}
-
-/// Text for a message from an OS string.
-fn lossy(text: &OsStr) -> String {
-    text.to_string_lossy().into_owned()
 }
 
 /// A command: the program and the arguments that come with it.
@@ -365,10 +243,9 @@ struct Tool {
 }
 
 impl Tool {
-    /// The command, never dropped: `Command`'s drop code (its environment
-    /// map's above all) would be compiled into the build script, 12 of the
-    /// 28 code units of a build script that runs one command. A command
-    /// left is a few hundred bytes, in a process that ends soon after.
+    /// The command, never dropped: `Command`'s drop code would be a large part
+    /// of what compiling this module costs; what is left is a few hundred bytes
+    /// in a process that ends soon after.
     fn command(&self) -> ManuallyDrop<Command> {
         let mut cmd = ManuallyDrop::new(Command::new(&self.program));
         for arg in &self.args {
@@ -380,6 +257,12 @@ impl Tool {
     fn name(&self) -> String {
         lossy(self.program.as_os_str())
     }
+}
+
+/// One unity unit, written to `OUT_DIR`, and its optimisation level.
+struct Unit {
+    path: PathBuf,
+    opt: &'static str,
 }
 
 impl CoreBuild {
@@ -406,10 +289,7 @@ impl CoreBuild {
     /// prints the message and exits with status 1. Relative paths are taken
     /// from the package's directory.
     pub fn build(mut self) {
-        let root = match std::env::var_os("CARGO_MANIFEST_DIR") {
-            Some(root) => PathBuf::from(root),
-            None => PathBuf::new(),
-        };
+        let root = PathBuf::from(var_os("CARGO_MANIFEST_DIR"));
         self.src = root.join(&self.src);
         for path in &mut self.extra_sources {
             *path = root.join(&*path);
@@ -420,7 +300,7 @@ impl CoreBuild {
         match self.run(&Env::from_cargo()) {
             Ok(lines) => {
                 for line in &lines {
-                    println!("{}", *line);
+                    println!("{line}");
                 }
             }
             Err(message) => {
@@ -430,8 +310,8 @@ impl CoreBuild {
         }
     }
 
-    /// Compiles and archives; the `cargo:` lines to print, or the message
-    /// that says what went wrong.
+    /// Compiles and archives; the `cargo:` lines to print, or the message that
+    /// says what went wrong.
     ///
     /// # Errors
     /// No compiler or archiver, a compiler without C++17, or a compile error.
@@ -443,29 +323,16 @@ impl CoreBuild {
         for path in &self.include {
             lines.push(format!("cargo:rerun-if-changed={}", path.display()));
         }
-        // Cargo sets `CARGO_CFG_*` itself, and `PATH` changes too often to matter.
-        let mut names = Vec::new();
-        let read: &[&str] = &VARS;
-        for name in read {
-            if !same(name, "PATH") && !name.as_bytes().starts_with(b"CARGO_") {
-                names.push(String::from(*name));
-            }
-        }
-        target_vars("CXX", &env.target, &mut names);
-        target_vars("AR", &env.target, &mut names);
-        for name in &names {
-            lines.push(format!("cargo:rerun-if-env-changed={}", name.as_str()));
+        let mut knobs = Vec::new();
+        knob_names(&env.target, &mut knobs);
+        for name in &knobs {
+            lines.push(format!("cargo:rerun-if-env-changed={name}"));
         }
 
         let compiler = check!(find_compiler(env));
-        let kind = if compiler.msvc {
-            Compiler::Msvc
-        } else if is_clang(&compiler) {
-            Compiler::Clang
-        } else {
-            Compiler::Gcc
-        };
-        let units = check!(self.plan(env, kind));
+        // clang++ (Apple's `c++` is one) and MSVC have no -O0 region.
+        let clang = !compiler.msvc && is_clang(&compiler);
+        let units = check!(self.plan(env, clang, compiler.msvc));
         let objects = check!(compile(&compiler, &self.flags(&compiler, env), &units, env));
         let archiver = check!(find_archiver(env));
         check!(archive(&archiver, &env.out_dir, &self.name, &objects));
@@ -478,11 +345,13 @@ impl CoreBuild {
         Ok(lines)
     }
 
-    /// The flags every unit is compiled with (the optimisation level apart).
+    /// The flags of every unit but the optimisation level.
     fn flags(&self, compiler: &Tool, env: &Env) -> Vec<OsString> {
         let (common, include): (&[&str], &str) = if compiler.msvc {
             (&["/nologo", "/std:c++17", "/EHsc", "/MD", "/w"], "/I")
         } else {
+            // `-w`: warnings are of no use to someone building the crate and
+            // would bury the errors; the CMake build has `-Werror`.
             (&["-std=c++17", "-fPIC", "-w"], "-I")
         };
         let mut flags = Vec::new();
@@ -507,38 +376,29 @@ impl CoreBuild {
         flags
     }
 
-    /// Groups the sources into unity units, written to `OUT_DIR`, each with
-    /// its optimisation level.
-    fn plan(&self, env: &Env, compiler: Compiler) -> Result<Vec<Unit>, String> {
+    /// Groups the sources into unity units written to `OUT_DIR`, each with its
+    /// optimisation level.
+    fn plan(&self, env: &Env, clang: bool, msvc: bool) -> Result<Vec<Unit>, String> {
         let mut files = Vec::new();
         if let Err(e) = sources(&self.src, &mut files) {
             return Err(format!("error: cannot read the C++ sources in {}: {e}", self.src.display()));
         }
-        let mut hot_opt = if compiler == Compiler::Clang { HOT_OPT_CLANG } else { HOT_OPT };
-        if let Some(opt) = env.var("FASTMOOR_CORE_OPT") {
-            let levels: &[&str] = &OPT_LEVELS;
-            for level in levels {
-                if *opt == **level {
-                    hot_opt = level;
-                }
-            }
-        }
-        // From one to the jobs.
-        let mut units = match env.number("FASTMOOR_CORE_UNITS") {
+        let units = match env.var("FASTMOOR_CORE_UNITS") {
+            Some(units) => number(units),
+            None => None,
+        };
+        let units = match units {
             Some(units) => units,
             None => UNITS,
         };
-        if units > env.jobs {
-            units = env.jobs;
-        }
-        if units == 0 {
-            units = 1;
-        }
-        let gcc = compiler == Compiler::Gcc;
-        let mut hot = Vec::new();
+        let units = clamp(units, env.jobs);
+        let out = &env.out_dir;
+        let mut plan = Vec::new();
         let mut cold = Vec::new();
+        let forced = forced_opt(env);
+        let mut hot = Vec::new();
         for file in &files {
-            if !same(hot_opt, "0") && is_hot(&self.src, file) {
+            if matches!(forced, None) && is_hot(&self.src, file) {
                 hot.push(file.clone());
             } else {
                 cold.push(file.clone());
@@ -547,96 +407,65 @@ impl CoreBuild {
         for file in &self.extra_sources {
             cold.push(file.clone());
         }
-        let mut plan = Vec::new();
-        if gcc && !hot.is_empty() {
-            check!(write_units(&hot, &cold, units, hot_opt, "core", &env.out_dir, &mut plan));
+        if let Some(opt) = forced {
+            check!(write_units(&[], &cold, units, opt, "core", out, &mut plan));
+            return Ok(plan);
+        }
+        if !clang && !msvc && !hot.is_empty() {
+            check!(write_units(&hot, &cold, units, HOT_OPT, "core", out, &mut plan));
         } else {
-            // The cold units take the jobs the hot unit leaves, and at least one.
-            let mut cold_units = env.jobs;
-            if !hot.is_empty() && cold_units > 0 {
-                cold_units -= 1;
-            }
-            if cold_units == 0 {
-                cold_units = 1;
-            }
-            if units < cold_units {
-                cold_units = units;
-            }
-            check!(write_units(&hot, &[], 1, hot_opt, "hot", &env.out_dir, &mut plan));
-            check!(write_units(&[], &cold, cold_units, "0", "cold", &env.out_dir, &mut plan));
+            // The cold units take the jobs the hot unit leaves, at least one.
+            let free = if hot.is_empty() || env.jobs == 0 { env.jobs } else { env.jobs - 1 };
+            let hot_opt = if clang { HOT_OPT_CLANG } else { HOT_OPT };
+            check!(write_units(&hot, &[], 1, hot_opt, "hot", out, &mut plan));
+            check!(write_units(&[], &cold, clamp(units, free), "0", "cold", out, &mut plan));
         }
         Ok(plan)
     }
 }
 
+/// `n`, but at most `limit` and at least 1.
+fn clamp(n: usize, limit: usize) -> usize {
+    let n = if n > limit { limit } else { n };
+    if n == 0 {
+        1
+    } else {
+        n
+    }
+}
+
+/// The level `FASTMOOR_CORE_OPT` asks for (`O` or `-O` before it optional),
+/// if it names one.
+fn forced_opt(env: &Env) -> Option<&'static str> {
+    let value = match env.var("FASTMOOR_CORE_OPT") {
+        Some(value) => trim(value.as_encoded_bytes()),
+        None => return None,
+    };
+    let level = match value {
+        [b'-', b'O', rest @ ..] | [b'O', rest @ ..] => rest,
+        _ => value,
+    };
+    let levels: &[&str] = &OPT_LEVELS;
+    for known in levels {
+        if *level == *known.as_bytes() {
+            return Some(known);
+        }
+    }
+    None
+}
+
 /// Whether `file` is one of the `HOT` sources under `src`.
 fn is_hot(src: &Path, file: &Path) -> bool {
-    let Ok(relative) = file.strip_prefix(src) else { return false };
     let hot: &[&str] = &HOT;
     for hot in hot {
-        if same_path(relative, Path::new(*hot)) {
+        if matches!(file.cmp(&src.join(*hot)), Ordering::Equal) {
             return true;
         }
     }
     false
 }
 
-/// The size of a file in bytes, 0 when it cannot be read.
-fn size(file: &Path) -> u64 {
-    match std::fs::metadata(file) {
-        Ok(metadata) => metadata.len(),
-        Err(_) => 0,
-    }
-}
-
-/// Whether two paths are the same, component by component.
-fn same_path(a: &Path, b: &Path) -> bool {
-    matches!(a.cmp(b), Ordering::Equal)
-}
-
-/// `a == b` on `str`, without the comparison impls for references.
-fn same(a: &str, b: &str) -> bool {
-    *a == *b
-}
-
-/// Sorts by key, largest first, and by path where keys are equal: an
-/// insertion sort, as the lists are short.
-fn sort_largest_first(items: &mut Vec<(u64, PathBuf)>) {
-    let mut i = 1;
-    while i < items.len() {
-        // Item `i` goes after the sorted items before it that come first or
-        // tie with it: the sort is stable.
-        let mut j = i;
-        while j > 0 {
-            let (a, b) = (&items[j - 1], &items[i]);
-            if a.0 > b.0 || (a.0 == b.0 && !matches!(b.1.cmp(&a.1), Ordering::Less)) {
-                break;
-            }
-            j -= 1;
-        }
-        if j < i {
-            let item = items.remove(i);
-            items.insert(j, item);
-        }
-        i += 1;
-    }
-}
-
-/// Which kind of compiler: how optimisation levels are chosen per source.
-#[derive(Clone, Copy, PartialEq, Eq)]
-enum Compiler {
-    Gcc,
-    Clang,
-    Msvc,
-}
-
-/// One unity unit: a file that includes sources, and its optimisation level.
-struct Unit {
-    path: PathBuf,
-    opt: &'static str,
-}
-
-/// Every `.cpp` file under `dir`, sorted.
+/// Every `.cpp` file under `dir`, in path order.
 fn sources(dir: &Path, out: &mut Vec<PathBuf>) -> std::io::Result<()> {
     let mut entries = Vec::new();
     let mut dir_entries = check!(std::fs::read_dir(dir));
@@ -656,72 +485,97 @@ fn sources(dir: &Path, out: &mut Vec<PathBuf>) -> std::io::Result<()> {
     Ok(())
 }
 
-/// Splits the sources into at most `count` units balanced by size, written
-/// to `out_dir` as `{name}{i}.cpp`, compiled at `opt`. A unit includes its
-/// share of `hot` first, so that every header they include is compiled at
-/// `opt`, then its share of `cold` in a region g++ compiles at -O0. (The
-/// units for other compilers hold only one kind.)
-fn write_units(hot: &[PathBuf], cold: &[PathBuf], count: usize, opt: &'static str, name: &str, out_dir: &Path, plan: &mut Vec<Unit>) -> Result<(), String> {
-    let hot_chunks = chunks(hot, count);
-    let cold_chunks = chunks(cold, count);
-    let mut i = 0;
-    for hot in &hot_chunks {
-        let cold = &cold_chunks[i];
-        if !hot.is_empty() || !cold.is_empty() {
-            let region = !hot.is_empty() && !cold.is_empty();
-            let mut text = Vec::new();
-            text.extend_from_slice(b"#define FASTMOOR_UNITY_BUILD 1\n");
-            for (_, file) in hot {
-                include(&mut text, file);
+/// Sorts by size, largest first, then by path: an insertion sort (the lists
+/// are short, and `sort` would be compiled into the build script).
+fn sort_largest_first(items: &mut Vec<(u64, PathBuf)>) {
+    let mut i = 1;
+    while i < items.len() {
+        let mut j = i;
+        while j > 0 {
+            let (a, b) = (&items[j - 1], &items[i]);
+            if a.0 > b.0 || (a.0 == b.0 && !matches!(b.1.cmp(&a.1), Ordering::Less)) {
+                break;
             }
-            if region {
-                text.extend_from_slice(b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC push_options\n#pragma GCC optimize (\"O0\")\n#endif\n");
-            }
-            for (_, file) in cold {
-                include(&mut text, file);
-            }
-            if region {
-                text.extend_from_slice(b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC pop_options\n#endif\n");
-            }
-            let path = out_dir.join(format!("{name}{i}.cpp"));
-            if let Err(e) = std::fs::write(&path, String::from_utf8_lossy(&text).as_bytes()) {
-                return Err(format!("error: cannot write {}: {e}", path.display()));
-            }
-            plan.push(Unit { path, opt });
+            j -= 1;
+        }
+        if j < i {
+            let item = items.remove(i);
+            items.insert(j, item);
         }
         i += 1;
+    }
+}
+
+/// Splits the sources into at most `count` units of about equal size, written
+/// to `out_dir` as `{name}{i}.cpp` and compiled at `opt`. A unit includes its
+/// share of `hot` first, so that the headers are compiled at `opt`, then its
+/// share of `cold`, in a region g++ compiles at -O0 when there are hot ones.
+fn write_units(hot: &[PathBuf], cold: &[PathBuf], count: usize, opt: &'static str, name: &str, out_dir: &Path, plan: &mut Vec<Unit>) -> Result<(), String> {
+    // Units without hot sources (the other compilers', or when a level is
+    // forced) have no region; those of g++'s plan all do.
+    let with_region = !hot.is_empty();
+    let hot = shares(hot, count);
+    let cold = shares(cold, count);
+    let mut i = 0;
+    while i < count {
+        i += 1;
+        if hot[i - 1].is_empty() && cold[i - 1].is_empty() {
+            continue;
+        }
+        let (hot, cold) = (&hot[i - 1], &cold[i - 1]);
+        let region = with_region && !cold.is_empty();
+        let mut text = b"#define FASTMOOR_UNITY_BUILD 1\n".to_vec();
+        include(&mut text, hot);
+        if region {
+            text.extend_from_slice(b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC push_options\n#pragma GCC optimize (\"O0\")\n#endif\n");
+        }
+        include(&mut text, cold);
+        if region {
+            text.extend_from_slice(b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC pop_options\n#endif\n");
+        }
+        let path = out_dir.join(format!("{name}{}.cpp", i - 1));
+        if let Err(e) = std::fs::write(&path, text.as_slice()) {
+            return Err(format!("error: cannot write {}: {e}", path.display()));
+        }
+        plan.push(Unit { path, opt });
     }
     Ok(())
 }
 
-/// Adds `#include "file"` to a unit's text (with `/` for `\\`).
-fn include(text: &mut Vec<u8>, file: &Path) {
-    text.extend_from_slice(b"#include \"");
-    for byte in file.as_os_str().as_encoded_bytes() {
-        text.push(if *byte == b'\\' { b'/' } else { *byte });
+/// `#include "file"` for each file (with `/` for `\`).
+fn include(text: &mut Vec<u8>, files: &[(u64, PathBuf)]) {
+    for (_, file) in files {
+        text.extend_from_slice(b"#include \"");
+        for byte in file.as_os_str().as_encoded_bytes() {
+            text.push(if *byte == b'\\' { b'/' } else { *byte });
+        }
+        text.extend_from_slice(b"\"\n");
     }
-    text.extend_from_slice(b"\"\n");
 }
 
-/// `files` in `count` groups of about equal size, each sorted.
-fn chunks(files: &[PathBuf], count: usize) -> Vec<Vec<(u64, PathBuf)>> {
+/// `files` in `count` groups of about equal size, each in path order: the
+/// largest first, each into the group with the fewest bytes so far.
+fn shares(files: &[PathBuf], count: usize) -> Vec<Vec<(u64, PathBuf)>> {
     let mut sized = Vec::new();
     for file in files {
-        sized.push((size(file), file.clone()));
+        let size = match std::fs::metadata(file) {
+            Ok(metadata) => metadata.len(),
+            Err(_) => 0,
+        };
+        sized.push((size, file.clone()));
     }
     sort_largest_first(&mut sized);
-    // Each source into the group with the fewest bytes so far.
-    let mut chunks: Vec<Vec<(u64, PathBuf)>> = Vec::new();
-    while chunks.len() < count || chunks.is_empty() {
-        chunks.push(Vec::new());
+    let mut groups: Vec<Vec<(u64, PathBuf)>> = Vec::new();
+    while groups.len() < count {
+        groups.push(Vec::new());
     }
     for (size, file) in &sized {
         let mut lightest = 0;
         let mut lightest_load = u64::MAX;
         let mut i = 0;
-        for chunk in &chunks {
+        for group in &groups {
             let mut load = 0;
-            for (size, _) in chunk {
+            for (size, _) in group {
                 load += *size;
             }
             if load < lightest_load {
@@ -730,246 +584,49 @@ fn chunks(files: &[PathBuf], count: usize) -> Vec<Vec<(u64, PathBuf)>> {
             }
             i += 1;
         }
-        chunks[lightest].push((*size, file.clone()));
+        groups[lightest].push((*size, file.clone()));
     }
     // Each in path order.
-    for chunk in &mut chunks {
-        for (size, _) in chunk.iter_mut() {
+    for group in &mut groups {
+        for (size, _) in group.iter_mut() {
             *size = 0;
         }
-        sort_largest_first(chunk);
+        sort_largest_first(group);
     }
-    chunks
-}
-
-/// The help line shared by the messages about the compiler.
-const HELP_INSTALL: &str = "help: install g++ or clang++ (for example `apt install g++`, `dnf install gcc-c++`, \
-                            or `xcode-select --install` on macOS), or set CXX to the path of a C++17 compiler";
-
-/// "`a`, `b`": the names that were looked for.
-fn tried(candidates: &[&str]) -> String {
-    let mut text = String::new();
-    for candidate in candidates {
-        if !text.is_empty() {
-            text.push_str(", ");
-        }
-        text.push_str("`");
-        text.push_str(candidate);
-        text.push_str("`");
-    }
-    text
-}
-
-/// Whether `program` names a path rather than a command to look up on `PATH`.
-fn is_path(program: &str) -> bool {
-    for byte in program.as_bytes() {
-        if std::path::is_separator(*byte as char) {
-            return true;
-        }
-    }
-    false
-}
-
-/// A tool from a variable's value: a command, optionally with arguments.
-fn tool_from(env: &Env, value: &OsStr) -> Option<Tool> {
-    let text = lossy(value);
-    let words = words(&text);
-    let Some((program, rest)) = words.split_first() else { return None };
-    let Some(path) = find_program(env, program) else { return None };
-    let mut args = Vec::new();
-    for arg in rest {
-        args.push(OsString::from(*arg));
-    }
-    Some(tool(path, args))
-}
-
-/// Finds the C++ compiler: `CXX_<target>` or `CXX` when set, else the first of
-/// the usual names on `PATH`.
-fn find_compiler(env: &Env) -> Result<Tool, String> {
-    let mut names = Vec::new();
-    target_vars("CXX", &env.target, &mut names);
-    names.push(String::from("CXX"));
-    for name in &names {
-        let name = name.as_str();
-        let Some(value) = env.var(name) else { continue };
-        // A path with spaces (`C:\Program Files\...`) is one program.
-        if Path::new(value).is_file() {
-            return Ok(tool(PathBuf::from(value), Vec::new()));
-        }
-        if let Some(tool) = tool_from(env, value) {
-            return Ok(tool);
-        }
-        let text = lossy(value);
-        let words = words(&text);
-        let program = match words.split_first() {
-            Some((program, _)) => *program,
-            None => "",
-        };
-        return Err(format!(
-            "error: no C++ compiler found: {name} is set to `{text}`, and `{program}` {}\n\
-             help: set {name} to a C++17 compiler (g++ or clang++), or unset it to use c++, g++ or clang++ from PATH",
-            if is_path(program) { "does not exist" } else { "is not on PATH" },
-        ));
-    }
-    let candidates: &[&str] = if env.is_msvc() { &["cl"] } else { &["c++", "g++", "clang++"] };
-    for candidate in candidates {
-        if let Some(path) = find_program(env, candidate) {
-            return Ok(tool(path, Vec::new()));
-        }
-    }
-    Err(format!(
-        "error: no C++ compiler found: building fastmoor compiles its C++17 code generator\n\
-         tried: CXX (not set), then {} on PATH (none found)\n\
-         {}",
-        tried(candidates),
-        if env.is_msvc() {
-            "help: run cargo from a Visual Studio developer command prompt, so that `cl.exe` is on PATH, \
-             or set CXX to the path of `cl.exe` or `clang-cl.exe`"
-        } else {
-            HELP_INSTALL
-        }
-    ))
-}
-
-/// The compiler's `--version` output (stdout), if it runs.
-fn version(compiler: &Tool) -> Option<Vec<u8>> {
-    match compiler.command().arg("--version").output() {
-        Ok(output) => Some(output.stdout),
-        Err(_) => None,
-    }
-}
-
-/// Whether the compiler is clang (Apple's `c++` is): its `--version`.
-fn is_clang(compiler: &Tool) -> bool {
-    let Some(version) = version(compiler) else { return false };
-    let mut rest = version.as_slice();
-    while let Some((_, tail)) = rest.split_first() {
-        if rest.starts_with(b"clang") {
-            return true;
-        }
-        rest = tail;
-    }
-    false
-}
-
-fn tool(program: PathBuf, args: Vec<OsString>) -> Tool {
-    let msvc = stem_is(&program, &["cl", "clang-cl"]);
-    Tool { program, args, msvc }
-}
-
-/// Whether the file name of `program`, without extension, is one of `names`
-/// (in any case).
-fn stem_is(program: &Path, names: &[&str]) -> bool {
-    let Some(stem) = program.file_stem() else { return false };
-    let stem = stem.as_encoded_bytes();
-    for name in names {
-        let name = name.as_bytes();
-        if stem.len() != name.len() {
-            continue;
-        }
-        let mut i = 0;
-        while i < name.len() && (stem[i] == name[i] || (matches!(stem[i], b'A'..=b'Z') && stem[i] + 32 == name[i])) {
-            i += 1;
-        }
-        if i == name.len() {
-            return true;
-        }
-    }
-    false
-}
-
-/// `path` if it is a file, else `path` with the platform's executable suffix
-/// if that is.
-fn executable(path: PathBuf) -> Option<PathBuf> {
-    if path.is_file() {
-        return Some(path);
-    }
-    if std::env::consts::EXE_EXTENSION.is_empty() {
-        return None;
-    }
-    let with_suffix = path.with_extension(std::env::consts::EXE_EXTENSION);
-    if with_suffix.is_file() {
-        Some(with_suffix)
-    } else {
-        None
-    }
-}
-
-/// `program` itself when it is a path, else its first match on `PATH`.
-fn find_program(env: &Env, program: &str) -> Option<PathBuf> {
-    if program.is_empty() {
-        return None;
-    }
-    if is_path(program) {
-        return executable(PathBuf::from(program));
-    }
-    let Some(path) = env.var("PATH") else { return None };
-    let mut dirs = std::env::split_paths(path);
-    while let Some(dir) = dirs.next() {
-        if let Some(path) = executable(dir.join(program)) {
-            return Some(path);
-        }
-    }
-    None
+    groups
 }
 
 /// Compiles the units, at most `env.jobs` at once; the object files.
 ///
-/// Each compiler is a child process writing to a log file beside its unit,
-/// waited for in order: no threads (see the top of the module). When the
-/// jobs are fewer than the units, the next compiler starts when the oldest
-/// ends; the units are balanced, so they end in about that order.
+/// The compilers are waited for in the order started; when the jobs are
+/// fewer than the units, the next starts when the oldest ends (the units
+/// are balanced, so they end in about that order).
 fn compile(compiler: &Tool, flags: &[OsString], units: &[Unit], env: &Env) -> Result<Vec<PathBuf>, String> {
     let mut objects = Vec::new();
     let mut running: Vec<Child> = Vec::new();
     let mut ended = 0;
-    // The first unit that failed, and how its compiler ended.
+    // The first unit that failed, and how; or why a compiler could not run.
     let mut failed = None;
     let mut error = None;
     for unit in units {
         if running.len() >= env.jobs && !running.is_empty() {
-            match running.remove(0).wait() {
-                Ok(status) => {
-                    if !status.success() && matches!(failed, None) {
-                        failed = Some((ended, status));
-                    }
-                    ended += 1;
-                }
-                Err(e) => {
-                    error = Some(cannot_run(compiler, &e));
-                    break;
-                }
-            }
+            wait(running.remove(0), &mut ended, &mut failed, &mut error, compiler);
         }
-        objects.push(object(&unit.path));
-        let cmd = compile_command(compiler, flags, &unit.path, &object(&unit.path), unit.opt);
+        if !matches!(error, None) {
+            break;
+        }
+        let object = object(&unit.path);
+        let cmd = compile_command(compiler, flags, &unit.path, &object, unit.opt);
+        objects.push(object);
         match spawn_logged(cmd, &unit.path.with_extension("log")) {
             Ok(Ok(child)) => running.push(child),
-            Ok(Err(e)) => {
-                error = Some(cannot_run(compiler, &e));
-                break;
-            }
-            Err(message) => {
-                error = Some(message);
-                break;
-            }
+            Ok(Err(e)) => error = Some(cannot_run(compiler, &e)),
+            Err(message) => error = Some(message),
         }
     }
     // Every compiler started ends before the build script does.
-    for child in &mut running {
-        match child.wait() {
-            Ok(status) => {
-                if !status.success() && matches!(failed, None) {
-                    failed = Some((ended, status));
-                }
-                ended += 1;
-            }
-            Err(e) => {
-                if matches!(error, None) {
-                    error = Some(cannot_run(compiler, &e));
-                }
-            }
-        }
+    while !running.is_empty() {
+        wait(running.remove(0), &mut ended, &mut failed, &mut error, compiler);
     }
     if let Some(message) = error {
         return Err(message);
@@ -978,6 +635,23 @@ fn compile(compiler: &Tool, flags: &[OsString], units: &[Unit], env: &Env) -> Re
         return Err(diagnose(compiler, flags, &objects[i].with_extension("log"), status, env));
     }
     Ok(objects)
+}
+
+/// Waits for the compiler of unit `ended` and records whether it failed.
+fn wait(mut child: Child, ended: &mut usize, failed: &mut Option<(usize, ExitStatus)>, error: &mut Option<String>, compiler: &Tool) {
+    match child.wait() {
+        Ok(status) => {
+            if !status.success() && matches!(failed, None) {
+                *failed = Some((*ended, status));
+            }
+        }
+        Err(e) => {
+            if matches!(error, None) {
+                *error = Some(cannot_run(compiler, &e));
+            }
+        }
+    }
+    *ended += 1;
 }
 
 /// Starts `cmd` with its stdout and stderr both going to the file `log`;
@@ -1004,7 +678,7 @@ fn object(unit: &Path) -> PathBuf {
 fn compile_command(compiler: &Tool, flags: &[OsString], source: &Path, object: &Path, opt: &str) -> ManuallyDrop<Command> {
     let mut cmd = compiler.command();
     if compiler.msvc {
-        cmd.arg(if same(opt, "0") { "/Od" } else { "/O2" });
+        cmd.arg(if *opt == *"0" { "/Od" } else { "/O2" });
     } else {
         cmd.arg(format!("-O{opt}"));
     }
@@ -1034,13 +708,13 @@ fn diagnose(compiler: &Tool, flags: &[OsString], log: &Path, status: ExitStatus,
                       #error \"C++17 is not supported\"\n#endif\n\
                       #include <optional>\n#include <string_view>\n\
                       std::optional<std::string_view> fastmoor_probe() { return std::string_view(\"17\"); }\n";
-    let probe_output = match std::fs::write(&probe, probe_text) {
+    let output = match std::fs::write(&probe, probe_text) {
         Ok(()) => compile_command(compiler, flags, &probe, &object(&probe), "0").output(),
         Err(e) => Err(e),
     };
-    if let Ok(probe_output) = probe_output {
-        if !probe_output.status.success() {
-            return no_cxx17(compiler, &probe_output, env);
+    if let Ok(output) = output {
+        if !output.status.success() {
+            return no_cxx17(compiler, &output, env);
         }
     }
     let text = match std::fs::read(log) {
@@ -1057,31 +731,46 @@ fn diagnose(compiler: &Tool, flags: &[OsString], log: &Path, status: ExitStatus,
 }
 
 /// The message for a compiler that failed on the C++17 probe.
-fn no_cxx17(compiler: &Tool, probe_output: &Output, env: &Env) -> String {
+fn no_cxx17(compiler: &Tool, probe: &Output, env: &Env) -> String {
     // The first line of `--version`, as in "g++ (GCC) 12.2.0".
-    let mut version = String::new();
-    if let Some(stdout) = version_of(compiler) {
-        version = format!(" ({})", String::from_utf8_lossy(trim(first_line(&stdout))));
-    }
-    let mut with_flags = String::new();
-    if let Some(flags) = env.var("CXXFLAGS") {
-        with_flags = format!(" with CXXFLAGS `{}`", lossy(flags));
-    }
+    let version = version(compiler);
+    let line = trim(first_line(&version));
+    let version = if line.is_empty() { String::new() } else { format!(" ({})", String::from_utf8_lossy(line)) };
+    let with_flags = match env.var("CXXFLAGS") {
+        Some(flags) => format!(" with CXXFLAGS `{}`", lossy(flags)),
+        None => String::new(),
+    };
+    let mut output = probe.stderr.clone();
+    output.push(b'\n');
+    output.extend_from_slice(&probe.stdout);
     format!(
         "error: the C++ compiler `{}`{version}{with_flags} does not support C++17, which fastmoor's code generator is written in\n\
          its output on a C++17 test file:\n{}\
          help: install a newer g++ (8 or later) or clang++ (7 or later), or set CXX to one",
         compiler.name(),
-        first_lines(&output_text(probe_output), probe_output.status, 12),
+        first_lines(&output, probe.status, 12),
     )
 }
 
-/// `--version`'s stdout, when there is any.
-fn version_of(compiler: &Tool) -> Option<Vec<u8>> {
-    match version(compiler) {
-        Some(stdout) if !stdout.is_empty() => Some(stdout),
-        _ => None,
+/// The compiler's `--version` output (stdout), empty if it does not run.
+fn version(compiler: &Tool) -> Vec<u8> {
+    match compiler.command().arg("--version").output() {
+        Ok(output) => output.stdout,
+        Err(_) => Vec::new(),
     }
+}
+
+/// Whether the compiler is clang: its `--version`.
+fn is_clang(compiler: &Tool) -> bool {
+    let version = version(compiler);
+    let mut rest = version.as_slice();
+    while let Some((_, tail)) = rest.split_first() {
+        if rest.starts_with(b"clang") {
+            return true;
+        }
+        rest = tail;
+    }
+    false
 }
 
 /// `text` up to its first line break (without a `\r` before it).
@@ -1097,17 +786,9 @@ fn first_line(text: &[u8]) -> &[u8] {
     }
 }
 
-/// A command's output: stderr, then stdout.
-fn output_text(output: &Output) -> Vec<u8> {
-    let mut text = output.stderr.clone();
-    text.push(b'\n');
-    text.extend_from_slice(&output.stdout);
-    text
-}
-
 /// The first `n` lines of a command's output that are not blank, indented.
 fn first_lines(output: &[u8], status: ExitStatus, n: usize) -> String {
-    let mut text = Vec::new();
+    let mut lines = Vec::new();
     let mut count = 0;
     let mut rest = output;
     while !rest.is_empty() {
@@ -1119,12 +800,12 @@ fn first_lines(output: &[u8], status: ExitStatus, n: usize) -> String {
         }
         count += 1;
         if count <= n {
-            text.extend_from_slice(b"    ");
-            text.extend_from_slice(line);
-            text.push(b'\n');
+            lines.extend_from_slice(b"    ");
+            lines.extend_from_slice(line);
+            lines.push(b'\n');
         }
     }
-    let mut text = String::from_utf8_lossy(&text).into_owned();
+    let mut text = String::from_utf8_lossy(&lines).into_owned();
     if count > n {
         text.push_str(&format!("    ... ({} more lines)\n", count - n));
     }
@@ -1134,32 +815,158 @@ fn first_lines(output: &[u8], status: ExitStatus, n: usize) -> String {
     text
 }
 
-/// Finds the archiver: `AR_<target>` or `AR` when set, else `ar` or `llvm-ar`
-/// on `PATH` (`lib.exe` for MSVC).
-fn find_archiver(env: &Env) -> Result<Tool, String> {
-    let mut names = Vec::new();
-    target_vars("AR", &env.target, &mut names);
-    names.push(String::from("AR"));
-    for name in &names {
-        let name = name.as_str();
-        let Some(value) = env.var(name) else { continue };
-        return match tool_from(env, value) {
-            Some(mut tool) => {
-                tool.msvc = stem_is(&tool.program, &["lib", "llvm-lib"]);
-                Ok(tool)
-            }
-            None => Err(format!(
-                "error: no archiver found: {name} is set to `{}`, which cannot be found\n\
-                 help: set {name} to `ar` or `llvm-ar`, or unset it",
-                lossy(value),
-            )),
-        };
+/// `program` itself when it is a path, else its first match on `PATH`.
+fn find_program(env: &Env, program: &str) -> Option<PathBuf> {
+    if program.is_empty() {
+        return None;
     }
-    let candidates: &[&str] = if env.is_msvc() { &["lib", "llvm-lib"] } else { &["ar", "llvm-ar"] };
+    if is_path(program) {
+        return executable(PathBuf::from(program));
+    }
+    let Some(path) = env.var("PATH") else { return None };
+    for dir in std::env::split_paths(path) {
+        if let Some(path) = executable(dir.join(program)) {
+            return Some(path);
+        }
+    }
+    None
+}
+
+/// Whether `program` names a path rather than a command to look up on `PATH`.
+fn is_path(program: &str) -> bool {
+    for byte in program.as_bytes() {
+        if std::path::is_separator(*byte as char) {
+            return true;
+        }
+    }
+    false
+}
+
+/// `path` if it is a file, else `path` with the platform's executable suffix
+/// if that is.
+fn executable(path: PathBuf) -> Option<PathBuf> {
+    if path.is_file() {
+        return Some(path);
+    }
+    let suffix = std::env::consts::EXE_EXTENSION;
+    if !suffix.is_empty() && path.with_extension(suffix).is_file() {
+        return Some(path.with_extension(suffix));
+    }
+    None
+}
+
+/// A tool from a variable's value: a command, with arguments if any. A path
+/// with spaces (`C:\Program Files\...`) is one program.
+fn tool_from(env: &Env, value: &OsStr) -> Option<Tool> {
+    if Path::new(value).is_file() {
+        return Some(tool(PathBuf::from(value), Vec::new()));
+    }
+    let text = lossy(value);
+    let words = words(&text);
+    let Some((program, rest)) = words.split_first() else { return None };
+    let Some(path) = find_program(env, program) else { return None };
+    let mut args = Vec::new();
+    for arg in rest {
+        args.push(OsString::from(*arg));
+    }
+    Some(tool(path, args))
+}
+
+fn tool(program: PathBuf, args: Vec<OsString>) -> Tool {
+    let msvc = stem_is(&program, &["cl", "clang-cl", "lib", "llvm-lib"]);
+    Tool { program, args, msvc }
+}
+
+/// Whether the file name of `program`, without extension, is one of `names`
+/// in any case.
+fn stem_is(program: &Path, names: &[&str]) -> bool {
+    let Some(stem) = program.file_stem() else { return false };
+    let stem = stem.to_ascii_lowercase();
+    for name in names {
+        if *stem == **name {
+            return true;
+        }
+    }
+    false
+}
+
+/// The tool that `NAME_<target>` or `NAME` names, else the first of
+/// `candidates` on `PATH`; `Err` when a variable names nothing that can run.
+fn find_tool(env: &Env, name: &str, candidates: &[&str]) -> Result<Option<Tool>, String> {
+    let mut names = Vec::new();
+    target_names(name, &env.target, &mut names);
+    names.push(String::from(name));
+    for var in &names {
+        let Some(value) = env.var(var) else { continue };
+        if let Some(tool) = tool_from(env, value) {
+            return Ok(Some(tool));
+        }
+        let text = lossy(value);
+        let words = words(&text);
+        let program = match words.split_first() {
+            Some((program, _)) => *program,
+            None => "",
+        };
+        return Err(if name == "CXX" {
+            format!(
+                "error: no C++ compiler found: {var} is set to `{text}`, and `{program}` {}\n\
+                 help: set {var} to a C++17 compiler (g++ or clang++), or unset it to use c++, g++ or clang++ from PATH",
+                if is_path(program) { "does not exist" } else { "is not on PATH" },
+            )
+        } else {
+            format!(
+                "error: no archiver found: {var} is set to `{text}`, which cannot be found\n\
+                 help: set {var} to `ar` or `llvm-ar`, or unset it",
+            )
+        });
+    }
     for candidate in candidates {
         if let Some(path) = find_program(env, candidate) {
-            return Ok(Tool { msvc: stem_is(&path, &["lib", "llvm-lib"]), program: path, args: Vec::new() });
+            return Ok(Some(tool(path, Vec::new())));
         }
+    }
+    Ok(None)
+}
+
+/// "`a`, `b`": the names that were looked for.
+fn tried(candidates: &[&str]) -> String {
+    let mut text = String::new();
+    for candidate in candidates {
+        if !text.is_empty() {
+            text.push_str(", ");
+        }
+        text.push_str(&format!("`{candidate}`"));
+    }
+    text
+}
+
+/// The C++ compiler: `CXX_<target>` or `CXX` when set, else the first of the
+/// usual names on `PATH`.
+fn find_compiler(env: &Env) -> Result<Tool, String> {
+    let msvc = env.is("CARGO_CFG_TARGET_ENV", "msvc");
+    let candidates: &[&str] = if msvc { &["cl"] } else { &["c++", "g++", "clang++"] };
+    if let Some(tool) = check!(find_tool(env, "CXX", candidates)) {
+        return Ok(tool);
+    }
+    Err(format!(
+        "error: no C++ compiler found: building fastmoor compiles its C++17 code generator\n\
+         tried: CXX (not set), then {} on PATH (none found)\n{}",
+        tried(candidates),
+        if msvc {
+            "help: run cargo from a Visual Studio developer command prompt, so that `cl.exe` is on PATH, \
+             or set CXX to the path of `cl.exe` or `clang-cl.exe`"
+        } else {
+            HELP_INSTALL
+        }
+    ))
+}
+
+/// The archiver: `AR_<target>` or `AR` when set, else `ar` or `llvm-ar` on
+/// `PATH` (`lib.exe` for MSVC).
+fn find_archiver(env: &Env) -> Result<Tool, String> {
+    let candidates: &[&str] = if env.is("CARGO_CFG_TARGET_ENV", "msvc") { &["lib", "llvm-lib"] } else { &["ar", "llvm-ar"] };
+    if let Some(tool) = check!(find_tool(env, "AR", candidates)) {
+        return Ok(tool);
     }
     Err(format!(
         "error: no archiver found to collect fastmoor's compiled C++ code generator\n\
@@ -1195,12 +1002,10 @@ fn archive(archiver: &Tool, out_dir: &Path, name: &str, objects: &[PathBuf]) -> 
     if output.status.success() {
         return Ok(());
     }
-    Err(format!(
-        "error: `{}` failed to write {}:\n{}",
-        archiver.name(),
-        lib.display(),
-        first_lines(&output_text(&output), output.status, 20)
-    ))
+    let mut text = output.stderr;
+    text.push(b'\n');
+    text.extend_from_slice(&output.stdout);
+    Err(format!("error: `{}` failed to write {}:\n{}", archiver.name(), lib.display(), first_lines(&text, output.status, 20)))
 }
 
 /// The C++ standard library to link: `CXXSTDLIB`, else the platform's.
@@ -1208,7 +1013,7 @@ fn cxx_stdlib(env: &Env) -> Option<String> {
     if let Some(lib) = env.var("CXXSTDLIB") {
         return Some(lossy(lib));
     }
-    if env.is_msvc() {
+    if env.is("CARGO_CFG_TARGET_ENV", "msvc") {
         return None;
     }
     let os = match env.var("CARGO_CFG_TARGET_OS") {

@@ -414,10 +414,29 @@ fn hot_sources_optimised_per_compiler() {
     assert_eq!(includes("hot0.cpp"), ["bridge.cpp", "syntax/token.cpp"]);
     assert_eq!(includes("cold0.cpp"), ["derive.cpp", "syntax/parse_type.cpp"]);
 
-    // Everything at -O0 on request: no region.
+    // A level on request: every source at that level in one unit, no
+    // region, whatever the compiler; an unknown level keeps the plan.
+    let all = ["bridge.cpp", "derive.cpp", "syntax/parse_type.cpp", "syntax/token.cpp"];
+    let cases: &[(&str, &str, &str)] = &[
+        ("g++ (GCC) 12.2.0", "0", "-O0 "),
+        ("g++ (GCC) 12.2.0", "O0", "-O0 "),
+        ("g++ (GCC) 12.2.0", "O2", "-O2 "),
+        ("g++ (GCC) 12.2.0", " -O1", "-O1 "),
+        ("Debian clang version 14.0.6", "Og", "-Og "),
+        ("Debian clang version 14.0.6", "2", "-O2 "),
+    ];
+    for (version, level, flag) in cases {
+        fake_cxx(version);
+        run(&src, &env(&dir, 4, &[vars[0], ("FASTMOOR_CORE_OPT", level)])).unwrap();
+        let args = std::fs::read_to_string(&log).unwrap();
+        assert_eq!(args.lines().count(), 1, "{version}, {level}: {args}");
+        assert!(args.starts_with(flag) && args.contains("core0.cpp"), "{version}, {level}: {args}");
+        assert_eq!(includes("core0.cpp"), all, "{version}, {level}");
+    }
     fake_cxx("g++ (GCC) 12.2.0");
-    run(&src, &env(&dir, 4, &[vars[0], ("FASTMOOR_CORE_OPT", "0")])).unwrap();
+    run(&src, &env(&dir, 4, &[vars[0], ("FASTMOOR_CORE_OPT", "O9")])).unwrap();
     let args = std::fs::read_to_string(&log).unwrap();
-    assert!(args.lines().all(|l| l.starts_with("-O0 ")), "{args}");
+    assert!(args.starts_with("-Og "), "{args}");
+    assert!(includes("core0.cpp").contains(&"#pragma GCC optimize (\"O0\")".to_string()));
     let _ = std::fs::remove_dir_all(&dir);
 }
