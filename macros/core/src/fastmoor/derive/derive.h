@@ -15,9 +15,12 @@ struct GenerateTokens {
   syntax::TokenStream outer_tokens;
   syntax::TokenStream scoped_tokens;
 
+  // The stream a piece goes to: `outer_tokens` when the user can name it.
+  syntax::TokenStream& to(bool outer);
   void extend(bool outer, syntax::TokenStream tokens);
-  // The outer pieces, then `const _: () = { ... };` with everything else.
-  syntax::TokenStream into_tokens(const Context& cx) &&;
+  // Appends the outer pieces, then `const _: () = { ... };` with everything
+  // else and the `Unpin` and `Drop` implementations, to `out`.
+  void finish(const Context& cx, syntax::TokenStream& out);
 };
 
 // The ten lint-allow attributes every generated block and exposed type carries.
@@ -33,6 +36,6 @@ struct ProjLints {
   syntax::TokenStream ref_attrs;
   syntax::TokenStream own_attrs;
 };
-ProjLints proj_allowed_lints(const Context& cx);
+void proj_allowed_lints(const Context& cx, ProjLints& out);
 
 }  // namespace fastmoor::derive

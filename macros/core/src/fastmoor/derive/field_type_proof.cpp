@@ -11,7 +11,6 @@
 namespace fastmoor::derive {
 
 using namespace syntax;
-namespace view = syntax::view;
 
 namespace {
 
@@ -42,73 +41,99 @@ struct ProofState {
   std::size_t binding_index = 0;
   TokenStream arms;
   bool every_variant_listed = true;
+  // Buffers reused from field to field.
+  TokenStream pattern, checks, field_checks, member, binding, copy, field_side, pair;
 };
 
 // `assert_same_type((field, copy));`, the pair's parentheses at the field's
 // type: rustc reports an unmet bound at the argument, so there.
-void assert_same(TokenStream& out, SpanId at, const TokenStream& field, const TokenStream& copy) {
-  TokenStream pair_inside = FM_QUOTE("#field, #copy", kCallSite, {"field", field}, {"copy", copy});
-  TokenStream pair{make_group(Delimiter::Parenthesis, std::move(pair_inside), at)};
-  FM_QUOTE_INTO(out, "_fastmoor::__private::assert_same_type(#pair);", kCallSite, {"pair", std::move(pair)});
+void assert_same(ProofState& st, SpanId at, const TokenStream& field, const TokenStream& copy) {
+  st.pair.clear();
+  st.pair.push_back(make_group(Delimiter::Parenthesis, TokenStream{}, at));
+  FM_QUOTE_INTO(st.pair[0].stream, "#field, #copy", kCallSite, {"field", field}, {"copy", copy});
+  FM_QUOTE_INTO(st.field_checks, "_fastmoor::__private::assert_same_type(#pair);", kCallSite, {"pair", st.pair});
 }
 
 // Appends the arm (or, for a struct, the one arm) that checks the copies of
 // the macro-holding fields of one list; `path` is the struct's or variant's.
 void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
-  TokenStream pattern, checks;
+  st.pattern.clear();
+  st.checks.clear();
   std::size_t index = 0;
   if (fields) {
-    for (view::Field field : fields_of(*fields)) {
+    for (const Node& field : fields->children) {
+      if (field.kind != NodeKind::Field) continue;
       std::size_t position = index++;
-      auto pin = utils::SliceExt::position_exact(utils::attributes_of(*field), "pin");
+      auto pin = utils::SliceExt::position_exact(utils::attributes_of(field), "pin");
       if (!pin.ok()) internal_error("internal error: a field's `#[pin]` failed after validation");
       bool pinned = pin.value().has_value();
       std::size_t hidden = pinned ? st.pinned_index++ : 0;
-      if (!type_has_macro(*field.ty())) continue;
-      SpanId at = field.ty()->first_span();
+      FieldParts parts;
+      field_parts(field, parts);
+      if (!type_has_macro(*parts.ty)) continue;
+      SpanId at = parts.ty->first_span();
 
-      TokenStream member;
-      if (view::Any name = field.name())
-        member.push_back(name->token);
-      else
-        member.push_back(make_literal(std::to_string(position)));
-      TokenStream binding{make_ident("__field_ty" + std::to_string(st.binding_index), mixed_site(kCallSite))};
-      TokenStream field_checks;
+      st.member.clear();
+      st.member.push_back(parts.name ? parts.name->token : make_literal(std::to_string(position)));
+      st.binding.clear();
+      st.binding.push_back(make_ident("__field_ty" + std::to_string(st.binding_index), mixed_site(kCallSite)));
+      st.field_checks.clear();
       if (st.copies.unpin && pinned) {
-        TokenStream copy = FM_QUOTE("&$__unpin.#field", kCallSite,
-                                    {"field", TokenStream{make_ident("__field" + std::to_string(hidden))}});
-        assert_same(field_checks, at, binding, copy);
+        TokenStream hidden_field{make_ident("__field" + std::to_string(hidden))};
+        st.copy.clear();
+        FM_QUOTE_INTO(st.copy, "&$__unpin.#field", kCallSite, {"field", hidden_field});
+        assert_same(st, at, st.binding, st.copy);
         st.used.unpin = true;
       }
       if (st.copies.mut_proj) {
-        assert_same(field_checks, at, binding, FM_QUOTE("&*$__proj.#member", kCallSite, {"member", member}));
+        st.copy.clear();
+        FM_QUOTE_INTO(st.copy, "&*$__proj.#member", kCallSite, {"member", st.member});
+        assert_same(st, at, st.binding, st.copy);
         st.used.mut_proj = true;
       }
       if (st.copies.ref_proj) {
-        assert_same(field_checks, at, binding, FM_QUOTE("&*$__proj_ref.#member", kCallSite, {"member", member}));
+        st.copy.clear();
+        FM_QUOTE_INTO(st.copy, "&*$__proj_ref.#member", kCallSite, {"member", st.member});
+        assert_same(st, at, st.binding, st.copy);
         st.used.ref_proj = true;
       }
       if (st.copies.owned) {
         // A pinned field's copy is `PhantomData<#ty>`.
-        TokenStream field_side =
-            pinned ? FM_QUOTE("&_fastmoor::__private::phantom_of(#binding)", kCallSite, {"binding", binding}) : binding;
-        assert_same(field_checks, at, field_side, FM_QUOTE("&$__own.#member", kCallSite, {"member", member}));
+        st.field_side.clear();
+        if (pinned)
+          FM_QUOTE_INTO(st.field_side, "&_fastmoor::__private::phantom_of(#binding)", kCallSite,
+                        {"binding", st.binding});
+        st.copy.clear();
+        FM_QUOTE_INTO(st.copy, "&$__own.#member", kCallSite, {"member", st.member});
+        assert_same(st, at, pinned ? st.field_side : st.binding, st.copy);
         st.used.owned = true;
       }
       // A field without a copy in the block (an enum's unpinned field) is
       // not bound: the binding would go unused.
-      if (field_checks.empty()) continue;
+      if (st.field_checks.empty()) continue;
       ++st.binding_index;
-      FM_QUOTE_INTO(pattern, "#member: #binding,", kCallSite, {"member", member}, {"binding", binding});
-      append(checks, std::move(field_checks));
+      FM_QUOTE_INTO(st.pattern, "#member: #binding,", kCallSite, {"member", st.member}, {"binding", st.binding});
+      append(st.checks, st.field_checks);
     }
   }
-  if (checks.empty()) {
+  if (st.checks.empty()) {
     st.every_variant_listed = false;
     return;
   }
-  FM_QUOTE_INTO(st.arms, "#path { #pattern .. } => { #checks }", kCallSite, {"path", path}, {"pattern", pattern},
-                {"checks", checks});
+  FM_QUOTE_INTO(st.arms, "#path { #pattern .. } => { #checks }", kCallSite, {"path", path}, {"pattern", st.pattern},
+                {"checks", st.checks});
+}
+
+// Whether a field list holds a field whose type holds a macro invocation.
+bool list_has_macro(const Node* fields) {
+  if (!fields) return false;
+  for (const Node& field : fields->children) {
+    if (field.kind != NodeKind::Field) continue;
+    FieldParts parts;
+    field_parts(field, parts);
+    if (type_has_macro(*parts.ty)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -128,72 +153,77 @@ bool type_has_macro(const Node& ty) {
 }
 
 bool field_types_have_macro(const Node& item) {
-  auto list_has_macro = [](const Node* fields) {
-    if (fields)
-      for (view::Field field : fields_of(*fields))
-        if (type_has_macro(*field.ty())) return true;
-    return false;
-  };
-  if (item.kind == NodeKind::ItemStruct) return list_has_macro(view::ItemStruct(item).fields().node());
+  if (item.kind == NodeKind::ItemStruct) return list_has_macro(field_list_of(item));
   if (item.kind != NodeKind::ItemEnum) return false;
-  for (view::Variant v : view::ItemEnum(item).body().variants())
-    if (list_has_macro(v.fields().node())) return true;
+  for (const Node& v : item.child(NodeKind::EnumBody)->children)
+    if (v.kind == NodeKind::Variant && list_has_macro(field_list_of(v))) return true;
   return false;
 }
 
-TokenStream make_field_type_proof(const Context& cx) {
+void make_field_type_proof(const Context& cx, TokenStream& out) {
   bool is_struct = cx.type_kind == TypeKind::Struct;
   ProofState st;
   st.copies.unpin = cx.unpin_mode.kind == UnpinMode::Kind::Conditional;
   st.copies.mut_proj = is_struct && !cx.named_project;
   st.copies.ref_proj = is_struct && !cx.named_project_ref;
   st.copies.owned = is_struct && cx.replace_arg.kind() == ProjReplace::Kind::Anonymous;
-  TokenStream item_path{cx.orig.name};
   if (is_struct) {
-    prove_fields(st, item_path, view::ItemStruct(*cx.orig.item).fields().node());
+    prove_fields(st, cx.orig_ident, field_list_of(*cx.orig.item));
   } else {
-    for (view::Variant v : view::ItemEnum(*cx.orig.item).body().variants()) {
-      TokenStream path = item_path;
-      path.push_back(make_punct(':', Spacing::Joint));
-      path.push_back(make_punct(':', Spacing::Alone));
-      path.push_back(v.name()->token);
-      prove_fields(st, path, v.fields().node());
+    TokenStream path = cx.orig_ident;
+    path.push_back(make_punct(':', Spacing::Joint));
+    path.push_back(make_punct(':', Spacing::Alone));
+    path.emplace_back();
+    for (const Node& v : cx.orig.item->child(NodeKind::EnumBody)->children) {
+      if (v.kind != NodeKind::Variant) continue;
+      path.back() = v.first_ident()->token;
+      prove_fields(st, path, field_list_of(v));
     }
   }
-  if (st.arms.empty()) return TokenStream{};
-  if (!st.every_variant_listed) append(st.arms, FM_QUOTE0("_ => {}", kCallSite));
+  if (st.arms.empty()) return;
+  if (!st.every_variant_listed) FASTMOOR_QUOTE_INTO0(st.arms, "_ => {}", kCallSite);
 
   // The parameters: the item, and each copy that a check reads.
-  TokenStream ty_gen = type_generics(*cx.orig.generics);
-  TokenStream proj_ty_gen = type_generics(cx.projected.generics);
-  TokenStream params = FM_QUOTE("$__this: &#orig_ident #ty_generics,", kCallSite, {"orig_ident", item_path},
-                                {"ty_generics", ty_gen});
-  if (st.used.unpin)
-    FM_QUOTE_INTO(params, "$__unpin: &#name #proj_ty_generics,", kCallSite,
-                  {"name", TokenStream{cx.unpin_struct_name}}, {"proj_ty_generics", proj_ty_gen});
-  if (st.used.mut_proj)
-    FM_QUOTE_INTO(params, "$__proj: &#name #proj_ty_generics,", kCallSite,
-                  {"name", TokenStream{cx.projected.mut_name}}, {"proj_ty_generics", proj_ty_gen});
-  if (st.used.ref_proj)
-    FM_QUOTE_INTO(params, "$__proj_ref: &#name #proj_ty_generics,", kCallSite,
-                  {"name", TokenStream{cx.projected.ref_name}}, {"proj_ty_generics", proj_ty_gen});
-  if (st.used.owned)
-    FM_QUOTE_INTO(params, "$__own: &#name #ty_generics,", kCallSite, {"name", TokenStream{cx.projected.own_name}},
-                  {"ty_generics", ty_gen});
+  TokenStream params;
+  FM_QUOTE_INTO(params, "$__this: &#orig_ident #ty_generics,", kCallSite, {"orig_ident", cx.orig_ident},
+                {"ty_generics", cx.ty_gen});
+  TokenStream name(1);
+  if (st.used.unpin) {
+    name[0] = cx.unpin_struct_name;
+    FM_QUOTE_INTO(params, "$__unpin: &#name #proj_ty_generics,", kCallSite, {"name", name},
+                  {"proj_ty_generics", cx.proj_ty_gen});
+  }
+  if (st.used.mut_proj) {
+    name[0] = cx.projected.mut_name;
+    FM_QUOTE_INTO(params, "$__proj: &#name #proj_ty_generics,", kCallSite, {"name", name},
+                  {"proj_ty_generics", cx.proj_ty_gen});
+  }
+  if (st.used.ref_proj) {
+    name[0] = cx.projected.ref_name;
+    FM_QUOTE_INTO(params, "$__proj_ref: &#name #proj_ty_generics,", kCallSite, {"name", name},
+                  {"proj_ty_generics", cx.proj_ty_gen});
+  }
+  if (st.used.owned) {
+    name[0] = cx.projected.own_name;
+    FM_QUOTE_INTO(params, "$__own: &#name #ty_generics,", kCallSite, {"name", name}, {"ty_generics", cx.ty_gen});
+  }
   // The projection lifetime only where a copy that takes it is read; the
   // projection where clause (`Item<..>: 'pin`) keeps those types well formed.
   bool takes_lifetime = st.used.unpin || st.used.mut_proj || st.used.ref_proj;
-  TokenStream impl_gen = impl_generics(takes_lifetime ? cx.projected.generics : *cx.orig.generics);
-  TokenStream where = where_tokens(takes_lifetime ? cx.projected.where_clause : *cx.orig.where_clause);
-  TokenStream out = FM_QUOTE(
-      "#[allow(dead_code)]"
-      "fn __assert_field_types #impl_generics (#params) #where_clause {"
-      "    match $__this { #arms }"
-      "}",
-      kCallSite, {"impl_generics", utils::respan_tokens(impl_gen, kCallSite)}, {"params", std::move(params)},
-      {"where_clause", utils::respan_tokens(where, kCallSite)}, {"arms", std::move(st.arms)});
-  cx.apply_fresh_names(out);
-  return out;
+  TokenStream where_clause;
+  if (takes_lifetime) where_clause = where_tokens(cx.projected.where_clause);
+  std::size_t from = out.size();
+  FM_QUOTE_INTO(out,
+                "#[allow(dead_code)]"
+                "fn __assert_field_types #impl_generics (#params) #where_clause {"
+                "    match $__this { #arms }"
+                "}",
+                kCallSite,
+                {"impl_generics", utils::respan_tokens(takes_lifetime ? cx.proj_impl_gen : cx.impl_gen, kCallSite)},
+                {"params", std::move(params)},
+                {"where_clause", utils::respan_tokens(takes_lifetime ? where_clause : cx.item_where, kCallSite)},
+                {"arms", std::move(st.arms)});
+  cx.apply_fresh_names(out, from);
 }
 
 }  // namespace fastmoor::derive
