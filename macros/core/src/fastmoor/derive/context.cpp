@@ -105,10 +105,13 @@ void see(UserNames& out, const TokenTree& t) {
   bool marker = s.size() >= kMarker.size() && s.substr(s.size() - kMarker.size()) == kMarker;
   if (s.empty() || (s[0] != '_' && !marker)) return;
   if (s == kCrateAlias) out.alias_spans.push_back(t.span);
-  if (!out.contains(s)) out.names.emplace_back(s);
+  if (!out.contains(s)) out.names.push_back(std::string(s));
 }
 
 }  // namespace
+
+Context::Context() = default;
+Context::~Context() = default;
 
 UserNames UserNames::of(const Node& item) {
   UserNames out;
@@ -119,14 +122,14 @@ UserNames UserNames::of(const Node& item) {
 void UserNames::collect(const Node& item) {
   // Iterative: nodes and unparsed groups may nest deeply.
   std::vector<const Node*> nodes{&item};
-  std::vector<const TokenStream*> streams;
+  std::vector<TokenStream*> streams;  // read only; the type apply_fresh_names' walk uses
   while (!nodes.empty() || !streams.empty()) {
     if (!streams.empty()) {
       const TokenStream* s = streams.back();
       streams.pop_back();
       for (const TokenTree& t : *s) {
         if (t.is_ident()) see(*this, t);
-        if (t.is_group()) streams.push_back(&t.stream);
+        if (t.is_group()) streams.push_back(const_cast<TokenStream*>(&t.stream));
       }
       continue;
     }
@@ -134,7 +137,7 @@ void UserNames::collect(const Node& item) {
     nodes.pop_back();
     if (n->is_token()) {
       if (n->token.is_ident()) see(*this, n->token);
-      if (n->token.is_group()) streams.push_back(&n->token.stream);
+      if (n->token.is_group()) streams.push_back(const_cast<TokenStream*>(&n->token.stream));
     }
     for (const Node& c : n->children) nodes.push_back(&c);
   }
@@ -180,8 +183,8 @@ void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
 namespace {
 
 // A generated name: `pattern` with the item's name, unless the item spells it.
-TokenTree generated_name(const UserNames& used, std::string_view pattern, const TokenTree& name) {
-  return used.fresh(format_ident(pattern, name.text, name.span));
+void generated_name(const UserNames& used, std::string_view pattern, const TokenTree& name, TokenTree& out) {
+  out = used.fresh(format_ident(pattern, name.text, name.span));
 }
 
 bool name_same_as_type(const TokenTree& given, const std::string& name, SyntaxError& err) {
@@ -228,25 +231,32 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   UserNames& used = cx.user_names;
   used.collect(item);
   const TokenTree& item_name = cx.orig.name;
-  cx.projected.own_name = args.replace_arg.ident() ? *args.replace_arg.ident()
-                                                   : generated_name(used, "__{}ProjectionOwned", item_name);
+  if (const TokenTree* own = args.replace_arg.ident())
+    cx.projected.own_name = *own;
+  else
+    generated_name(used, "__{}ProjectionOwned", item_name, cx.projected.own_name);
   cx.named_project = args.has_project;
   cx.named_project_ref = args.has_project_ref;
   cx.projected.visibility = utils::determine_visibility(*cx.orig.visibility);
-  cx.projected.mut_name = args.has_project ? args.project_name : generated_name(used, "__{}Projection", item_name);
-  cx.projected.ref_name =
-      args.has_project_ref ? args.project_ref_name : generated_name(used, "__{}ProjectionRef", item_name);
-  cx.unpin_struct_name = generated_name(used, "__{}", item_name);
-  cx.drop_marker_name = generated_name(used, "{}MustNotImplDropUsePinnedDropInstead", item_name);
+  if (args.has_project)
+    cx.projected.mut_name = std::move(args.project_name);
+  else
+    generated_name(used, "__{}Projection", item_name, cx.projected.mut_name);
+  if (args.has_project_ref)
+    cx.projected.ref_name = std::move(args.project_ref_name);
+  else
+    generated_name(used, "__{}ProjectionRef", item_name, cx.projected.ref_name);
+  generated_name(used, "__{}", item_name, cx.unpin_struct_name);
+  generated_name(used, "{}MustNotImplDropUsePinnedDropInstead", item_name, cx.drop_marker_name);
   // A macro in a field type expands again where the block copies it; were
   // it to name a module `_fastmoor` of the user's, the block's own alias
   // would take that module's place there. Another alias leaves the name to
   // the user (and the field-type proof rejects whatever else changes).
-  if (field_types_have_macro(item)) used.names.emplace_back(kCrateAlias);
+  if (field_types_have_macro(item)) used.names.push_back(std::string(kCrateAlias));
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
   for (view::ConstParam param : view::Generics(*cx.orig.generics).const_params()) {
     const std::string& ident = param.name()->token.text;
-    if (unraw(ident).substr(0, 1) == "_") cx.local_clashes.emplace_back(ident);
+    if (unraw(ident).substr(0, 1) == "_") cx.local_clashes.push_back(std::string(ident));
   }
   cx.projected.generics_where = *cx.orig.where_clause;
 

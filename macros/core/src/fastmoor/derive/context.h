@@ -93,6 +93,13 @@ struct UserNames {
 };
 
 struct Context {
+  // Out of line, so that the many members are made and destroyed by code
+  // compiled once. Generators hold it by reference; it is never copied.
+  Context();
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
   TypeKind type_kind = TypeKind::Struct;
   std::optional<syntax::SpanId> pinned_drop_span;
   UnpinMode unpin_mode;

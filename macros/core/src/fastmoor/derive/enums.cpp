@@ -19,6 +19,17 @@ struct VariantProjections {
   TokenStream mut_arms, ref_arms, owned_arms;
 };
 
+// `Variant fields,` in a projection enum.
+void variant_entry(TokenStream& out, const TokenStream& variant, const TokenStream& fields) {
+  FM_QUOTE_INTO(out, "#variant #fields,", kCallSite, {"variant", variant}, {"fields", fields});
+}
+
+// `Self::Variant pattern => Projection::Variant body,` in a projection method's match.
+void projection_arm(TokenStream& out, const TokenStream& variant, const ProjectedFields& pf, const TokenStream& name) {
+  FM_QUOTE_INTO(out, "Self::#variant #pattern => #name::#variant #body,", kCallSite, {"variant", variant},
+                {"pattern", pf.pattern}, {"name", name}, {"body", pf.projection_body});
+}
+
 bool visit_variants(Context& cx, const Node& body, const ProjectionTypeParts& parts, VariantProjections& out,
                     SyntaxError& err) {
   ProjectedFields pf;
@@ -33,16 +44,11 @@ bool visit_variants(Context& cx, const Node& body, const ProjectionTypeParts& pa
       pf.clear();
       proj_own_body(cx, &name, nullptr, TokenStream{}, pf.replace_body);
     }
-    FM_QUOTE_INTO(out.mut_variants, "#variant #fields,", kCallSite, {"variant", variant}, {"fields", pf.mut_fields});
-    FM_QUOTE_INTO(out.ref_variants, "#variant #fields,", kCallSite, {"variant", variant}, {"fields", pf.ref_fields});
-    FM_QUOTE_INTO(out.owned_variants, "#variant #fields,", kCallSite, {"variant", variant},
-                  {"fields", pf.owned_fields});
-    FM_QUOTE_INTO(out.mut_arms, "Self::#variant #pattern => #name::#variant #body,", kCallSite,
-                  {"variant", variant}, {"pattern", pf.pattern}, {"name", parts.mut_name},
-                  {"body", pf.projection_body});
-    FM_QUOTE_INTO(out.ref_arms, "Self::#variant #pattern => #name::#variant #body,", kCallSite,
-                  {"variant", variant}, {"pattern", pf.pattern}, {"name", parts.ref_name},
-                  {"body", pf.projection_body});
+    variant_entry(out.mut_variants, variant, pf.mut_fields);
+    variant_entry(out.ref_variants, variant, pf.ref_fields);
+    variant_entry(out.owned_variants, variant, pf.owned_fields);
+    projection_arm(out.mut_arms, variant, pf, parts.mut_name);
+    projection_arm(out.ref_arms, variant, pf, parts.ref_name);
     FM_QUOTE_INTO(out.owned_arms, "Self::#variant #pattern => { #replace_body }", kCallSite, {"variant", variant},
                   {"pattern", pf.pattern}, {"replace_body", pf.replace_body});
   }
@@ -65,20 +71,14 @@ bool parse_enum(Context& cx, GenerateTokens& gen, SyntaxError& err) {
   if (!visit_variants(cx, body, parts, vp, err)) return false;
 
   if (cx.named_project)
-    FM_QUOTE_INTO(gen.outer_tokens, "#attrs #vis enum #name #generics #where_clause { #variants }", kCallSite,
-                  {"attrs", parts.lints.mut_attrs}, {"vis", cx.vis_tokens}, {"name", parts.mut_name},
-                  {"generics", parts.proj_generics}, {"where_clause", parts.projection_where},
-                  {"variants", vp.mut_variants});
+    projection_type(gen.outer_tokens, TypeShape::Enum, parts.lints.mut_attrs, cx.vis_tokens, parts.mut_name,
+                    parts.proj_generics, parts.projection_where, vp.mut_variants);
   if (cx.named_project_ref)
-    FM_QUOTE_INTO(gen.outer_tokens, "#attrs #vis enum #name #generics #where_clause { #variants }", kCallSite,
-                  {"attrs", parts.lints.ref_attrs}, {"vis", cx.vis_tokens}, {"name", parts.ref_name},
-                  {"generics", parts.proj_generics}, {"where_clause", parts.projection_where},
-                  {"variants", vp.ref_variants});
+    projection_type(gen.outer_tokens, TypeShape::Enum, parts.lints.ref_attrs, cx.vis_tokens, parts.ref_name,
+                    parts.proj_generics, parts.projection_where, vp.ref_variants);
   if (cx.replace_arg.ident())
-    FM_QUOTE_INTO(gen.outer_tokens, "#attrs #vis enum #name #generics #where_clause { #variants }", kCallSite,
-                  {"attrs", parts.lints.own_attrs}, {"vis", cx.vis_tokens}, {"name", parts.own_name},
-                  {"generics", parts.item_generics}, {"where_clause", cx.item_where},
-                  {"variants", vp.owned_variants});
+    projection_type(gen.outer_tokens, TypeShape::Enum, parts.lints.own_attrs, cx.vis_tokens, parts.own_name,
+                    parts.item_generics, cx.item_where, vp.owned_variants);
 
   TokenStream proj_body, proj_ref_body, proj_own_body;
   FM_QUOTE_INTO(proj_body, "match self.get_unchecked_mut() { #arms }", kCallSite, {"arms", vp.mut_arms});

@@ -22,39 +22,14 @@ bool parse_struct(Context& cx, GenerateTokens& gen, SyntaxError& err) {
   ProjectionTypeParts parts;
   projection_type_parts(cx, parts);
   // A braced struct has its where clause before the fields, a tuple struct after them.
-  bool named = fields->kind == NodeKind::FieldsNamed;
-  TokenStream& mut_to = gen.to(cx.named_project);
-  TokenStream& ref_to = gen.to(cx.named_project_ref);
-  if (named) {
-    FM_QUOTE_INTO(mut_to, "#attrs #vis struct #name #generics #where_clause #fields", kCallSite,
-                  {"attrs", parts.lints.mut_attrs}, {"vis", cx.vis_tokens}, {"name", parts.mut_name},
-                  {"generics", parts.proj_generics}, {"where_clause", parts.projection_where},
-                  {"fields", pf.mut_fields});
-    FM_QUOTE_INTO(ref_to, "#attrs #vis struct #name #generics #where_clause #fields", kCallSite,
-                  {"attrs", parts.lints.ref_attrs}, {"vis", cx.vis_tokens}, {"name", parts.ref_name},
-                  {"generics", parts.proj_generics}, {"where_clause", parts.projection_where},
-                  {"fields", pf.ref_fields});
-  } else {
-    FM_QUOTE_INTO(mut_to, "#attrs #vis struct #name #generics #fields #where_clause;", kCallSite,
-                  {"attrs", parts.lints.mut_attrs}, {"vis", cx.vis_tokens}, {"name", parts.mut_name},
-                  {"generics", parts.proj_generics}, {"where_clause", parts.projection_where},
-                  {"fields", pf.mut_fields});
-    FM_QUOTE_INTO(ref_to, "#attrs #vis struct #name #generics #fields #where_clause;", kCallSite,
-                  {"attrs", parts.lints.ref_attrs}, {"vis", cx.vis_tokens}, {"name", parts.ref_name},
-                  {"generics", parts.proj_generics}, {"where_clause", parts.projection_where},
-                  {"fields", pf.ref_fields});
-  }
-  if (cx.replace_arg.span()) {
-    TokenStream& own_to = gen.to(cx.replace_arg.ident() != nullptr);
-    if (named)
-      FM_QUOTE_INTO(own_to, "#attrs #vis struct #name #generics #where_clause #fields", kCallSite,
-                    {"attrs", parts.lints.own_attrs}, {"vis", cx.vis_tokens}, {"name", parts.own_name},
-                    {"generics", parts.item_generics}, {"where_clause", cx.item_where}, {"fields", pf.owned_fields});
-    else
-      FM_QUOTE_INTO(own_to, "#attrs #vis struct #name #generics #fields #where_clause;", kCallSite,
-                    {"attrs", parts.lints.own_attrs}, {"vis", cx.vis_tokens}, {"name", parts.own_name},
-                    {"generics", parts.item_generics}, {"where_clause", cx.item_where}, {"fields", pf.owned_fields});
-  }
+  TypeShape shape = fields->kind == NodeKind::FieldsNamed ? TypeShape::BracedStruct : TypeShape::TupleStruct;
+  projection_type(gen.to(cx.named_project), shape, parts.lints.mut_attrs, cx.vis_tokens, parts.mut_name,
+                  parts.proj_generics, parts.projection_where, pf.mut_fields);
+  projection_type(gen.to(cx.named_project_ref), shape, parts.lints.ref_attrs, cx.vis_tokens, parts.ref_name,
+                  parts.proj_generics, parts.projection_where, pf.ref_fields);
+  if (cx.replace_arg.span())
+    projection_type(gen.to(cx.replace_arg.ident() != nullptr), shape, parts.lints.own_attrs, cx.vis_tokens,
+                    parts.own_name, parts.item_generics, cx.item_where, pf.owned_fields);
 
   TokenStream proj_body, proj_ref_body, proj_own_body;
   FM_QUOTE_INTO(proj_body, "let Self #pattern = self.get_unchecked_mut(); #name #body", kCallSite,

@@ -1,6 +1,7 @@
 #include "fastmoor/derive/type_parts.h"
 
 #include "syntax/generics.h"
+#include "syntax/quote.h"
 
 namespace fastmoor::derive {
 
@@ -14,6 +15,25 @@ void projection_type_parts(const Context& cx, ProjectionTypeParts& p) {
   p.ref_name.push_back(cx.projected.ref_name);
   p.own_name.push_back(cx.projected.own_name);
   proj_allowed_lints(cx, p.lints);
+}
+
+void projection_type(TokenStream& out, TypeShape shape, const TokenStream& attrs, const TokenStream& vis,
+                     const TokenStream& name, const TokenStream& generics, const TokenStream& where_clause,
+                     const TokenStream& body) {
+  std::initializer_list<QuoteArg> args = {{"attrs", attrs},     {"vis", vis},
+                                          {"name", name},       {"generics", generics},
+                                          {"where_clause", where_clause}, {"body", body}};
+  switch (shape) {
+    case TypeShape::BracedStruct:
+      FM_QUOTE_INTO_ARGS(out, "#attrs #vis struct #name #generics #where_clause #body", kCallSite, args);
+      return;
+    case TypeShape::TupleStruct:
+      FM_QUOTE_INTO_ARGS(out, "#attrs #vis struct #name #generics #body #where_clause;", kCallSite, args);
+      return;
+    case TypeShape::Enum:
+      FM_QUOTE_INTO_ARGS(out, "#attrs #vis enum #name #generics #where_clause { #body }", kCallSite, args);
+      return;
+  }
 }
 
 }  // namespace fastmoor::derive

@@ -18,4 +18,17 @@ struct ProjectionTypeParts {
 
 void projection_type_parts(const Context& cx, ProjectionTypeParts& p);
 
+// How a projection type lays out its where clause and body.
+enum class TypeShape {
+  BracedStruct,  // `struct N<..> where .. { fields }`
+  TupleStruct,   // `struct N<..>(fields) where ..;`
+  Enum,          // `enum N<..> where .. { variants }`
+};
+
+// Appends one projection type definition to `out`: `body` is the fields'
+// group of a struct, the variants of an enum.
+void projection_type(TokenStream& out, TypeShape shape, const TokenStream& attrs, const TokenStream& vis,
+                     const TokenStream& name, const TokenStream& generics, const TokenStream& where_clause,
+                     const TokenStream& body);
+
 }  // namespace fastmoor::derive
