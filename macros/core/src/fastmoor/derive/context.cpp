@@ -6,6 +6,7 @@
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
+#include "syntax/views.h"
 #include "utils/helpers.h"
 #include "utils/lifetimes.h"
 

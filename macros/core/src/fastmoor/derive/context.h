@@ -11,7 +11,6 @@
 #include "fastmoor/derive/derive.h"
 #include "syntax/error.h"
 #include "syntax/node.h"
-#include "syntax/views.h"
 
 // FM_QUOTE_INTO for a template without slots.
 #define FASTMOOR_QUOTE_INTO0(out, tmpl, span) \

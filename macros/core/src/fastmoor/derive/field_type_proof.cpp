@@ -25,24 +25,28 @@ bool tokens_have_macro(const TokenStream& tokens) {
   return false;
 }
 
-// Which generated types copy the field types into the block.
-struct ProofCopies {
-  bool unpin = false;  // the hidden struct of the conditional `Unpin`: pinned fields
-  bool mut_proj = false;
-  bool ref_proj = false;
-  bool owned = false;
-};
+// The generated types that copy the field types into the block: the hidden
+// struct of the conditional `Unpin` (pinned fields only), the mutable and
+// shared projections and the owned one.
+enum Copy { kUnpin, kMutProj, kRefProj, kOwned, kCopies };
+
+// Per copy: the expression that reaches a field's copy in the function's
+// parameter, and the parameter itself.
+const char* const kCopyTemplates[kCopies] = {"&$__unpin.#field", "&*$__proj.#member", "&*$__proj_ref.#member",
+                                             "&$__own.#member"};
+const char* const kParamTemplates[kCopies] = {"$__unpin: &#name #generics,", "$__proj: &#name #generics,",
+                                              "$__proj_ref: &#name #generics,", "$__own: &#name #generics,"};
 
 // The checks of one field list, and which copies they read.
 struct ProofState {
-  ProofCopies copies;
-  ProofCopies used;
+  bool copies[kCopies] = {};  // which copies the block holds
+  bool used[kCopies] = {};    // which ones a check reads
   std::size_t pinned_index = 0;  // the hidden struct's `__field{}` numbering
   std::size_t binding_index = 0;
   TokenStream arms;
   bool every_variant_listed = true;
   // Buffers reused from field to field.
-  TokenStream pattern, checks, field_checks, member, binding, copy, field_side, pair;
+  TokenStream pattern, checks, field_checks, member, binding, hidden_field, copy, field_side, pair;
 };
 
 // `assert_same_type((field, copy));`, the pair's parentheses at the field's
@@ -77,36 +81,21 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
       st.member.push_back(parts.name ? parts.name->token : make_literal(std::to_string(position)));
       st.binding.clear();
       st.binding.push_back(make_ident("__field_ty" + std::to_string(st.binding_index), mixed_site(kCallSite)));
+      st.hidden_field.clear();
+      st.hidden_field.push_back(make_ident("__field" + std::to_string(hidden)));
+      // A pinned field's owned copy is `PhantomData<#ty>`.
+      st.field_side.clear();
+      if (pinned)
+        FM_QUOTE_INTO(st.field_side, "&_fastmoor::__private::phantom_of(#binding)", kCallSite,
+                      {"binding", st.binding});
       st.field_checks.clear();
-      if (st.copies.unpin && pinned) {
-        TokenStream hidden_field{make_ident("__field" + std::to_string(hidden))};
+      for (int k = 0; k < kCopies; ++k) {
+        if (!st.copies[k] || (k == kUnpin && !pinned)) continue;
         st.copy.clear();
-        FM_QUOTE_INTO(st.copy, "&$__unpin.#field", kCallSite, {"field", hidden_field});
-        assert_same(st, at, st.binding, st.copy);
-        st.used.unpin = true;
-      }
-      if (st.copies.mut_proj) {
-        st.copy.clear();
-        FM_QUOTE_INTO(st.copy, "&*$__proj.#member", kCallSite, {"member", st.member});
-        assert_same(st, at, st.binding, st.copy);
-        st.used.mut_proj = true;
-      }
-      if (st.copies.ref_proj) {
-        st.copy.clear();
-        FM_QUOTE_INTO(st.copy, "&*$__proj_ref.#member", kCallSite, {"member", st.member});
-        assert_same(st, at, st.binding, st.copy);
-        st.used.ref_proj = true;
-      }
-      if (st.copies.owned) {
-        // A pinned field's copy is `PhantomData<#ty>`.
-        st.field_side.clear();
-        if (pinned)
-          FM_QUOTE_INTO(st.field_side, "&_fastmoor::__private::phantom_of(#binding)", kCallSite,
-                        {"binding", st.binding});
-        st.copy.clear();
-        FM_QUOTE_INTO(st.copy, "&$__own.#member", kCallSite, {"member", st.member});
-        assert_same(st, at, pinned ? st.field_side : st.binding, st.copy);
-        st.used.owned = true;
+        cached_template(kCopyTemplates[k])
+            .expand_into(st.copy, kCallSite, {{"field", st.hidden_field}, {"member", st.member}});
+        assert_same(st, at, k == kOwned && pinned ? st.field_side : st.binding, st.copy);
+        st.used[k] = true;
       }
       // A field without a copy in the block (an enum's unpinned field) is
       // not bound: the binding would go unused.
@@ -163,10 +152,10 @@ bool field_types_have_macro(const Node& item) {
 void make_field_type_proof(const Context& cx, TokenStream& out) {
   bool is_struct = cx.type_kind == TypeKind::Struct;
   ProofState st;
-  st.copies.unpin = cx.unpin_mode.kind == UnpinMode::Kind::Conditional;
-  st.copies.mut_proj = is_struct && !cx.named_project;
-  st.copies.ref_proj = is_struct && !cx.named_project_ref;
-  st.copies.owned = is_struct && cx.replace_arg.kind() == ProjReplace::Kind::Anonymous;
+  st.copies[kUnpin] = cx.unpin_mode.kind == UnpinMode::Kind::Conditional;
+  st.copies[kMutProj] = is_struct && !cx.named_project;
+  st.copies[kRefProj] = is_struct && !cx.named_project_ref;
+  st.copies[kOwned] = is_struct && cx.replace_arg.kind() == ProjReplace::Kind::Anonymous;
   if (is_struct) {
     prove_fields(st, cx.orig_ident, field_list_of(*cx.orig.item));
   } else {
@@ -187,29 +176,18 @@ void make_field_type_proof(const Context& cx, TokenStream& out) {
   TokenStream params;
   FM_QUOTE_INTO(params, "$__this: &#orig_ident #ty_generics,", kCallSite, {"orig_ident", cx.orig_ident},
                 {"ty_generics", cx.ty_gen});
+  const TokenTree* names[kCopies] = {&cx.unpin_struct_name, &cx.projected.mut_name, &cx.projected.ref_name,
+                                     &cx.projected.own_name};
   TokenStream name(1);
-  if (st.used.unpin) {
-    name[0] = cx.unpin_struct_name;
-    FM_QUOTE_INTO(params, "$__unpin: &#name #proj_ty_generics,", kCallSite, {"name", name},
-                  {"proj_ty_generics", cx.proj_ty_gen});
-  }
-  if (st.used.mut_proj) {
-    name[0] = cx.projected.mut_name;
-    FM_QUOTE_INTO(params, "$__proj: &#name #proj_ty_generics,", kCallSite, {"name", name},
-                  {"proj_ty_generics", cx.proj_ty_gen});
-  }
-  if (st.used.ref_proj) {
-    name[0] = cx.projected.ref_name;
-    FM_QUOTE_INTO(params, "$__proj_ref: &#name #proj_ty_generics,", kCallSite, {"name", name},
-                  {"proj_ty_generics", cx.proj_ty_gen});
-  }
-  if (st.used.owned) {
-    name[0] = cx.projected.own_name;
-    FM_QUOTE_INTO(params, "$__own: &#name #ty_generics,", kCallSite, {"name", name}, {"ty_generics", cx.ty_gen});
+  for (int k = 0; k < kCopies; ++k) {
+    if (!st.used[k]) continue;
+    name[0] = *names[k];
+    cached_template(kParamTemplates[k])
+        .expand_into(params, kCallSite, {{"name", name}, {"generics", k == kOwned ? cx.ty_gen : cx.proj_ty_gen}});
   }
   // The projection lifetime only where a copy that takes it is read; the
   // projection where clause (`Item<..>: 'pin`) keeps those types well formed.
-  bool takes_lifetime = st.used.unpin || st.used.mut_proj || st.used.ref_proj;
+  bool takes_lifetime = st.used[kUnpin] || st.used[kMutProj] || st.used[kRefProj];
   TokenStream where_clause;
   if (takes_lifetime) where_clause = where_tokens(cx.projected.where_clause);
   std::size_t from = out.size();

@@ -21,6 +21,29 @@ void ProjectedFields::clear() {
 
 namespace {
 
+// The five pieces one field adds to: the mutable, shared and owned projection
+// types' declarations, the projection's initialisers and the owned value's;
+// for an unpinned field (first) and a pinned one. `head` is the field's
+// `vis name:`, `named` its `name:`, `referent` the type a projection
+// reference points to.
+constexpr std::size_t kPieces = 5;
+const char* const kFieldTemplates[2][kPieces] = {
+    {
+        "#head &#lifetime mut (#referent),",
+        "#head &#lifetime (#referent),",
+        "#head #ty,",
+        "#binding,",
+        "#named _fastmoor::__private::ptr::read(#binding),",
+    },
+    {
+        "#head ::fastmoor::__private::Pin<&#lifetime mut (#referent)>,",
+        "#head ::fastmoor::__private::Pin<&#lifetime (#referent)>,",
+        "#head ::fastmoor::__private::PhantomData<#ty>,",
+        "#named _fastmoor::__private::Pin::new_unchecked(#binding),",
+        "#named _fastmoor::__private::PhantomData,",
+    },
+};
+
 // Moves `tokens` into a group of `d` appended to `out`.
 void surround_into(TokenStream& out, Delimiter d, TokenStream& tokens) {
   out.push_back(make_group(d, std::move(tokens)));
@@ -75,27 +98,15 @@ bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Pro
     ref_ty.clear();
     if (utils::has_inherited_object_lifetime(type)) print(utils::with_object_lifetimes(type), ref_ty);
     const TokenStream& referent = ref_ty.empty() ? ty : ref_ty;
-    if (pin.value()) {
-      FM_QUOTE_INTO(mut_fields, "#head ::fastmoor::__private::Pin<&#lifetime mut (#ty)>,", kCallSite,
-                    {"head", head}, {"lifetime", lifetime}, {"ty", referent});
-      FM_QUOTE_INTO(ref_fields, "#head ::fastmoor::__private::Pin<&#lifetime (#ty)>,", kCallSite, {"head", head},
-                    {"lifetime", lifetime}, {"ty", referent});
-      FM_QUOTE_INTO(owned_fields, "#head ::fastmoor::__private::PhantomData<#ty>,", kCallSite, {"head", head},
-                    {"ty", ty});
-      FM_QUOTE_INTO(body, "#named _fastmoor::__private::Pin::new_unchecked(#binding),", kCallSite,
-                    {"named", named}, {"binding", binding});
-      FM_QUOTE_INTO(owned_value, "#named _fastmoor::__private::PhantomData,", kCallSite, {"named", named});
+    const bool pinned = pin.value().has_value();
+    std::initializer_list<QuoteArg> args = {{"head", head},         {"named", named}, {"lifetime", lifetime},
+                                            {"referent", referent}, {"ty", ty},       {"binding", binding}};
+    TokenStream* pieces[kPieces] = {&mut_fields, &ref_fields, &owned_fields, &body, &owned_value};
+    for (std::size_t k = 0; k < kPieces; ++k)
+      cached_template(kFieldTemplates[pinned][k]).expand_into(*pieces[k], kCallSite, args);
+    if (pinned) {
       cx.pinned_field_types.push_back(&type);
       pinned_bindings.push_back(binding[0]);
-    } else {
-      FM_QUOTE_INTO(mut_fields, "#head &#lifetime mut (#ty),", kCallSite, {"head", head}, {"lifetime", lifetime},
-                    {"ty", referent});
-      FM_QUOTE_INTO(ref_fields, "#head &#lifetime (#ty),", kCallSite, {"head", head}, {"lifetime", lifetime},
-                    {"ty", referent});
-      FM_QUOTE_INTO(owned_fields, "#head #ty,", kCallSite, {"head", head}, {"ty", ty});
-      FM_QUOTE_INTO(body, "#binding,", kCallSite, {"binding", binding});
-      FM_QUOTE_INTO(owned_value, "#named _fastmoor::__private::ptr::read(#binding),", kCallSite, {"named", named},
-                    {"binding", binding});
     }
   }
 
