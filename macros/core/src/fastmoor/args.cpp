@@ -166,7 +166,7 @@ bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, Sy
   return true;
 }
 
-// The whole attribute's span range as the error `d` with `arg`.
+// The error `d` over the whole of `at`, as a failed step.
 bool fail_spanning(SyntaxError& err, const Node& at, Diag d, std::initializer_list<std::string_view> args = {}) {
   err = error_spanning(at.first_span(), at.last_span(), d, args);
   return false;

@@ -9,7 +9,7 @@
 #include "syntax/quote.h"
 #include "utils/replace_receiver.h"
 
-// The ten lint-allow attributes every generated block and exposed type carries.
+// The ten lint-allow attributes every generated block and named projection type carries.
 #define FASTMOOR_GLOBAL_LINTS                     \
   "#[allow(box_pointers)]"                        \
   "#[allow(deprecated)]"                          \
@@ -26,7 +26,8 @@
 // in projection types and bindings, variant names in projection enums. A
 // naming lint that the user allowed on the item would fire there again, at
 // the user's name or at `#[fastmoor]` (clippy's `struct_field_names` on a
-// projection struct), where no `allow` of theirs reaches.
+// projection struct), where no `allow` of theirs reaches. The block and the
+// named projection types allow them.
 #define FASTMOOR_USER_NAME_LINTS \
   "#[allow(non_camel_case_types)] #[allow(non_snake_case)] #[allow(clippy::struct_field_names)]"
 
@@ -71,8 +72,6 @@ namespace derive {
 
 TokenStream& GenerateTokens::to(bool outer) { return outer ? outer_tokens : scoped_tokens; }
 
-void GenerateTokens::extend(bool outer, TokenStream tokens) { append(to(outer), std::move(tokens)); }
-
 void GenerateTokens::finish(const Context& cx, TokenStream& out) {
   std::size_t from = scoped_tokens.size();
   make_unpin_impl(cx, scoped_tokens);
@@ -94,10 +93,6 @@ void GenerateTokens::finish(const Context& cx, TokenStream& out) {
                 "};",
                 kCallSite, {"alias", alias}, {"scoped_tokens", std::move(scoped_tokens)});
 }
-
-TokenStream user_name_lints() { return FM_QUOTE0(FASTMOOR_USER_NAME_LINTS, kCallSite); }
-
-TokenStream global_allowed_lints() { return FM_QUOTE0(FASTMOOR_GLOBAL_LINTS, kCallSite); }
 
 void proj_allowed_lints(const Context& cx, ProjLints& l) {
   // Only named projection types carry the global list, and the naming lints

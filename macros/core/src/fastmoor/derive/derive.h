@@ -17,18 +17,10 @@ struct GenerateTokens {
 
   // The stream a piece goes to: `outer_tokens` when the user can name it.
   syntax::TokenStream& to(bool outer);
-  void extend(bool outer, syntax::TokenStream tokens);
   // Appends the outer pieces, then `const _: () = { ... };` with everything
   // else and the `Unpin` and `Drop` implementations, to `out`.
   void finish(const Context& cx, syntax::TokenStream& out);
 };
-
-// The ten lint-allow attributes every generated block and exposed type carries.
-syntax::TokenStream global_allowed_lints();
-
-// The naming lints allowed on the block and on named projection types, which
-// repeat the user's names at the user's spans.
-syntax::TokenStream user_name_lints();
 
 // Attributes of the mutable, shared and owned projection types.
 struct ProjLints {

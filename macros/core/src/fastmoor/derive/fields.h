@@ -2,8 +2,6 @@
 // one field list (a struct's, or one enum variant's).
 #pragma once
 
-#include <vector>
-
 #include "fastmoor/derive/context.h"
 
 namespace fastmoor::derive {
