@@ -97,7 +97,8 @@ bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, Sy
       p.bump();
       if (p.at_end()) return fail_at(err, bang, Diag::ExpectedNotUnpin);
       const TokenTree& next = *p.peek();
-      if (!next.is_ident("Unpin")) return fail_at(err, next.is_group() ? next.open_span : next.span, Diag::Expected, {"Unpin"});
+      if (!next.is_ident("Unpin"))
+        return fail_at(err, next.is_group() ? next.open_span : next.span, Diag::Expected, {"Unpin"});
       if (not_unpin) {
         err = error_spanning(bang, next.span, Diag::DuplicateArgument, {"!Unpin"});
         return false;

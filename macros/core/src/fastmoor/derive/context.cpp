@@ -2,7 +2,6 @@
 #include "fastmoor/derive/context.h"
 
 #include "fastmoor/derive/field_type_proof.h"
-
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
@@ -15,7 +14,9 @@ namespace fastmoor::derive {
 using namespace syntax;
 
 void adt_parts(const Node& item, AdtParts& out) {
-  const char* keyword = item.kind == NodeKind::ItemStruct ? "struct" : item.kind == NodeKind::ItemEnum ? "enum" : "union";
+  const char* keyword = item.kind == NodeKind::ItemStruct ? "struct"
+                        : item.kind == NodeKind::ItemEnum ? "enum"
+                                                          : "union";
   const Node* unnamed = nullptr;
   const std::vector<Node>& c = item.children;
   for (std::size_t i = 0; i < c.size(); ++i) {

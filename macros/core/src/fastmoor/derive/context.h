@@ -79,7 +79,7 @@ constexpr std::string_view kCrateAlias = "_fastmoor";
 // trait or the runtime library's alias that the item's own tokens also spell
 // (a parameter `_fastmoor`, a field type `__S`) takes another name instead.
 struct UserNames {
-  std::vector<std::string> names;          // identifiers beginning with `_` or ending in the marker's suffix
+  std::vector<std::string> names;           // identifiers beginning with `_` or ending in the marker's suffix
   std::vector<syntax::SpanId> alias_spans;  // the item's own `_fastmoor` tokens
 
   // Collects them from the item's tokens, in one walk.

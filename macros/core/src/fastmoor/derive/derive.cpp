@@ -113,7 +113,8 @@ void proj_allowed_lints(const Context& cx, ProjLints& l) {
                   "#[allow(clippy::missing_docs_in_private_items)]", kCallSite);
   FASTMOOR_QUOTE_INTO0(l.own_attrs, "#[allow(dead_code)]", kCallSite);
   if (cx.type_kind == TypeKind::Enum)
-    FASTMOOR_QUOTE_INTO0(l.own_attrs, "#[allow(variant_size_differences)] #[allow(clippy::large_enum_variant)]", kCallSite);
+    FASTMOOR_QUOTE_INTO0(l.own_attrs, "#[allow(variant_size_differences)] #[allow(clippy::large_enum_variant)]",
+                         kCallSite);
 }
 
 }  // namespace derive

@@ -29,9 +29,8 @@ void make_drop_impl(const Context& cx, TokenStream& out) {
                   "        }"
                   "    }"
                   "}",
-                  *cx.pinned_drop_span, {"lints", lints}, {"impl_generics", cx.impl_gen},
-                  {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where},
-                  {"unsafe_kw", unsafe_kw});
+                  *cx.pinned_drop_span, {"lints", lints}, {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident},
+                  {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where}, {"unsafe_kw", unsafe_kw});
     return;
   }
   // A user `Drop` implementation makes the blanket impl of the marker trait

@@ -39,8 +39,8 @@ const char* const kParamTemplates[kCopies] = {"$__unpin: &#name #generics,", "$_
 
 // The checks of one field list, and which copies they read.
 struct ProofState {
-  bool copies[kCopies] = {};  // which copies the block holds
-  bool used[kCopies] = {};    // which ones a check reads
+  bool copies[kCopies] = {};     // which copies the block holds
+  bool used[kCopies] = {};       // which ones a check reads
   std::size_t pinned_index = 0;  // the hidden struct's `__field{}` numbering
   std::size_t binding_index = 0;
   TokenStream arms;
@@ -86,8 +86,7 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
       // A pinned field's owned copy is `PhantomData<#ty>`.
       st.field_side.clear();
       if (pinned)
-        FM_QUOTE_INTO(st.field_side, "&_fastmoor::__private::phantom_of(#binding)", kCallSite,
-                      {"binding", st.binding});
+        FM_QUOTE_INTO(st.field_side, "&_fastmoor::__private::phantom_of(#binding)", kCallSite, {"binding", st.binding});
       st.field_checks.clear();
       for (int k = 0; k < kCopies; ++k) {
         if (!st.copies[k] || (k == kUnpin && !pinned)) continue;

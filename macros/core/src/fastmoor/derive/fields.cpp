@@ -52,8 +52,7 @@ void surround_into(TokenStream& out, Delimiter d, TokenStream& tokens) {
 
 }  // namespace
 
-bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, ProjectedFields& out,
-                  SyntaxError& err) {
+bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, ProjectedFields& out, SyntaxError& err) {
   out.clear();
   Delimiter delimiter = fields.kind == NodeKind::FieldsNamed ? Delimiter::Brace : Delimiter::Parenthesis;
   const TokenStream& lifetime = cx.lifetime_tokens;
@@ -137,8 +136,8 @@ void proj_own_body(const Context& cx, const TokenTree* variant, const TokenStrea
                   kCallSite, {"pinned_binding", binding});
   }
   TokenStream empty;
-  FM_QUOTE_INTO(out, "let $__result = #own_path #owned_value; { #guards } $__result", kCallSite,
-                {"own_path", own_path}, {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
+  FM_QUOTE_INTO(out, "let $__result = #own_path #owned_value; { #guards } $__result", kCallSite, {"own_path", own_path},
+                {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
 }
 
 }  // namespace fastmoor::derive

@@ -180,8 +180,7 @@ void make_proj_impl(const Context& cx, const TokenStream& proj_body, const Token
                 {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
                 {"where_clause", bounded_where.empty() ? cx.item_where : bounded_where},
                 {"methods", std::move(methods)});
-  if (is_enum && !cx.named_project)
-    unnamed_method_hint(cx, "project", "EnumProjectNeedsProjectArgument", true, out);
+  if (is_enum && !cx.named_project) unnamed_method_hint(cx, "project", "EnumProjectNeedsProjectArgument", true, out);
   if (is_enum && !cx.named_project_ref)
     unnamed_method_hint(cx, "project_ref", "EnumProjectRefNeedsProjectRefArgument", false, out);
   cx.apply_fresh_names(out, from);

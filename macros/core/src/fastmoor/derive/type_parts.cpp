@@ -20,9 +20,9 @@ void projection_type_parts(const Context& cx, ProjectionTypeParts& p) {
 void projection_type(TokenStream& out, TypeShape shape, const TokenStream& attrs, const TokenStream& vis,
                      const TokenStream& name, const TokenStream& generics, const TokenStream& where_clause,
                      const TokenStream& body) {
-  std::initializer_list<QuoteArg> args = {{"attrs", attrs},     {"vis", vis},
-                                          {"name", name},       {"generics", generics},
-                                          {"where_clause", where_clause}, {"body", body}};
+  std::initializer_list<QuoteArg> args = {
+      {"attrs", attrs}, {"vis", vis}, {"name", name}, {"generics", generics}, {"where_clause", where_clause},
+      {"body", body}};
   switch (shape) {
     case TypeShape::BracedStruct:
       FM_QUOTE_INTO_ARGS(out, "#attrs #vis struct #name #generics #where_clause #body", kCallSite, args);
