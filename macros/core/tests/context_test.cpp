@@ -22,12 +22,13 @@ struct Built {
     if (!parsed.ok()) ADD_FAILURE() << parsed.error().message;
     item = parsed.take();
     auto kind = item.kind == syntax::NodeKind::ItemEnum ? TypeKind::Enum : TypeKind::Struct;
-    auto cx = Context::create(item, kind);
-    if (!cx.ok()) {
-      error = cx.error().message + " @ " + src.range(cx.error());
+    auto cx = std::make_unique<Context>();
+    syntax::SyntaxError err;
+    if (!Context::build(item, kind, *cx, err)) {
+      error = err.message + " @ " + src.range(err);
       return;
     }
-    context = std::make_unique<Context>(cx.take());
+    context = std::move(cx);
   }
   Source src;
   syntax::Node item;

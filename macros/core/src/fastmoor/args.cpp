@@ -7,169 +7,196 @@
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/views.h"
-#include "utils/parse_buffer_ext.h"
 
 namespace fastmoor {
 
 using namespace syntax;
 using utils::AttrList;
-using utils::SliceExt;
 
 namespace {
 
-// The attribute's list group; the parser's errors for `#[pin]` and `#[pin = ..]`.
-Result<const TokenTree*> require_list(const Node& attr) {
-  syntax::view::AttrContent meta = syntax::view::Attribute(attr).meta();
-  if (syntax::view::Any list = meta.args()) return &list->token;
-  if (syntax::view::Any eq = meta.eq()) return error_at(eq->token.span, Diag::Expected, {"("});
-  const Node& path = utils::attr_path(attr);
-  return error_spanning(path.first_span(), path.last_span(),
-                        Diag::ExpectedParenthesizedArgs, {to_string(to_tokens(path))});
+// The token a parser step took, or null with its error in `err`.
+const TokenTree* taken(Result<const TokenTree*>&& step, SyntaxError& err) {
+  if (step.ok()) return step.value();
+  err = std::move(step.error());
+  return nullptr;
 }
 
-// `__private(args)` inside the list: the args, or nothing for any other payload.
-Result<std::optional<const TokenTree*>> parse_payload(const TokenTree& list) {
+// The attribute's list group; the parser's errors for `#[pin]` and `#[pin = ..]`.
+const TokenTree* require_list(const Node& attr, SyntaxError& err) {
+  view::AttrContent meta = view::Attribute(attr).meta();
+  if (view::Any list = meta.args()) return &list->token;
+  if (view::Any eq = meta.eq()) {
+    err = error_at(eq->token.span, Diag::Expected, {"("});
+    return nullptr;
+  }
+  const Node& path = utils::attr_path(attr);
+  std::string printed = to_string(to_tokens(path));
+  err = error_spanning(path.first_span(), path.last_span(), Diag::ExpectedParenthesizedArgs, {printed});
+  return nullptr;
+}
+
+// `__private(args)` inside the list: sets `payload` to the args group, or
+// leaves it null for any other payload.
+bool parse_payload(const TokenTree& list, const TokenTree*& payload, SyntaxError& err) {
   ParseState state;
   Parser p(list.stream, list.close_span, state);
-  std::optional<const TokenTree*> payload;
+  payload = nullptr;
   if (p.peek_plain_ident()) {
     bool is_private = unraw(p.peek()->text) == "__private";
     p.bump();
-    if (is_private && p.peek_group(Delimiter::Parenthesis)) {
-      FM_TRY(const TokenTree* args, utils::ParseBufferExt::parenthesized(p));
-      payload = args;
-    }
+    // The group is there: taking it cannot fail.
+    if (is_private && p.peek_group(Delimiter::Parenthesis)) payload = &p.take_group();
   }
-  FM_CHECK(p.expect_end());
-  return payload;
+  if (const TokenTree* t = p.peek()) {
+    err = error_at(t->kind == TokenKind::Group ? t->open_span : t->span, Diag::UnexpectedToken);
+    return false;
+  }
+  return true;
 }
 
-// Reads `= Name` after `name`.
-struct Value {
-  TokenTree ident;
-  SpanId start;
-};
-
-Result<Value> parse_value(Parser& p, const TokenTree& name, bool given_before) {
-  if (p.at_end()) return error_at(name.span, Diag::ExpectedArgValue, {name.text, name.text});
-  FM_TRY(const TokenTree* eq, p.expect_punct('='));
-  if (p.at_end())
-    return error_spanning(name.span, eq->span,
-                          Diag::ExpectedArgValueAfterEq, {name.text, name.text});
-  FM_TRY(const TokenTree* ident, p.expect_ident());
-  const TokenTree& value = *ident;
-  if (given_before) return error_spanning(name.span, value.span, Diag::DuplicateArgument, {name.text});
-  return Value{value, name.span};
+// Reads `= Name` after `name` into `value`.
+bool parse_value(Parser& p, const TokenTree& name, bool given_before, TokenTree& value, SyntaxError& err) {
+  if (p.at_end()) {
+    err = error_at(name.span, Diag::ExpectedArgValue, {name.text, name.text});
+    return false;
+  }
+  const TokenTree* eq = taken(p.expect_punct('='), err);
+  if (!eq) return false;
+  if (p.at_end()) {
+    err = error_spanning(name.span, eq->span, Diag::ExpectedArgValueAfterEq, {name.text, name.text});
+    return false;
+  }
+  const TokenTree* ident = taken(p.expect_ident(), err);
+  if (!ident) return false;
+  if (given_before) {
+    err = error_spanning(name.span, ident->span, Diag::DuplicateArgument, {name.text});
+    return false;
+  }
+  value = *ident;
+  return true;
 }
 
-Result<Args> parse_args_stream(const TokenStream& stream, SpanId end_span) {
+// The error `d` at `span` with `args`, as a failed step.
+bool fail_at(SyntaxError& err, SpanId span, Diag d, std::initializer_list<std::string_view> args = {}) {
+  err = error_at(span, d, args);
+  return false;
+}
+
+bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, SyntaxError& err) {
   ParseState state;
   Parser p(stream, end_span, state);
-  std::optional<SpanId> pinned_drop;
-  std::optional<SpanId> unsafe_unpin;
-  std::optional<SpanId> not_unpin;
-  std::optional<TokenTree> project;
-  std::optional<TokenTree> project_ref;
-  ProjReplace replace = ProjReplace::absent();
+  bool unsafe_unpin = false, not_unpin = false;
+  SpanId unsafe_unpin_span = kCallSite, not_unpin_span = kCallSite;
+  ProjReplace& replace = out.replace_arg;
 
   while (!p.at_end()) {
-    if (p.peek_punct("!")) {
-      const TokenTree bang = *p.peek();
+    const TokenTree& first = *p.peek();
+    if (first.is_punct('!')) {
+      SpanId bang = first.span;
       p.bump();
-      if (p.at_end()) return error_at(bang.span, Diag::ExpectedNotUnpin);
+      if (p.at_end()) return fail_at(err, bang, Diag::ExpectedNotUnpin);
       const TokenTree& next = *p.peek();
-      if (!next.is_ident("Unpin")) return error_at(next.is_group() ? next.open_span : next.span, Diag::Expected, {"Unpin"});
-      if (not_unpin) return error_spanning(bang.span, next.span, Diag::DuplicateArgument, {"!Unpin"});
-      not_unpin = bang.span;
+      if (!next.is_ident("Unpin"))
+        return fail_at(err, next.is_group() ? next.open_span : next.span, Diag::Expected, {"Unpin"});
+      if (not_unpin) {
+        err = error_spanning(bang, next.span, Diag::DuplicateArgument, {"!Unpin"});
+        return false;
+      }
+      not_unpin = true;
+      not_unpin_span = bang;
       p.bump();
     } else {
-      FM_TRY(const TokenTree* taken, p.expect_ident());
-      const TokenTree& ident = *taken;
+      const TokenTree* taken_ident = taken(p.expect_ident(), err);
+      if (!taken_ident) return false;
+      const TokenTree& ident = *taken_ident;
       const std::string& s = ident.text;
       if (s == "PinnedDrop") {
-        if (pinned_drop) return error_at(ident.span, Diag::DuplicateArgument, {"PinnedDrop"});
-        pinned_drop = ident.span;
+        if (out.has_pinned_drop) return fail_at(err, ident.span, Diag::DuplicateArgument, {"PinnedDrop"});
+        out.has_pinned_drop = true;
+        out.pinned_drop_span = ident.span;
       } else if (s == "UnsafeUnpin") {
-        if (unsafe_unpin) return error_at(ident.span, Diag::DuplicateArgument, {"UnsafeUnpin"});
-        unsafe_unpin = ident.span;
+        if (unsafe_unpin) return fail_at(err, ident.span, Diag::DuplicateArgument, {"UnsafeUnpin"});
+        unsafe_unpin = true;
+        unsafe_unpin_span = ident.span;
       } else if (s == "project") {
-        FM_TRY(Value v, parse_value(p, ident, project.has_value()));
-        project = v.ident;
+        if (!parse_value(p, ident, out.has_project, out.project_name, err)) return false;
+        out.has_project = true;
       } else if (s == "project_ref") {
-        FM_TRY(Value v, parse_value(p, ident, project_ref.has_value()));
-        project_ref = v.ident;
+        if (!parse_value(p, ident, out.has_project_ref, out.project_ref_name, err)) return false;
+        out.has_project_ref = true;
       } else if (s == "project_replace") {
         bool before = replace.kind() != ProjReplace::Kind::Absent;
         if (p.peek_punct("=") && !p.peek_punct("==")) {
-          FM_TRY(Value v, parse_value(p, ident, before));
-          replace = ProjReplace::named(v.start, v.ident);
+          TokenTree value;
+          if (!parse_value(p, ident, before, value, err)) return false;
+          replace = ProjReplace::named(ident.span, std::move(value));
         } else {
-          if (before) return error_at(ident.span, Diag::DuplicateArgument, {"project_replace"});
+          if (before) return fail_at(err, ident.span, Diag::DuplicateArgument, {"project_replace"});
           replace = ProjReplace::anonymous(ident.span);
         }
       } else if (s == "Replace") {
-        return error_at(ident.span, Diag::ReplaceRemoved);
+        return fail_at(err, ident.span, Diag::ReplaceRemoved);
       } else {
-        return error_at(ident.span, Diag::UnexpectedArgument, {s});
+        return fail_at(err, ident.span, Diag::UnexpectedArgument, {s});
       }
     }
     if (p.at_end()) break;
-    FM_TRY(const TokenTree* comma, p.expect_punct(','));
-    (void)comma;
+    if (!taken(p.expect_punct(','), err)) return false;
   }
 
-  if (project || project_ref) {
-    if (project && project_ref && project->text == project_ref->text)
-      return error_at(project_ref->span, Diag::NameAlreadySpecified, {project_ref->text, "project"});
-    if (const TokenTree* name = replace.ident()) {
-      if (project && project->text == name->text)
-        return error_at(name->span, Diag::NameAlreadySpecified, {name->text, "project"});
-      if (project_ref && project_ref->text == name->text)
-        return error_at(name->span, Diag::NameAlreadySpecified, {name->text, "project_ref"});
-    }
+  const TokenTree* project = out.has_project ? &out.project_name : nullptr;
+  const TokenTree* project_ref = out.has_project_ref ? &out.project_ref_name : nullptr;
+  if (project && project_ref && project->text == project_ref->text)
+    return fail_at(err, project_ref->span, Diag::NameAlreadySpecified, {project_ref->text, "project"});
+  if (const TokenTree* name = replace.ident()) {
+    if (project && project->text == name->text)
+      return fail_at(err, name->span, Diag::NameAlreadySpecified, {name->text, "project"});
+    if (project_ref && project_ref->text == name->text)
+      return fail_at(err, name->span, Diag::NameAlreadySpecified, {name->text, "project_ref"});
   }
-  if (pinned_drop && replace.kind() != ProjReplace::Kind::Absent)
-    return error_at(*pinned_drop, Diag::MutuallyExclusive, {"PinnedDrop", "project_replace"});
+  if (out.has_pinned_drop && replace.kind() != ProjReplace::Kind::Absent)
+    return fail_at(err, out.pinned_drop_span, Diag::MutuallyExclusive, {"PinnedDrop", "project_replace"});
   if (unsafe_unpin && not_unpin)
-    return error_at(*unsafe_unpin, Diag::MutuallyExclusive, {"UnsafeUnpin", "!Unpin"});
+    return fail_at(err, unsafe_unpin_span, Diag::MutuallyExclusive, {"UnsafeUnpin", "!Unpin"});
 
-  Args args;
-  args.pinned_drop_span = pinned_drop;
   if (unsafe_unpin)
-    args.unpin_mode = UnpinMode{UnpinMode::Kind::ViaUnsafeUnpin, *unsafe_unpin};
+    out.unpin_mode = UnpinMode{UnpinMode::Kind::ViaUnsafeUnpin, unsafe_unpin_span};
   else if (not_unpin)
-    args.unpin_mode = UnpinMode{UnpinMode::Kind::NotUnpin, *not_unpin};
-  args.project_name = std::move(project);
-  args.project_ref_name = std::move(project_ref);
-  args.replace_arg = std::move(replace);
-  return args;
+    out.unpin_mode = UnpinMode{UnpinMode::Kind::NotUnpin, not_unpin_span};
+  return true;
+}
+
+// The error `d` over the whole of `at`, as a failed step.
+bool fail_spanning(SyntaxError& err, const Node& at, Diag d, std::initializer_list<std::string_view> args = {}) {
+  err = error_spanning(at.first_span(), at.last_span(), d, args);
+  return false;
 }
 
 }  // namespace
 
-Result<Args> parse_args(const AttrList& attrs) {
-  if (const Node* dup = SliceExt::find(attrs, "fastmoor"))
-    return error_spanning(dup->first_span(), dup->last_span(), Diag::DuplicateAttribute, {"fastmoor"});
-  std::vector<const Node*> pins;
-  for (const Node* a : attrs)
-    if (utils::path_is_ident(utils::attr_path(*a), "pin")) pins.push_back(a);
-  if (pins.empty()) return error_at(kCallSite, Diag::AttributeRemoved);
+bool parse_args(const AttrList& attrs, Args& out, SyntaxError& err) {
+  // The first two `#[pin]` attributes (a third is never looked at), and any `#[fastmoor]`.
+  const Node* pins[2] = {nullptr, nullptr};
+  for (const Node* a : attrs) {
+    const Node& path = utils::attr_path(*a);
+    if (utils::path_is_ident(path, "fastmoor")) return fail_spanning(err, *a, Diag::DuplicateAttribute, {"fastmoor"});
+    if (!pins[1] && utils::path_is_ident(path, "pin")) pins[pins[0] ? 1 : 0] = a;
+  }
+  if (!pins[0]) return fail_at(err, kCallSite, Diag::AttributeRemoved);
 
-  FM_TRY(const TokenTree* first_list, require_list(*pins[0]));
-  FM_TRY(std::optional<const TokenTree*> payload, parse_payload(*first_list));
-  if (pins.size() > 1) {
-    FM_TRY(const TokenTree* second_list, require_list(*pins[1]));
-    FM_TRY(std::optional<const TokenTree*> second_payload, parse_payload(*second_list));
-    (void)second_payload;
-    const Node& at = payload ? *pins[1] : *pins[0];
-    return error_spanning(at.first_span(), at.last_span(), Diag::DuplicateAttribute, {"pin"});
+  const TokenTree* first_list = require_list(*pins[0], err);
+  const TokenTree* payload = nullptr;
+  if (!first_list || !parse_payload(*first_list, payload, err)) return false;
+  if (pins[1]) {
+    const TokenTree* second_list = require_list(*pins[1], err);
+    const TokenTree* second_payload = nullptr;
+    if (!second_list || !parse_payload(*second_list, second_payload, err)) return false;
+    return fail_spanning(err, payload ? *pins[1] : *pins[0], Diag::DuplicateAttribute, {"pin"});
   }
-  if (!payload) {
-    // Only a hand-written derive can get here: `#[fastmoor]` always writes the payload.
-    return error_spanning(pins[0]->first_span(), pins[0]->last_span(),
-                          Diag::PinNotFromAttribute);
-  }
-  return parse_args_stream((*payload)->stream, (*payload)->close_span);
+  // Only a hand-written derive can get here: `#[fastmoor]` always writes the payload.
+  if (!payload) return fail_spanning(err, *pins[0], Diag::PinNotFromAttribute);
+  return parse_args_stream(payload->stream, payload->close_span, out, err);
 }
 
 }  // namespace fastmoor

@@ -31,6 +31,8 @@ class ProjReplace {
     if (kind_ == Kind::Absent) return std::nullopt;
     return span_;
   }
+  // The argument's span; the call site when absent.
+  syntax::SpanId span_id() const { return span_; }
   // The name, for the named form only.
   const syntax::TokenTree* ident() const { return kind_ == Kind::Named ? &ident_ : nullptr; }
 
@@ -42,16 +44,20 @@ class ProjReplace {
   syntax::TokenTree ident_;
 };
 
-// The parsed arguments.
+// The parsed arguments: a flag says whether each optional one was given.
 struct Args {
-  std::optional<syntax::SpanId> pinned_drop_span;
+  bool has_pinned_drop = false;
+  syntax::SpanId pinned_drop_span = syntax::kCallSite;
   UnpinMode unpin_mode;
-  std::optional<syntax::TokenTree> project_name;
-  std::optional<syntax::TokenTree> project_ref_name;
+  bool has_project = false;
+  syntax::TokenTree project_name;
+  bool has_project_ref = false;
+  syntax::TokenTree project_ref_name;
   ProjReplace replace_arg = ProjReplace::absent();
 };
 
-// Finds the hidden attribute among the item's attributes and parses its payload.
-syntax::Result<Args> parse_args(const utils::AttrList& attrs);
+// Finds the hidden attribute among the item's attributes and parses its
+// payload into `out`; false with `err` set when the user wrote it wrong.
+bool parse_args(const utils::AttrList& attrs, Args& out, syntax::SyntaxError& err);
 
 }  // namespace fastmoor

@@ -10,14 +10,30 @@ namespace fastmoor {
 using namespace syntax;
 
 Result<TokenStream> parse_attribute(const TokenStream& args, TokenStream input) {
+  TokenStream out;
+  SyntaxError err;
+  if (!attribute_into(args, input, out, err)) return err;
+  return out;
+}
+
+bool attribute_into(const TokenStream& args, TokenStream& input, TokenStream& out, SyntaxError& err) {
   ParseState state;
   Parser p(input, kCallSite, state);
   Node attrs(NodeKind::Verbatim);
-  FM_CHECK(p.parse_outer_attrs(attrs));
+  if (Status s = p.parse_outer_attrs(attrs)) {
+    err = std::move(*s);
+    return false;
+  }
   std::size_t body_start = p.position();
 
   // Look past the visibility without consuming it.
-  FM_TRY(Node vis, p.parse_visibility());
+  {
+    Result<Node> vis = p.parse_visibility();
+    if (!vis.ok()) {
+      err = std::move(vis.error());
+      return false;
+    }
+  }
   if (!p.peek_ident("struct") && !p.peek_ident("enum")) {
     SpanId start = kCallSite;
     SpanId end = kCallSite;
@@ -27,25 +43,30 @@ Result<TokenStream> parse_attribute(const TokenStream& args, TokenStream input) 
       start = first.is_group() ? first.open_span : first.span;
       end = last.is_group() ? last.close_span : last.span;
     }
-    return error_spanning(start, end, Diag::OnlyStructsOrEnums);
+    err = error_spanning(start, end, Diag::OnlyStructsOrEnums);
+    return false;
   }
 
   utils::AttrList list = utils::attributes_of(attrs);
-  if (const Node* pin = utils::SliceExt::find(list, "pin"))
-    return error_spanning(pin->first_span(), pin->last_span(),
-                          Diag::PinOnItem);
-  if (const Node* dup = utils::SliceExt::find(list, "fastmoor"))
-    return error_spanning(dup->first_span(), dup->last_span(), Diag::DuplicateAttribute, {"fastmoor"});
+  const Node* bad = utils::SliceExt::find(list, "pin");
+  if (bad) {
+    err = error_spanning(bad->first_span(), bad->last_span(), Diag::PinOnItem);
+    return false;
+  }
+  bad = utils::SliceExt::find(list, "fastmoor");
+  if (bad) {
+    err = error_spanning(bad->first_span(), bad->last_span(), Diag::DuplicateAttribute, {"fastmoor"});
+    return false;
+  }
 
-  TokenStream out;
-  out.reserve(input.size() + 2);
+  out.reserve(out.size() + input.size() + 2);
   for (std::size_t i = 0; i < body_start; ++i) out.push_back(std::move(input[i]));
   FM_QUOTE_INTO(out,
                 "#[derive(::fastmoor::__private::__FastmoorInternalDerive)]"
                 "#[pin(__private(#args))]",
                 kCallSite, {"args", args});
   for (std::size_t i = body_start; i < input.size(); ++i) out.push_back(std::move(input[i]));
-  return out;
+  return true;
 }
 
 }  // namespace fastmoor

@@ -5,9 +5,10 @@
 namespace fastmoor {
 
 syntax::TokenStream attribute(const syntax::TokenStream& args, syntax::TokenStream input) {
-  auto result = parse_attribute(args, std::move(input));
-  if (!result.ok()) return syntax::to_compile_error(result.error());
-  return result.take();
+  syntax::TokenStream out;
+  syntax::SyntaxError err;
+  if (!attribute_into(args, input, out, err)) return syntax::to_compile_error(err);
+  return out;
 }
 
 syntax::TokenStream expand_derive(syntax::TokenStream input) {
@@ -22,9 +23,10 @@ syntax::TokenStream expand_derive(syntax::TokenStream input) {
     if (item.error().diag != syntax::Diag::RecursionLimit) return {};
     return syntax::to_compile_error(item.error());
   }
-  auto result = derive_item(item.value());
-  if (!result.ok()) return syntax::to_compile_error(result.error());
-  return result.take();
+  syntax::TokenStream out;
+  syntax::SyntaxError err;
+  if (!derive_item_into(item.value(), out, err)) return syntax::to_compile_error(err);
+  return out;
 }
 
 }  // namespace fastmoor

@@ -14,9 +14,14 @@ syntax::TokenStream expand_derive(syntax::TokenStream input);
 
 // Re-emits a struct or enum with the hidden derive and the argument attribute.
 syntax::Result<syntax::TokenStream> parse_attribute(const syntax::TokenStream& args, syntax::TokenStream input);
+// The same, appending to `out` (moving the item's tokens out of `input`); false with `err` set for a user's error.
+bool attribute_into(const syntax::TokenStream& args, syntax::TokenStream& input, syntax::TokenStream& out,
+                    syntax::SyntaxError& err);
 // Generates the projection code for the item the derive receives.
 syntax::Result<syntax::TokenStream> parse_derive(syntax::TokenStream input);
 // The same for an item already parsed as a derive input.
 syntax::Result<syntax::TokenStream> derive_item(syntax::Node& item);
+// The same, appending to `out`; false with `err` set for a user's error.
+bool derive_item_into(syntax::Node& item, syntax::TokenStream& out, syntax::SyntaxError& err);
 
 }  // namespace fastmoor

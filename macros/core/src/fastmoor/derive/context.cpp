@@ -2,61 +2,147 @@
 #include "fastmoor/derive/context.h"
 
 #include "fastmoor/derive/field_type_proof.h"
-
 #include "syntax/generics.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
+#include "syntax/views.h"
 #include "utils/helpers.h"
 #include "utils/lifetimes.h"
 
 namespace fastmoor::derive {
 
 using namespace syntax;
-namespace view = syntax::view;
+
+void adt_parts(const Node& item, AdtParts& out) {
+  const char* keyword = item.kind == NodeKind::ItemStruct ? "struct"
+                        : item.kind == NodeKind::ItemEnum ? "enum"
+                                                          : "union";
+  const Node* unnamed = nullptr;
+  const std::vector<Node>& c = item.children;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const Node& n = c[i];
+    switch (n.kind) {
+      case NodeKind::Visibility:
+        if (!out.vis) out.vis = &n;
+        break;
+      case NodeKind::Generics:
+        if (!out.generics) out.generics = &n;
+        break;
+      case NodeKind::WhereClause:
+        if (!out.where_clause) out.where_clause = &n;
+        break;
+      case NodeKind::FieldsNamed:
+        if (!out.data && item.kind != NodeKind::ItemEnum) out.data = &n;
+        break;
+      case NodeKind::FieldsUnnamed:
+        if (!unnamed && item.kind == NodeKind::ItemStruct) unnamed = &n;
+        break;
+      case NodeKind::EnumBody:
+        if (!out.data && item.kind == NodeKind::ItemEnum) out.data = &n;
+        break;
+      case NodeKind::Token:
+        if (!out.name && i + 1 < c.size() && n.is_ident(keyword)) out.name = &c[i + 1];
+        break;
+      default:
+        break;
+    }
+  }
+  if (!out.data) out.data = unnamed;
+  if (!out.vis || !out.name || !out.generics || !out.where_clause) unreachable();
+  if (!out.data && item.kind != NodeKind::ItemStruct) unreachable();
+}
+
+const Node* field_list_of(const Node& item_or_variant) {
+  const Node* unnamed = nullptr;
+  for (const Node& n : item_or_variant.children) {
+    if (n.kind == NodeKind::FieldsNamed) return &n;
+    if (n.kind == NodeKind::FieldsUnnamed && !unnamed) unnamed = &n;
+  }
+  return unnamed;
+}
+
+void field_parts(const Node& field, FieldParts& out) {
+  for (const Node& n : field.children) {
+    if (n.kind == NodeKind::Visibility) {
+      if (!out.vis) out.vis = &n;
+    } else if (n.is_token()) {
+      if (!out.name && n.token.is_ident()) out.name = &n;
+      if (!out.colon && n.token.is_punct(':')) out.colon = &n;
+    } else if (!out.ty && is_type_kind(n.kind)) {
+      out.ty = &n;
+    }
+  }
+  if (!out.vis || !out.ty) unreachable();
+}
+
+std::size_t field_count(const Node& list) {
+  std::size_t count = 0;
+  for (const Node& n : list.children) count += n.kind == NodeKind::Field;
+  return count;
+}
 
 Node item_self_type(const Node& item) {
-  TokenStream tokens;
-  with_adt(item, [&](auto adt) {
-    tokens.push_back(adt.name()->token);
-    append(tokens, type_generics(*adt.generics()));
-  });
+  AdtParts adt;
+  adt_parts(item, adt);
+  TokenStream tokens = type_generics(*adt.generics);
+  tokens.insert(tokens.begin(), adt.name->token);
   auto parsed = parse_type(tokens);
   if (!parsed.ok()) internal_error("internal error: the item's own type does not parse");
   return parsed.take();
 }
 
+void add_generated_predicate(Node& where_clause, const TokenStream& predicate) {
+  auto parsed = parse_where_predicate(predicate);
+  if (!parsed.ok()) internal_error("internal error: generated predicate does not parse");
+  add_predicate(where_clause, parsed.take());
+}
+
+namespace {
+
+constexpr std::string_view kMarker = "MustNotImplDropUsePinnedDropInstead";
+
+// Records an identifier of the item's that a generated name could take.
+void see(UserNames& out, const TokenTree& t) {
+  std::string_view s = unraw(t.text);
+  bool marker = s.size() >= kMarker.size() && s.substr(s.size() - kMarker.size()) == kMarker;
+  if (s.empty() || (s[0] != '_' && !marker)) return;
+  if (s == kCrateAlias) out.alias_spans.push_back(t.span);
+  if (!out.contains(s)) out.names.push_back(std::string(s));
+}
+
+}  // namespace
+
+Context::Context() = default;
+Context::~Context() = default;
+
 UserNames UserNames::of(const Node& item) {
   UserNames out;
-  constexpr std::string_view kMarker = "MustNotImplDropUsePinnedDropInstead";
-  auto see = [&](const TokenTree& t) {
-    std::string_view s = unraw(t.text);
-    bool marker = s.size() >= kMarker.size() && s.substr(s.size() - kMarker.size()) == kMarker;
-    if (s.empty() || (s[0] != '_' && !marker)) return;
-    if (s == kCrateAlias) out.alias_spans.push_back(t.span);
-    if (!out.contains(s)) out.names.emplace_back(s);
-  };
+  out.collect(item);
+  return out;
+}
+
+void UserNames::collect(const Node& item) {
   // Iterative: nodes and unparsed groups may nest deeply.
   std::vector<const Node*> nodes{&item};
-  std::vector<const TokenStream*> streams;
+  std::vector<TokenStream*> streams;  // read only; the type apply_fresh_names' walk uses
   while (!nodes.empty() || !streams.empty()) {
     if (!streams.empty()) {
       const TokenStream* s = streams.back();
       streams.pop_back();
       for (const TokenTree& t : *s) {
-        if (t.is_ident()) see(t);
-        if (t.is_group()) streams.push_back(&t.stream);
+        if (t.is_ident()) see(*this, t);
+        if (t.is_group()) streams.push_back(const_cast<TokenStream*>(&t.stream));
       }
       continue;
     }
     const Node* n = nodes.back();
     nodes.pop_back();
     if (n->is_token()) {
-      if (n->token.is_ident()) see(n->token);
-      if (n->token.is_group()) streams.push_back(&n->token.stream);
+      if (n->token.is_ident()) see(*this, n->token);
+      if (n->token.is_group()) streams.push_back(const_cast<TokenStream*>(&n->token.stream));
     }
     for (const Node& c : n->children) nodes.push_back(&c);
   }
-  return out;
 }
 
 bool UserNames::contains(std::string_view name) const {
@@ -70,13 +156,14 @@ TokenTree UserNames::fresh(TokenTree ident) const {
   return ident;
 }
 
-void Context::apply_fresh_names(TokenStream& tokens) const {
+void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
   if (crate_alias == kCrateAlias && local_clashes.empty()) return;
-  std::vector<TokenStream*> stack{&tokens};
-  while (!stack.empty()) {
-    TokenStream* s = stack.back();
-    stack.pop_back();
-    for (TokenTree& t : *s) {
+  std::vector<TokenStream*> stack;
+  std::size_t start = from;
+  TokenStream* s = &tokens;
+  for (;;) {
+    for (std::size_t i = start; i < s->size(); ++i) {
+      TokenTree& t = (*s)[i];
       if (t.is_group()) stack.push_back(&t.stream);
       if (!t.is_ident()) continue;
       if (t.text == kCrateAlias) {
@@ -88,107 +175,144 @@ void Context::apply_fresh_names(TokenStream& tokens) const {
           if (t.text == clash) t = user_names.fresh(std::move(t));
       }
     }
+    if (stack.empty()) return;
+    s = stack.back();
+    stack.pop_back();
+    start = 0;
   }
 }
 
-Result<Context> Context::create(Node& item, TypeKind kind) {
-  Context cx;
+namespace {
+
+// A generated name: `pattern` with the item's name, unless the item spells it.
+void generated_name(const UserNames& used, std::string_view pattern, const TokenTree& name, TokenTree& out) {
+  out = used.fresh(format_ident(pattern, name.text, name.span));
+}
+
+bool name_same_as_type(const TokenTree& given, const std::string& name, SyntaxError& err) {
+  if (given.text != name) return false;
+  err = error_at(given.span, Diag::NameSameAsType, {given.text});
+  return true;
+}
+
+}  // namespace
+
+bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   cx.type_kind = kind;
   cx.orig.item = &item;
   cx.orig.attributes = utils::attributes_of(item);
-  with_adt(item, [&](auto adt) {
-    cx.orig.visibility = adt.vis().node();
-    cx.orig.name = adt.name()->token;
-    cx.orig.generics = adt.generics().node();
-    cx.orig.where_clause = adt.where_clause().node();
-  });
+  AdtParts adt;
+  adt_parts(item, adt);
+  // The parts are the item's own, which the derive may edit.
+  cx.orig.visibility = adt.vis;
+  cx.orig.name = adt.name->token;
+  cx.orig.generics = const_cast<Node*>(adt.generics);
+  cx.orig.where_clause = const_cast<Node*>(adt.where_clause);
 
-  FM_TRY(Args args, parse_args(cx.orig.attributes));
+  Args args;
+  if (!parse_args(cx.orig.attributes, args, err)) return false;
 
   const std::string& name = cx.orig.name.text;
-  for (const std::optional<TokenTree>* given : {&args.project_name, &args.project_ref_name}) {
-    if (*given && (*given)->text == name)
-      return error_at((*given)->span, Diag::NameSameAsType, {(*given)->text});
-  }
-  if (const TokenTree* own = args.replace_arg.ident(); own && own->text == name)
-    return error_at(own->span, Diag::NameSameAsType, {own->text});
+  if (args.has_project && name_same_as_type(args.project_name, name, err)) return false;
+  if (args.has_project_ref && name_same_as_type(args.project_ref_name, name, err)) return false;
+  if (const TokenTree* own = args.replace_arg.ident(); own && name_same_as_type(*own, name, err)) return false;
 
   std::string lifetime_name = "'pin";
-  const Node* data = item.kind == NodeKind::ItemStruct ? view::ItemStruct(item).fields().node()
-                     : item.kind == NodeKind::ItemEnum ? view::ItemEnum(item).body().node()
-                                                       : nullptr;
+  const Node* data = item.kind == NodeKind::ItemUnion ? nullptr : adt.data;
   utils::determine_lifetime_name(lifetime_name, *cx.orig.generics, *cx.orig.where_clause, data);
-  Node lifetime = utils::make_lifetime(lifetime_name, kCallSite);
+  Node& lifetime = cx.projected.lifetime;
+  lifetime = utils::make_lifetime(lifetime_name, kCallSite);
 
-  TokenStream orig_type_args = type_generics(*cx.orig.generics);
-  Node proj_generics = *cx.orig.generics;
-  Node predicate = utils::insert_lifetime_and_bound(proj_generics, lifetime, orig_type_args, cx.orig.name);
-  Node where = *cx.orig.where_clause;
-  add_predicate(where, std::move(predicate));
+  cx.ty_gen = type_generics(*cx.orig.generics);
+  cx.projected.generics = *cx.orig.generics;
+  Node predicate = utils::insert_lifetime_and_bound(cx.projected.generics, lifetime, cx.ty_gen, cx.orig.name);
+  cx.projected.where_clause = *cx.orig.where_clause;
+  add_predicate(cx.projected.where_clause, std::move(predicate));
 
-  SpanId name_span = cx.orig.name.span;
   // Names the user gave stay as given; generated ones avoid the item's own names.
-  cx.user_names = UserNames::of(item);
-  const UserNames& used = cx.user_names;
-  cx.projected.own_name = args.replace_arg.ident() ? *args.replace_arg.ident()
-                                                   : used.fresh(format_ident("__{}ProjectionOwned", name, name_span));
-  cx.named_project = args.project_name.has_value();
-  cx.named_project_ref = args.project_ref_name.has_value();
+  UserNames& used = cx.user_names;
+  used.collect(item);
+  const TokenTree& item_name = cx.orig.name;
+  if (const TokenTree* own = args.replace_arg.ident())
+    cx.projected.own_name = *own;
+  else
+    generated_name(used, "__{}ProjectionOwned", item_name, cx.projected.own_name);
+  cx.named_project = args.has_project;
+  cx.named_project_ref = args.has_project_ref;
   cx.projected.visibility = utils::determine_visibility(*cx.orig.visibility);
-  cx.projected.mut_name =
-      args.project_name ? *args.project_name : used.fresh(format_ident("__{}Projection", name, name_span));
-  cx.projected.ref_name =
-      args.project_ref_name ? *args.project_ref_name : used.fresh(format_ident("__{}ProjectionRef", name, name_span));
-  cx.unpin_struct_name = used.fresh(format_ident("__{}", name, name_span));
-  cx.drop_marker_name = used.fresh(format_ident("{}MustNotImplDropUsePinnedDropInstead", name, name_span));
+  if (args.has_project)
+    cx.projected.mut_name = std::move(args.project_name);
+  else
+    generated_name(used, "__{}Projection", item_name, cx.projected.mut_name);
+  if (args.has_project_ref)
+    cx.projected.ref_name = std::move(args.project_ref_name);
+  else
+    generated_name(used, "__{}ProjectionRef", item_name, cx.projected.ref_name);
+  generated_name(used, "__{}", item_name, cx.unpin_struct_name);
+  generated_name(used, "{}MustNotImplDropUsePinnedDropInstead", item_name, cx.drop_marker_name);
   // A macro in a field type expands again where the block copies it; were
   // it to name a module `_fastmoor` of the user's, the block's own alias
   // would take that module's place there. Another alias leaves the name to
   // the user (and the field-type proof rejects whatever else changes).
-  if (field_types_have_macro(item)) cx.user_names.names.emplace_back(kCrateAlias);
+  if (field_types_have_macro(item)) used.names.push_back(std::string(kCrateAlias));
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
   for (view::ConstParam param : view::Generics(*cx.orig.generics).const_params()) {
     const std::string& ident = param.name()->token.text;
-    if (unraw(ident).substr(0, 1) == "_") cx.local_clashes.emplace_back(ident);
+    if (unraw(ident).substr(0, 1) == "_") cx.local_clashes.push_back(std::string(ident));
   }
-  cx.projected.lifetime = std::move(lifetime);
-  cx.projected.generics = std::move(proj_generics);
   cx.projected.generics_where = *cx.orig.where_clause;
-  cx.projected.where_clause = std::move(where);
 
-  cx.pinned_drop_span = args.pinned_drop_span;
+  if (args.has_pinned_drop) cx.pinned_drop_span = args.pinned_drop_span;
   cx.unpin_mode = args.unpin_mode;
   cx.replace_arg = std::move(args.replace_arg);
-  return cx;
+
+  cx.orig_ident.push_back(cx.orig.name);
+  cx.impl_gen = impl_generics(*cx.orig.generics);
+  cx.item_where = where_tokens(*cx.orig.where_clause);
+  cx.proj_impl_gen = impl_generics(cx.projected.generics);
+  cx.proj_ty_gen = type_generics(cx.projected.generics);
+  print(cx.projected.lifetime, cx.lifetime_tokens);
+  print(cx.projected.visibility, cx.vis_tokens);
+  return true;
 }
 
-Status validate_struct(const Node& name, const Node* fields) {
-  if (fields && !fields_of(*fields).empty()) return std::nullopt;
-  if (!fields) return error_at(name.token.span, Diag::StructWithoutFields);
-  return error_spanning(fields->token.open_span, fields->token.close_span, Diag::StructWithoutFields);
+bool validate_struct(const TokenTree& name, const Node* fields, SyntaxError& err) {
+  if (fields && field_count(*fields) != 0) return true;
+  if (!fields)
+    err = error_at(name.span, Diag::StructWithoutFields);
+  else
+    err = error_spanning(fields->token.open_span, fields->token.close_span, Diag::StructWithoutFields);
+  return false;
 }
 
-Status validate_enum(const Node& body_node) {
-  view::EnumBody body(body_node);
-  if (body.variants().empty())
-    return error_spanning(body->token.open_span, body->token.close_span,
-                          Diag::EnumWithoutVariants);
+bool validate_enum(const Node& body, SyntaxError& err) {
+  const Node* first = nullptr;
+  const Node* last = nullptr;
   bool has_field = false;
-  for (view::Variant v : body.variants()) {
-    if (view::Discriminant d = v.discriminant()) {
-      const Node& expr = *d.value();
-      return error_spanning(expr.first_span(), expr.last_span(),
-                            Diag::EnumWithDiscriminants);
+  for (const Node& v : body.children) {
+    if (v.kind != NodeKind::Variant) continue;
+    if (!first) first = &v;
+    last = &v;
+    if (const Node* d = v.child(NodeKind::Discriminant)) {
+      const Node& expr = *view::Discriminant(*d).value();
+      err = error_spanning(expr.first_span(), expr.last_span(), Diag::EnumWithDiscriminants);
+      return false;
     }
-    if (const Node* pin = utils::SliceExt::find(utils::attributes_of(*v), "pin"))
-      return error_spanning(pin->first_span(), pin->last_span(),
-                            Diag::PinOnItem);
-    if (view::Any f = v.fields(); f && !fields_of(*f).empty()) has_field = true;
+    if (const Node* pin = utils::SliceExt::find(utils::attributes_of(v), "pin")) {
+      err = error_spanning(pin->first_span(), pin->last_span(), Diag::PinOnItem);
+      return false;
+    }
+    if (const Node* f = field_list_of(v); f && field_count(*f) != 0) has_field = true;
   }
-  if (!has_field)
-    return error_spanning(body.variants().front()->first_span(), body.variants().back()->last_span(),
-                          Diag::EnumWithoutFields);
-  return std::nullopt;
+  if (!first) {
+    err = error_spanning(body.token.open_span, body.token.close_span, Diag::EnumWithoutVariants);
+    return false;
+  }
+  if (!has_field) {
+    err = error_spanning(first->first_span(), last->last_span(), Diag::EnumWithoutFields);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace fastmoor::derive

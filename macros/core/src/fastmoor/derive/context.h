@@ -1,6 +1,7 @@
 // The generation context: the one record every generator of the derive reads.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,10 @@
 #include "fastmoor/derive/derive.h"
 #include "syntax/error.h"
 #include "syntax/node.h"
-#include "syntax/views.h"
+
+// FM_QUOTE_INTO for a template without slots.
+#define FASTMOOR_QUOTE_INTO0(out, tmpl, span) \
+  ::fastmoor::syntax::cached_template("" tmpl).expand_into((out), (span), {})
 
 namespace fastmoor::derive {
 
@@ -40,6 +44,33 @@ struct OrigItem {
   Node* where_clause = nullptr;  // always present; empty prints as nothing
 };
 
+// The parts every derive input has, a struct, enum or union alike.
+struct AdtParts {
+  const Node* vis = nullptr;
+  const Node* name = nullptr;  // the identifier's token node
+  const Node* generics = nullptr;
+  const Node* where_clause = nullptr;
+  // A struct's or union's field list (null for a unit struct), an enum's EnumBody.
+  const Node* data = nullptr;
+};
+// Finds them in one pass over the item's children.
+void adt_parts(const Node& item, AdtParts& out);
+
+// The FieldsNamed or FieldsUnnamed list of a struct or variant, or null.
+const Node* field_list_of(const Node& item_or_variant);
+
+// The parts of one Field node; `name` and `colon` are null for a positional field.
+struct FieldParts {
+  const Node* vis = nullptr;
+  const Node* name = nullptr;
+  const Node* colon = nullptr;
+  const Node* ty = nullptr;
+};
+void field_parts(const Node& field, FieldParts& out);
+
+// The number of fields of a FieldsNamed or FieldsUnnamed list.
+std::size_t field_count(const Node& list);
+
 // The runtime library's name inside the generated block, as templates write it.
 constexpr std::string_view kCrateAlias = "_fastmoor";
 
@@ -48,11 +79,12 @@ constexpr std::string_view kCrateAlias = "_fastmoor";
 // trait or the runtime library's alias that the item's own tokens also spell
 // (a parameter `_fastmoor`, a field type `__S`) takes another name instead.
 struct UserNames {
-  std::vector<std::string> names;          // identifiers beginning with `_` or ending in the marker's suffix
+  std::vector<std::string> names;           // identifiers beginning with `_` or ending in the marker's suffix
   std::vector<syntax::SpanId> alias_spans;  // the item's own `_fastmoor` tokens
 
   // Collects them from the item's tokens, in one walk.
   static UserNames of(const Node& item);
+  void collect(const Node& item);
   bool contains(std::string_view name) const;
   // `ident`, or, when the item spells it, `ident` with underscores appended
   // until it does not.
@@ -60,6 +92,13 @@ struct UserNames {
 };
 
 struct Context {
+  // Out of line, so that the many members are made and destroyed by code
+  // compiled once. Generators hold it by reference; it is never copied.
+  Context();
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
   TypeKind type_kind = TypeKind::Struct;
   std::optional<syntax::SpanId> pinned_drop_span;
   UnpinMode unpin_mode;
@@ -85,45 +124,41 @@ struct Context {
   // whatever its hygiene, so those locals take fresh names.
   std::vector<std::string> local_clashes;
 
-  // Renames, in `tokens`, the `_fastmoor` tokens that templates wrote to
-  // `crate_alias` (the item's own `_fastmoor` tokens, known by their span
-  // ids, keep their name), and the generated locals (the mixed-site
-  // identifiers) named in `local_clashes` to fresh names. Applied to every
-  // piece that names the runtime library through the alias or has locals:
-  // the methods, the `Unpin` and the `Drop` implementations.
-  void apply_fresh_names(TokenStream& tokens) const;
+  // The pieces several generators print, printed once.
+  TokenStream orig_ident;       // the item's name
+  TokenStream impl_gen;         // the item's generics, impl form
+  TokenStream ty_gen;           // the item's generics, type-argument form
+  TokenStream item_where;       // the item's where clause
+  TokenStream proj_impl_gen;    // the projection generics, impl form
+  TokenStream proj_ty_gen;      // the projection generics, type-argument form
+  TokenStream lifetime_tokens;  // the projection lifetime
+  TokenStream vis_tokens;       // the projection visibility
+
+  // Renames, in `tokens` from index `from` on, the `_fastmoor` tokens that
+  // templates wrote to `crate_alias` (the item's own `_fastmoor` tokens, known
+  // by their span ids, keep their name), and the generated locals (the
+  // mixed-site identifiers) named in `local_clashes` to fresh names. Applied
+  // to every piece that names the runtime library through the alias or has
+  // locals: the methods, the `Unpin` and the `Drop` implementations.
+  void apply_fresh_names(TokenStream& tokens, std::size_t from = 0) const;
 
   // Parses the arguments, checks and chooses the names, the lifetime, the
-  // projection generics and visibility (`Context::new`).
-  static syntax::Result<Context> create(Node& item, TypeKind kind);
+  // projection generics and visibility (`Context::new`) into `cx`, a fresh
+  // context; false with `err` set for a user's error.
+  static bool build(Node& item, TypeKind kind, Context& cx, syntax::SyntaxError& err);
 };
 
-// A struct needs at least one field.
-syntax::Status validate_struct(const Node& name, const Node* fields);
-// An enum needs variants, no discriminants, no `#[pin]` on variants and some field.
-syntax::Status validate_enum(const Node& body);
+// A struct needs at least one field; false with `err` set otherwise.
+bool validate_struct(const TokenTree& name, const Node* fields, syntax::SyntaxError& err);
+// An enum needs variants, no discriminants, no `#[pin]` on variants and some
+// field; false with `err` set otherwise.
+bool validate_enum(const Node& body, syntax::SyntaxError& err);
 
 // The item's own type: its name and its generics in type-argument form.
 Node item_self_type(const Node& item);
 
-// Calls `f` with the view of the derive input, a struct, enum or union: the
-// three share the slots `attrs`, `vis`, `name`, `generics` and `where_clause`.
-template <class N, class F>
-decltype(auto) with_adt(N& item, F&& f) {
-  using syntax::NodeKind;
-  switch (item.kind) {
-    case NodeKind::ItemStruct: return f(syntax::view::ItemStructT<N>(item));
-    case NodeKind::ItemEnum: return f(syntax::view::ItemEnumT<N>(item));
-    case NodeKind::ItemUnion: return f(syntax::view::ItemUnionT<N>(item));
-    default: syntax::unreachable();
-  }
-}
-
-// The fields of a FieldsNamed or FieldsUnnamed list.
-inline auto fields_of(const Node& list) {
-  using syntax::NodeKind;
-  return list.kind == NodeKind::FieldsNamed ? syntax::view::FieldsNamed(list).fields()
-                                            : syntax::view::FieldsUnnamed(list).fields();
-}
+// Parses a generated where predicate and appends it to `where_clause` (that
+// it does not parse is an internal error).
+void add_generated_predicate(Node& where_clause, const TokenStream& predicate);
 
 }  // namespace fastmoor::derive

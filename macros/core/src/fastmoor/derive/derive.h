@@ -15,17 +15,12 @@ struct GenerateTokens {
   syntax::TokenStream outer_tokens;
   syntax::TokenStream scoped_tokens;
 
-  void extend(bool outer, syntax::TokenStream tokens);
-  // The outer pieces, then `const _: () = { ... };` with everything else.
-  syntax::TokenStream into_tokens(const Context& cx) &&;
+  // The stream a piece goes to: `outer_tokens` when the user can name it.
+  syntax::TokenStream& to(bool outer);
+  // Appends the outer pieces, then `const _: () = { ... };` with everything
+  // else and the `Unpin` and `Drop` implementations, to `out`.
+  void finish(const Context& cx, syntax::TokenStream& out);
 };
-
-// The ten lint-allow attributes every generated block and exposed type carries.
-syntax::TokenStream global_allowed_lints();
-
-// The naming lints allowed on the block and on named projection types, which
-// repeat the user's names at the user's spans.
-syntax::TokenStream user_name_lints();
 
 // Attributes of the mutable, shared and owned projection types.
 struct ProjLints {
@@ -33,6 +28,6 @@ struct ProjLints {
   syntax::TokenStream ref_attrs;
   syntax::TokenStream own_attrs;
 };
-ProjLints proj_allowed_lints(const Context& cx);
+void proj_allowed_lints(const Context& cx, ProjLints& out);
 
 }  // namespace fastmoor::derive

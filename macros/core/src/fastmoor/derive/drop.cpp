@@ -1,40 +1,37 @@
 // The `Drop` side: forwarding to the user's `PinnedDrop`, or a marker trait that
 // makes a user `Drop` implementation conflict.
 #include "fastmoor/derive/generate.h"
-#include "syntax/generics.h"
 #include "syntax/quote.h"
 
 namespace fastmoor::derive {
 
 using namespace syntax;
 
-TokenStream make_drop_impl(const Context& cx) {
-  TokenStream impl_gen = impl_generics(*cx.orig.generics);
-  TokenStream ty_gen = type_generics(*cx.orig.generics);
-  TokenStream where = where_tokens(*cx.orig.where_clause);
-  TokenStream orig_ident{cx.orig.name};
+void make_drop_impl(const Context& cx, TokenStream& out) {
   if (cx.pinned_drop_span) {
     // Errors on this impl (no `PinnedDrop` written, say) point at the argument.
     // So would lints, as if the user had written it there: the `allow` keeps
     // clippy's restriction lints on its paths and its non-inline `drop` of a
     // `pub` type off the argument, where no `allow` of the user's reaches.
+    TokenStream lints;
+    FASTMOOR_QUOTE_INTO0(lints,
+                         "#[allow(clippy::absolute_paths)]"
+                         "#[allow(clippy::missing_inline_in_public_items)]",
+                         kCallSite);
     TokenStream unsafe_kw{make_ident("unsafe", kCallSite)};
-    TokenStream lints = FM_QUOTE0(
-        "#[allow(clippy::absolute_paths)]"
-        "#[allow(clippy::missing_inline_in_public_items)]",
-        kCallSite);
-    return FM_QUOTE(
-        "#lints "
-        "impl #impl_generics _fastmoor::__private::Drop for #orig_ident #ty_generics #where_clause {"
-        "    fn drop(&mut self) {"
-        "        #unsafe_kw {"
-        "            let __pinned_self = _fastmoor::__private::Pin::new_unchecked(self);"
-        "            _fastmoor::__private::PinnedDrop::drop(__pinned_self);"
-        "        }"
-        "    }"
-        "}",
-        *cx.pinned_drop_span, {"lints", lints}, {"impl_generics", impl_gen}, {"orig_ident", orig_ident},
-        {"ty_generics", ty_gen}, {"where_clause", where}, {"unsafe_kw", unsafe_kw});
+    FM_QUOTE_INTO(out,
+                  "#lints "
+                  "impl #impl_generics _fastmoor::__private::Drop for #orig_ident #ty_generics #where_clause {"
+                  "    fn drop(&mut self) {"
+                  "        #unsafe_kw {"
+                  "            let __pinned_self = _fastmoor::__private::Pin::new_unchecked(self);"
+                  "            _fastmoor::__private::PinnedDrop::drop(__pinned_self);"
+                  "        }"
+                  "    }"
+                  "}",
+                  *cx.pinned_drop_span, {"lints", lints}, {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident},
+                  {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where}, {"unsafe_kw", unsafe_kw});
+    return;
   }
   // A user `Drop` implementation makes the blanket impl of the marker trait
   // overlap the one for the item. rustc reports that conflict (E0119) with no
@@ -47,15 +44,14 @@ TokenStream make_drop_impl(const Context& cx) {
   // `PinnedDrop` itself, whose supertrait holds only for types that implement
   // `Drop`, with a message that names the missing argument.
   TokenStream trait_ident{cx.drop_marker_name};
-  TokenStream out = FM_QUOTE(
-      "trait #trait_ident {}"
-      "#[allow(clippy::drop_bounds, drop_bounds)]"
-      "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}",
-      kCallSite, {"trait_ident", trait_ident});
+  FM_QUOTE_INTO(out,
+                "trait #trait_ident {}"
+                "#[allow(clippy::drop_bounds, drop_bounds)]"
+                "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}",
+                kCallSite, {"trait_ident", trait_ident});
   FM_QUOTE_INTO(out, "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}",
-                cx.orig.name.span, {"trait_ident", trait_ident}, {"impl_generics", impl_gen},
-                {"orig_ident", orig_ident}, {"ty_generics", ty_gen}, {"where_clause", where});
-  return out;
+                cx.orig.name.span, {"trait_ident", trait_ident}, {"impl_generics", cx.impl_gen},
+                {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where});
 }
 
 }  // namespace fastmoor::derive

@@ -6,13 +6,11 @@
 #include "fastmoor/derive/methods.h"
 #include "fastmoor/derive/packed.h"
 #include "fastmoor/derive/type_parts.h"
-#include "syntax/generics.h"
 #include "syntax/quote.h"
 
 namespace fastmoor::derive {
 
 using namespace syntax;
-namespace view = syntax::view;
 
 namespace {
 
@@ -21,82 +19,74 @@ struct VariantProjections {
   TokenStream mut_arms, ref_arms, owned_arms;
 };
 
-Result<VariantProjections> visit_variants(Context& cx, view::EnumBody body) {
-  VariantProjections out;
-  TokenStream mut_name{cx.projected.mut_name};
-  TokenStream ref_name{cx.projected.ref_name};
-  for (view::Variant v : body.variants()) {
-    const TokenTree& name = v.name()->token;
-    ProjectedFields pf;
-    if (view::Any fields = v.fields()) {
-      bool named = fields->kind == NodeKind::FieldsNamed;
-      FM_TRY(pf, visit_fields(cx, &name, *fields, named ? Delimiter::Brace : Delimiter::Parenthesis));
+// `Variant fields,` in a projection enum.
+void variant_entry(TokenStream& out, const TokenStream& variant, const TokenStream& fields) {
+  FM_QUOTE_INTO(out, "#variant #fields,", kCallSite, {"variant", variant}, {"fields", fields});
+}
+
+// `Self::Variant pattern => Projection::Variant body,` in a projection method's match.
+void projection_arm(TokenStream& out, const TokenStream& variant, const ProjectedFields& pf, const TokenStream& name) {
+  FM_QUOTE_INTO(out, "Self::#variant #pattern => #name::#variant #body,", kCallSite, {"variant", variant},
+                {"pattern", pf.pattern}, {"name", name}, {"body", pf.projection_body});
+}
+
+bool visit_variants(Context& cx, const Node& body, const ProjectionTypeParts& parts, VariantProjections& out,
+                    SyntaxError& err) {
+  ProjectedFields pf;
+  TokenStream variant(1);
+  for (const Node& v : body.children) {
+    if (v.kind != NodeKind::Variant) continue;
+    const TokenTree& name = v.first_ident()->token;
+    variant[0] = name;
+    if (const Node* fields = field_list_of(v)) {
+      if (!visit_fields(cx, &name, *fields, pf, err)) return false;
     } else {
-      pf.replace_body = proj_own_body(cx, &name, nullptr, {});
+      pf.clear();
+      proj_own_body(cx, &name, nullptr, TokenStream{}, pf.replace_body);
     }
-    TokenStream variant{name};
-    std::initializer_list<QuoteArg> args = {{"variant", variant},
-                                            {"mut_fields", pf.mut_fields},
-                                            {"ref_fields", pf.ref_fields},
-                                            {"owned_fields", pf.owned_fields},
-                                            {"pattern", pf.pattern},
-                                            {"projection_body", pf.projection_body},
-                                            {"replace_body", pf.replace_body},
-                                            {"mut_name", mut_name},
-                                            {"ref_name", ref_name}};
-    FM_QUOTE_INTO_ARGS(out.mut_variants, "#variant #mut_fields,", kCallSite, args);
-    FM_QUOTE_INTO_ARGS(out.ref_variants, "#variant #ref_fields,", kCallSite, args);
-    FM_QUOTE_INTO_ARGS(out.owned_variants, "#variant #owned_fields,", kCallSite, args);
-    FM_QUOTE_INTO_ARGS(out.mut_arms, "Self::#variant #pattern => #mut_name::#variant #projection_body,", kCallSite,
-                       args);
-    FM_QUOTE_INTO_ARGS(out.ref_arms, "Self::#variant #pattern => #ref_name::#variant #projection_body,", kCallSite,
-                       args);
-    FM_QUOTE_INTO_ARGS(out.owned_arms, "Self::#variant #pattern => { #replace_body }", kCallSite, args);
+    variant_entry(out.mut_variants, variant, pf.mut_fields);
+    variant_entry(out.ref_variants, variant, pf.ref_fields);
+    variant_entry(out.owned_variants, variant, pf.owned_fields);
+    projection_arm(out.mut_arms, variant, pf, parts.mut_name);
+    projection_arm(out.ref_arms, variant, pf, parts.ref_name);
+    FM_QUOTE_INTO(out.owned_arms, "Self::#variant #pattern => { #replace_body }", kCallSite, {"variant", variant},
+                  {"pattern", pf.pattern}, {"replace_body", pf.replace_body});
   }
-  return out;
+  return true;
 }
 
 }  // namespace
 
-Status parse_enum(Context& cx, GenerateTokens& gen) {
-  if (cx.replace_arg.kind() == ProjReplace::Kind::Anonymous)
-    return error_at(*cx.replace_arg.span(), Diag::ReplaceOnEnumNeedsName);
-  auto packed = ensure_not_packed(cx.orig, nullptr, true);
-  if (!packed.ok()) return std::move(packed.error());
-  view::EnumBody body = view::ItemEnum(*cx.orig.item).body();
-  FM_CHECK(validate_enum(*body));
-  auto variants = visit_variants(cx, body);
-  if (!variants.ok()) return std::move(variants.error());
-  VariantProjections& vp = variants.value();
-  ProjectionTypeParts parts = projection_type_parts(cx);
+bool parse_enum(Context& cx, GenerateTokens& gen, SyntaxError& err) {
+  if (cx.replace_arg.kind() == ProjReplace::Kind::Anonymous) {
+    err = error_at(cx.replace_arg.span_id(), Diag::ReplaceOnEnumNeedsName);
+    return false;
+  }
+  if (!check_not_packed(cx.orig, true, err)) return false;
+  const Node& body = *cx.orig.item->child(NodeKind::EnumBody);
+  if (!validate_enum(body, err)) return false;
+  ProjectionTypeParts parts;
+  projection_type_parts(cx, parts);
+  VariantProjections vp;
+  if (!visit_variants(cx, body, parts, vp, err)) return false;
 
   if (cx.named_project)
-    gen.extend(true,
-               FM_QUOTE("#mut_attrs #vis enum #mut_name #proj_generics #projection_where { #mut_variants }", kCallSite,
-                        {"mut_attrs", std::move(parts.lints.mut_attrs)}, {"vis", parts.vis},
-                        {"mut_name", parts.mut_name}, {"proj_generics", parts.proj_generics},
-                        {"projection_where", parts.projection_where}, {"mut_variants", std::move(vp.mut_variants)}));
+    projection_type(gen.outer_tokens, TypeShape::Enum, parts.lints.mut_attrs, cx.vis_tokens, parts.mut_name,
+                    parts.proj_generics, parts.projection_where, vp.mut_variants);
   if (cx.named_project_ref)
-    gen.extend(true,
-               FM_QUOTE("#ref_attrs #vis enum #ref_name #proj_generics #projection_where { #ref_variants }", kCallSite,
-                        {"ref_attrs", std::move(parts.lints.ref_attrs)}, {"vis", parts.vis},
-                        {"ref_name", parts.ref_name}, {"proj_generics", parts.proj_generics},
-                        {"projection_where", parts.projection_where}, {"ref_variants", std::move(vp.ref_variants)}));
+    projection_type(gen.outer_tokens, TypeShape::Enum, parts.lints.ref_attrs, cx.vis_tokens, parts.ref_name,
+                    parts.proj_generics, parts.projection_where, vp.ref_variants);
   if (cx.replace_arg.ident())
-    gen.extend(true, FM_QUOTE("#own_attrs #vis enum #own_name #item_generics #item_where { #owned_variants }",
-                              kCallSite, {"own_attrs", std::move(parts.lints.own_attrs)}, {"vis", parts.vis},
-                              {"own_name", parts.own_name}, {"item_generics", parts.item_generics},
-                              {"item_where", parts.item_where}, {"owned_variants", std::move(vp.owned_variants)}));
+    projection_type(gen.outer_tokens, TypeShape::Enum, parts.lints.own_attrs, cx.vis_tokens, parts.own_name,
+                    parts.item_generics, cx.item_where, vp.owned_variants);
 
-  TokenStream proj_body =
-      FM_QUOTE("match self.get_unchecked_mut() { #mut_arms }", kCallSite, {"mut_arms", std::move(vp.mut_arms)});
-  TokenStream proj_ref_body =
-      FM_QUOTE("match self.get_ref() { #ref_arms }", kCallSite, {"ref_arms", std::move(vp.ref_arms)});
-  TokenStream proj_own_body =
-      FM_QUOTE("match &mut *$__self_ptr { #owned_arms }", kCallSite, {"owned_arms", std::move(vp.owned_arms)});
-  gen.extend(false, make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body));
-  gen.extend(false, make_field_type_proof(cx));
-  return std::nullopt;
+  TokenStream proj_body, proj_ref_body, proj_own_body;
+  FM_QUOTE_INTO(proj_body, "match self.get_unchecked_mut() { #arms }", kCallSite, {"arms", vp.mut_arms});
+  FM_QUOTE_INTO(proj_ref_body, "match self.get_ref() { #arms }", kCallSite, {"arms", vp.ref_arms});
+  FM_QUOTE_INTO(proj_own_body, "match &mut *$__self_ptr { #arms }", kCallSite, {"arms", vp.owned_arms});
+  make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body, gen.scoped_tokens);
+  make_field_type_proof(cx, gen.scoped_tokens);
+  return true;
 }
 
 }  // namespace fastmoor::derive

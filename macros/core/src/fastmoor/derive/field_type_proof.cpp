@@ -11,7 +11,6 @@
 namespace fastmoor::derive {
 
 using namespace syntax;
-namespace view = syntax::view;
 
 namespace {
 
@@ -26,89 +25,103 @@ bool tokens_have_macro(const TokenStream& tokens) {
   return false;
 }
 
-// Which generated types copy the field types into the block.
-struct ProofCopies {
-  bool unpin = false;  // the hidden struct of the conditional `Unpin`: pinned fields
-  bool mut_proj = false;
-  bool ref_proj = false;
-  bool owned = false;
-};
+// The generated types that copy the field types into the block: the hidden
+// struct of the conditional `Unpin` (pinned fields only), the mutable and
+// shared projections and the owned one.
+enum Copy { kUnpin, kMutProj, kRefProj, kOwned, kCopies };
+
+// Per copy: the expression that reaches a field's copy in the function's
+// parameter, and the parameter itself.
+const char* const kCopyTemplates[kCopies] = {"&$__unpin.#field", "&*$__proj.#member", "&*$__proj_ref.#member",
+                                             "&$__own.#member"};
+const char* const kParamTemplates[kCopies] = {"$__unpin: &#name #generics,", "$__proj: &#name #generics,",
+                                              "$__proj_ref: &#name #generics,", "$__own: &#name #generics,"};
 
 // The checks of one field list, and which copies they read.
 struct ProofState {
-  ProofCopies copies;
-  ProofCopies used;
+  bool copies[kCopies] = {};     // which copies the block holds
+  bool used[kCopies] = {};       // which ones a check reads
   std::size_t pinned_index = 0;  // the hidden struct's `__field{}` numbering
   std::size_t binding_index = 0;
   TokenStream arms;
   bool every_variant_listed = true;
+  // Buffers reused from field to field.
+  TokenStream pattern, checks, field_checks, member, binding, hidden_field, copy, field_side, pair;
 };
 
 // `assert_same_type((field, copy));`, the pair's parentheses at the field's
 // type: rustc reports an unmet bound at the argument, so there.
-void assert_same(TokenStream& out, SpanId at, const TokenStream& field, const TokenStream& copy) {
-  TokenStream pair_inside = FM_QUOTE("#field, #copy", kCallSite, {"field", field}, {"copy", copy});
-  TokenStream pair{make_group(Delimiter::Parenthesis, std::move(pair_inside), at)};
-  FM_QUOTE_INTO(out, "_fastmoor::__private::assert_same_type(#pair);", kCallSite, {"pair", std::move(pair)});
+void assert_same(ProofState& st, SpanId at, const TokenStream& field, const TokenStream& copy) {
+  st.pair.clear();
+  st.pair.push_back(make_group(Delimiter::Parenthesis, TokenStream{}, at));
+  FM_QUOTE_INTO(st.pair[0].stream, "#field, #copy", kCallSite, {"field", field}, {"copy", copy});
+  FM_QUOTE_INTO(st.field_checks, "_fastmoor::__private::assert_same_type(#pair);", kCallSite, {"pair", st.pair});
 }
 
 // Appends the arm (or, for a struct, the one arm) that checks the copies of
 // the macro-holding fields of one list; `path` is the struct's or variant's.
 void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
-  TokenStream pattern, checks;
+  st.pattern.clear();
+  st.checks.clear();
   std::size_t index = 0;
   if (fields) {
-    for (view::Field field : fields_of(*fields)) {
+    for (const Node& field : fields->children) {
+      if (field.kind != NodeKind::Field) continue;
       std::size_t position = index++;
-      auto pin = utils::SliceExt::position_exact(utils::attributes_of(*field), "pin");
+      auto pin = utils::SliceExt::position_exact(utils::attributes_of(field), "pin");
       if (!pin.ok()) internal_error("internal error: a field's `#[pin]` failed after validation");
       bool pinned = pin.value().has_value();
       std::size_t hidden = pinned ? st.pinned_index++ : 0;
-      if (!type_has_macro(*field.ty())) continue;
-      SpanId at = field.ty()->first_span();
+      FieldParts parts;
+      field_parts(field, parts);
+      if (!type_has_macro(*parts.ty)) continue;
+      SpanId at = parts.ty->first_span();
 
-      TokenStream member;
-      if (view::Any name = field.name())
-        member.push_back(name->token);
-      else
-        member.push_back(make_literal(std::to_string(position)));
-      TokenStream binding{make_ident("__field_ty" + std::to_string(st.binding_index), mixed_site(kCallSite))};
-      TokenStream field_checks;
-      if (st.copies.unpin && pinned) {
-        TokenStream copy = FM_QUOTE("&$__unpin.#field", kCallSite,
-                                    {"field", TokenStream{make_ident("__field" + std::to_string(hidden))}});
-        assert_same(field_checks, at, binding, copy);
-        st.used.unpin = true;
-      }
-      if (st.copies.mut_proj) {
-        assert_same(field_checks, at, binding, FM_QUOTE("&*$__proj.#member", kCallSite, {"member", member}));
-        st.used.mut_proj = true;
-      }
-      if (st.copies.ref_proj) {
-        assert_same(field_checks, at, binding, FM_QUOTE("&*$__proj_ref.#member", kCallSite, {"member", member}));
-        st.used.ref_proj = true;
-      }
-      if (st.copies.owned) {
-        // A pinned field's copy is `PhantomData<#ty>`.
-        TokenStream field_side =
-            pinned ? FM_QUOTE("&_fastmoor::__private::phantom_of(#binding)", kCallSite, {"binding", binding}) : binding;
-        assert_same(field_checks, at, field_side, FM_QUOTE("&$__own.#member", kCallSite, {"member", member}));
-        st.used.owned = true;
+      st.member.clear();
+      st.member.push_back(parts.name ? parts.name->token : make_literal(std::to_string(position)));
+      st.binding.clear();
+      st.binding.push_back(make_ident("__field_ty" + std::to_string(st.binding_index), mixed_site(kCallSite)));
+      st.hidden_field.clear();
+      st.hidden_field.push_back(make_ident("__field" + std::to_string(hidden)));
+      // A pinned field's owned copy is `PhantomData<#ty>`.
+      st.field_side.clear();
+      if (pinned)
+        FM_QUOTE_INTO(st.field_side, "&_fastmoor::__private::phantom_of(#binding)", kCallSite, {"binding", st.binding});
+      st.field_checks.clear();
+      for (int k = 0; k < kCopies; ++k) {
+        if (!st.copies[k] || (k == kUnpin && !pinned)) continue;
+        st.copy.clear();
+        cached_template(kCopyTemplates[k])
+            .expand_into(st.copy, kCallSite, {{"field", st.hidden_field}, {"member", st.member}});
+        assert_same(st, at, k == kOwned && pinned ? st.field_side : st.binding, st.copy);
+        st.used[k] = true;
       }
       // A field without a copy in the block (an enum's unpinned field) is
       // not bound: the binding would go unused.
-      if (field_checks.empty()) continue;
+      if (st.field_checks.empty()) continue;
       ++st.binding_index;
-      FM_QUOTE_INTO(pattern, "#member: #binding,", kCallSite, {"member", member}, {"binding", binding});
-      append(checks, std::move(field_checks));
+      FM_QUOTE_INTO(st.pattern, "#member: #binding,", kCallSite, {"member", st.member}, {"binding", st.binding});
+      append(st.checks, st.field_checks);
     }
   }
-  if (checks.empty()) {
+  if (st.checks.empty()) {
     st.every_variant_listed = false;
     return;
   }
-  FM_QUOTE_INTO(st.arms, "#path { #pattern .. } => { #checks }", kCallSite, {"path", path}, {"pattern", pattern},
-                {"checks", checks});
+  FM_QUOTE_INTO(st.arms, "#path { #pattern .. } => { #checks }", kCallSite, {"path", path}, {"pattern", st.pattern},
+                {"checks", st.checks});
+}
+
+// Whether a field list holds a field whose type holds a macro invocation.
+bool list_has_macro(const Node* fields) {
+  if (!fields) return false;
+  for (const Node& field : fields->children) {
+    if (field.kind != NodeKind::Field) continue;
+    FieldParts parts;
+    field_parts(field, parts);
+    if (type_has_macro(*parts.ty)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -128,72 +141,66 @@ bool type_has_macro(const Node& ty) {
 }
 
 bool field_types_have_macro(const Node& item) {
-  auto list_has_macro = [](const Node* fields) {
-    if (fields)
-      for (view::Field field : fields_of(*fields))
-        if (type_has_macro(*field.ty())) return true;
-    return false;
-  };
-  if (item.kind == NodeKind::ItemStruct) return list_has_macro(view::ItemStruct(item).fields().node());
+  if (item.kind == NodeKind::ItemStruct) return list_has_macro(field_list_of(item));
   if (item.kind != NodeKind::ItemEnum) return false;
-  for (view::Variant v : view::ItemEnum(item).body().variants())
-    if (list_has_macro(v.fields().node())) return true;
+  for (const Node& v : item.child(NodeKind::EnumBody)->children)
+    if (v.kind == NodeKind::Variant && list_has_macro(field_list_of(v))) return true;
   return false;
 }
 
-TokenStream make_field_type_proof(const Context& cx) {
+void make_field_type_proof(const Context& cx, TokenStream& out) {
   bool is_struct = cx.type_kind == TypeKind::Struct;
   ProofState st;
-  st.copies.unpin = cx.unpin_mode.kind == UnpinMode::Kind::Conditional;
-  st.copies.mut_proj = is_struct && !cx.named_project;
-  st.copies.ref_proj = is_struct && !cx.named_project_ref;
-  st.copies.owned = is_struct && cx.replace_arg.kind() == ProjReplace::Kind::Anonymous;
-  TokenStream item_path{cx.orig.name};
+  st.copies[kUnpin] = cx.unpin_mode.kind == UnpinMode::Kind::Conditional;
+  st.copies[kMutProj] = is_struct && !cx.named_project;
+  st.copies[kRefProj] = is_struct && !cx.named_project_ref;
+  st.copies[kOwned] = is_struct && cx.replace_arg.kind() == ProjReplace::Kind::Anonymous;
   if (is_struct) {
-    prove_fields(st, item_path, view::ItemStruct(*cx.orig.item).fields().node());
+    prove_fields(st, cx.orig_ident, field_list_of(*cx.orig.item));
   } else {
-    for (view::Variant v : view::ItemEnum(*cx.orig.item).body().variants()) {
-      TokenStream path = item_path;
-      path.push_back(make_punct(':', Spacing::Joint));
-      path.push_back(make_punct(':', Spacing::Alone));
-      path.push_back(v.name()->token);
-      prove_fields(st, path, v.fields().node());
+    TokenStream path = cx.orig_ident;
+    path.push_back(make_punct(':', Spacing::Joint));
+    path.push_back(make_punct(':', Spacing::Alone));
+    path.emplace_back();
+    for (const Node& v : cx.orig.item->child(NodeKind::EnumBody)->children) {
+      if (v.kind != NodeKind::Variant) continue;
+      path.back() = v.first_ident()->token;
+      prove_fields(st, path, field_list_of(v));
     }
   }
-  if (st.arms.empty()) return TokenStream{};
-  if (!st.every_variant_listed) append(st.arms, FM_QUOTE0("_ => {}", kCallSite));
+  if (st.arms.empty()) return;
+  if (!st.every_variant_listed) FASTMOOR_QUOTE_INTO0(st.arms, "_ => {}", kCallSite);
 
   // The parameters: the item, and each copy that a check reads.
-  TokenStream ty_gen = type_generics(*cx.orig.generics);
-  TokenStream proj_ty_gen = type_generics(cx.projected.generics);
-  TokenStream params = FM_QUOTE("$__this: &#orig_ident #ty_generics,", kCallSite, {"orig_ident", item_path},
-                                {"ty_generics", ty_gen});
-  if (st.used.unpin)
-    FM_QUOTE_INTO(params, "$__unpin: &#name #proj_ty_generics,", kCallSite,
-                  {"name", TokenStream{cx.unpin_struct_name}}, {"proj_ty_generics", proj_ty_gen});
-  if (st.used.mut_proj)
-    FM_QUOTE_INTO(params, "$__proj: &#name #proj_ty_generics,", kCallSite,
-                  {"name", TokenStream{cx.projected.mut_name}}, {"proj_ty_generics", proj_ty_gen});
-  if (st.used.ref_proj)
-    FM_QUOTE_INTO(params, "$__proj_ref: &#name #proj_ty_generics,", kCallSite,
-                  {"name", TokenStream{cx.projected.ref_name}}, {"proj_ty_generics", proj_ty_gen});
-  if (st.used.owned)
-    FM_QUOTE_INTO(params, "$__own: &#name #ty_generics,", kCallSite, {"name", TokenStream{cx.projected.own_name}},
-                  {"ty_generics", ty_gen});
+  TokenStream params;
+  FM_QUOTE_INTO(params, "$__this: &#orig_ident #ty_generics,", kCallSite, {"orig_ident", cx.orig_ident},
+                {"ty_generics", cx.ty_gen});
+  const TokenTree* names[kCopies] = {&cx.unpin_struct_name, &cx.projected.mut_name, &cx.projected.ref_name,
+                                     &cx.projected.own_name};
+  TokenStream name(1);
+  for (int k = 0; k < kCopies; ++k) {
+    if (!st.used[k]) continue;
+    name[0] = *names[k];
+    cached_template(kParamTemplates[k])
+        .expand_into(params, kCallSite, {{"name", name}, {"generics", k == kOwned ? cx.ty_gen : cx.proj_ty_gen}});
+  }
   // The projection lifetime only where a copy that takes it is read; the
   // projection where clause (`Item<..>: 'pin`) keeps those types well formed.
-  bool takes_lifetime = st.used.unpin || st.used.mut_proj || st.used.ref_proj;
-  TokenStream impl_gen = impl_generics(takes_lifetime ? cx.projected.generics : *cx.orig.generics);
-  TokenStream where = where_tokens(takes_lifetime ? cx.projected.where_clause : *cx.orig.where_clause);
-  TokenStream out = FM_QUOTE(
-      "#[allow(dead_code)]"
-      "fn __assert_field_types #impl_generics (#params) #where_clause {"
-      "    match $__this { #arms }"
-      "}",
-      kCallSite, {"impl_generics", utils::respan_tokens(impl_gen, kCallSite)}, {"params", std::move(params)},
-      {"where_clause", utils::respan_tokens(where, kCallSite)}, {"arms", std::move(st.arms)});
-  cx.apply_fresh_names(out);
-  return out;
+  bool takes_lifetime = st.used[kUnpin] || st.used[kMutProj] || st.used[kRefProj];
+  TokenStream where_clause;
+  if (takes_lifetime) where_clause = where_tokens(cx.projected.where_clause);
+  std::size_t from = out.size();
+  FM_QUOTE_INTO(out,
+                "#[allow(dead_code)]"
+                "fn __assert_field_types #impl_generics (#params) #where_clause {"
+                "    match $__this { #arms }"
+                "}",
+                kCallSite,
+                {"impl_generics", utils::respan_tokens(takes_lifetime ? cx.proj_impl_gen : cx.impl_gen, kCallSite)},
+                {"params", std::move(params)},
+                {"where_clause", utils::respan_tokens(takes_lifetime ? where_clause : cx.item_where, kCallSite)},
+                {"arms", std::move(st.arms)});
+  cx.apply_fresh_names(out, from);
 }
 
 }  // namespace fastmoor::derive

@@ -26,8 +26,8 @@ bool type_has_macro(const Node& ty);
 // Whether a field type of the struct or enum holds a macro invocation.
 bool field_types_have_macro(const Node& item);
 
-// `fn __assert_field_types(..) { .. }` for the copies of macro-holding field
-// types, or nothing when no such type is copied into the block.
-TokenStream make_field_type_proof(const Context& cx);
+// Appends `fn __assert_field_types(..) { .. }` for the copies of macro-holding
+// field types to `out`, or nothing when no such type is copied into the block.
+void make_field_type_proof(const Context& cx, TokenStream& out);
 
 }  // namespace fastmoor::derive

@@ -9,101 +9,135 @@
 namespace fastmoor::derive {
 
 using namespace syntax;
-namespace view = syntax::view;
+
+void ProjectedFields::clear() {
+  pattern.clear();
+  projection_body.clear();
+  replace_body.clear();
+  mut_fields.clear();
+  ref_fields.clear();
+  owned_fields.clear();
+}
 
 namespace {
 
-TokenStream surround(Delimiter d, TokenStream tokens) {
-  TokenStream out;
-  out.push_back(make_group(d, std::move(tokens)));
-  return out;
-}
+// The five pieces one field adds to: the mutable, shared and owned projection
+// types' declarations, the projection's initialisers and the owned value's;
+// for an unpinned field (first) and a pinned one. `head` is the field's
+// `vis name:`, `named` its `name:`, `referent` the type a projection
+// reference points to.
+constexpr std::size_t kPieces = 5;
+const char* const kFieldTemplates[2][kPieces] = {
+    {
+        "#head &#lifetime mut (#referent),",
+        "#head &#lifetime (#referent),",
+        "#head #ty,",
+        "#binding,",
+        "#named _fastmoor::__private::ptr::read(#binding),",
+    },
+    {
+        "#head ::fastmoor::__private::Pin<&#lifetime mut (#referent)>,",
+        "#head ::fastmoor::__private::Pin<&#lifetime (#referent)>,",
+        "#head ::fastmoor::__private::PhantomData<#ty>,",
+        "#named _fastmoor::__private::Pin::new_unchecked(#binding),",
+        "#named _fastmoor::__private::PhantomData,",
+    },
+};
 
-TokenStream one(const TokenTree& t) { return TokenStream{t}; }
+// Moves `tokens` into a group of `d` appended to `out`.
+void surround_into(TokenStream& out, Delimiter d, TokenStream& tokens) {
+  out.push_back(make_group(d, std::move(tokens)));
+  tokens.clear();
+}
 
 }  // namespace
 
-Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Delimiter delimiter) {
+bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, ProjectedFields& out, SyntaxError& err) {
+  out.clear();
+  Delimiter delimiter = fields.kind == NodeKind::FieldsNamed ? Delimiter::Brace : Delimiter::Parenthesis;
+  const TokenStream& lifetime = cx.lifetime_tokens;
+  // The contents of the six groups, and per field its binding, its
+  // `vis name:` head, its `name:` and its type (as declared, and as the
+  // referent of a projection reference).
   TokenStream pattern, body, mut_fields, ref_fields, owned_fields, owned_value;
-  std::vector<TokenTree> pinned_bindings;
-  pinned_bindings.reserve(fields_of(fields).size());
-  TokenStream lifetime = to_tokens(cx.projected.lifetime);
+  TokenStream pinned_bindings, binding, head, named, ty, ref_ty;
 
   std::size_t index = 0;
-  for (view::Field field : fields_of(fields)) {
+  for (const Node& field : fields.children) {
+    if (field.kind != NodeKind::Field) continue;
     std::size_t i = index++;
-    view::Any name_node = field.name();
-    TokenTree binding = name_node ? name_node->token : make_ident("_" + std::to_string(i));
-    TokenStream b = one(binding);
-    FM_QUOTE_INTO(pattern, "#binding,", kCallSite, {"binding", b});
+    FieldParts parts;
+    field_parts(field, parts);
+    binding.clear();
+    if (parts.name)
+      binding.push_back(parts.name->token);
+    else
+      binding.push_back(make_ident("_" + std::to_string(i)));
+    FM_QUOTE_INTO(pattern, "#binding,", kCallSite, {"binding", binding});
 
-    FM_TRY(std::optional<std::size_t> pin, utils::SliceExt::position_exact(utils::attributes_of(*field), "pin"));
+    auto pin = utils::SliceExt::position_exact(utils::attributes_of(field), "pin");
+    if (!pin.ok()) {
+      err = std::move(pin.error());
+      return false;
+    }
 
-    TokenStream vis = to_tokens(*field.vis());
-    TokenStream name = name_node ? one(name_node->token) : TokenStream{};
-    TokenStream colon = name_node ? one(field.colon()->token) : TokenStream{};
-    const Node& type = *field.ty();
-    TokenStream ty = to_tokens(type);
+    named.clear();
+    if (parts.name) {
+      named.push_back(parts.name->token);
+      named.push_back(parts.colon->token);
+    }
+    head.clear();
+    print(*parts.vis, head);
+    append(head, named);
+    const Node& type = *parts.ty;
+    ty.clear();
+    print(type, ty);
     // Behind `&'pin (..)` an elided trait-object lifetime would default to
     // `'pin`: the referent type writes the field's own default out.
-    TokenStream written_out;
-    if (utils::has_inherited_object_lifetime(type)) written_out = to_tokens(utils::with_object_lifetimes(type));
-    const TokenStream& ref_ty = written_out.empty() ? ty : written_out;
-    std::initializer_list<QuoteArg> args = {{"field_vis", vis}, {"field_name", name},   {"colon", colon},
-                                            {"field_ty", ty},   {"lifetime", lifetime}, {"binding", b}};
-    std::initializer_list<QuoteArg> ref_args = {
-        {"field_vis", vis}, {"field_name", name}, {"colon", colon}, {"field_ty", ref_ty}, {"lifetime", lifetime}};
-    if (pin) {
-      FM_QUOTE_INTO_ARGS(mut_fields,
-                         "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime mut (#field_ty)>,",
-                         kCallSite, ref_args);
-      FM_QUOTE_INTO_ARGS(ref_fields,
-                         "#field_vis #field_name #colon ::fastmoor::__private::Pin<&#lifetime (#field_ty)>,", kCallSite,
-                         ref_args);
-      FM_QUOTE_INTO_ARGS(owned_fields, "#field_vis #field_name #colon ::fastmoor::__private::PhantomData<#field_ty>,",
-                         kCallSite, args);
-      FM_QUOTE_INTO_ARGS(body, "#field_name #colon _fastmoor::__private::Pin::new_unchecked(#binding),", kCallSite,
-                         args);
-      FM_QUOTE_INTO_ARGS(owned_value, "#field_name #colon _fastmoor::__private::PhantomData,", kCallSite, args);
+    ref_ty.clear();
+    if (utils::has_inherited_object_lifetime(type)) print(utils::with_object_lifetimes(type), ref_ty);
+    const TokenStream& referent = ref_ty.empty() ? ty : ref_ty;
+    const bool pinned = pin.value().has_value();
+    std::initializer_list<QuoteArg> args = {{"head", head},         {"named", named}, {"lifetime", lifetime},
+                                            {"referent", referent}, {"ty", ty},       {"binding", binding}};
+    TokenStream* pieces[kPieces] = {&mut_fields, &ref_fields, &owned_fields, &body, &owned_value};
+    for (std::size_t k = 0; k < kPieces; ++k)
+      cached_template(kFieldTemplates[pinned][k]).expand_into(*pieces[k], kCallSite, args);
+    if (pinned) {
       cx.pinned_field_types.push_back(&type);
-      pinned_bindings.push_back(std::move(binding));
-    } else {
-      FM_QUOTE_INTO_ARGS(mut_fields, "#field_vis #field_name #colon &#lifetime mut (#field_ty),", kCallSite, ref_args);
-      FM_QUOTE_INTO_ARGS(ref_fields, "#field_vis #field_name #colon &#lifetime (#field_ty),", kCallSite, ref_args);
-      FM_QUOTE_INTO_ARGS(owned_fields, "#field_vis #field_name #colon #field_ty,", kCallSite, args);
-      FM_QUOTE_INTO_ARGS(body, "#binding,", kCallSite, args);
-      FM_QUOTE_INTO_ARGS(owned_value, "#field_name #colon _fastmoor::__private::ptr::read(#binding),", kCallSite, args);
+      pinned_bindings.push_back(binding[0]);
     }
   }
 
-  ProjectedFields out;
-  out.pattern = surround(delimiter, std::move(pattern));
-  out.projection_body = surround(delimiter, std::move(body));
-  out.mut_fields = surround(delimiter, std::move(mut_fields));
-  out.ref_fields = surround(delimiter, std::move(ref_fields));
-  out.owned_fields = surround(delimiter, std::move(owned_fields));
-  TokenStream owned_group = surround(delimiter, std::move(owned_value));
-  out.replace_body = proj_own_body(cx, variant, &owned_group, pinned_bindings);
-  return out;
+  surround_into(out.pattern, delimiter, pattern);
+  surround_into(out.projection_body, delimiter, body);
+  surround_into(out.mut_fields, delimiter, mut_fields);
+  surround_into(out.ref_fields, delimiter, ref_fields);
+  surround_into(out.owned_fields, delimiter, owned_fields);
+  TokenStream owned_group;
+  surround_into(owned_group, delimiter, owned_value);
+  proj_own_body(cx, variant, &owned_group, pinned_bindings, out.replace_body);
+  return true;
 }
 
-TokenStream proj_own_body(const Context& cx, const TokenTree* variant, const TokenStream* owned_value,
-                          const std::vector<TokenTree>& pinned_bindings) {
-  TokenStream own_path = one(cx.projected.own_name);
+void proj_own_body(const Context& cx, const TokenTree* variant, const TokenStream* owned_value,
+                   const TokenStream& pinned_bindings, TokenStream& out) {
+  TokenStream own_path{cx.projected.own_name};
   if (variant) {
     own_path.push_back(make_punct(':', Spacing::Joint));
     own_path.push_back(make_punct(':', Spacing::Alone));
     own_path.push_back(*variant);
   }
   TokenStream guards;
-  for (auto it = pinned_bindings.rbegin(); it != pinned_bindings.rend(); ++it) {
-    TokenStream b = one(*it);
+  TokenStream binding(1);
+  for (std::size_t i = pinned_bindings.size(); i-- > 0;) {
+    binding[0] = pinned_bindings[i];
     FM_QUOTE_INTO(guards, "let $__guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
-                  kCallSite, {"pinned_binding", b});
+                  kCallSite, {"pinned_binding", binding});
   }
   TokenStream empty;
-  return FM_QUOTE("let $__result = #own_path #owned_value; { #guards } $__result", kCallSite, {"own_path", own_path},
-                  {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
+  FM_QUOTE_INTO(out, "let $__result = #own_path #owned_value; { #guards } $__result", kCallSite, {"own_path", own_path},
+                {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
 }
 
 }  // namespace fastmoor::derive

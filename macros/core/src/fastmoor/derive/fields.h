@@ -2,9 +2,6 @@
 // one field list (a struct's, or one enum variant's).
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "fastmoor/derive/context.h"
 
 namespace fastmoor::derive {
@@ -17,14 +14,19 @@ struct ProjectedFields {
   TokenStream mut_fields;       // declarations of the three projection types
   TokenStream ref_fields;
   TokenStream owned_fields;
+
+  // Empties every piece, keeping the buffers for the next list.
+  void clear();
 };
 
-// Projects one named or unnamed field list; records the pinned field types in `cx`.
-syntax::Result<ProjectedFields> visit_fields(Context& cx, const TokenTree* variant, const Node& fields,
-                                             syntax::Delimiter delimiter);
+// Projects one named or unnamed field list into `out` (cleared first);
+// records the pinned field types in `cx`. False with `err` set for a user's error.
+bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, ProjectedFields& out,
+                  syntax::SyntaxError& err);
 
-// `let __result = Owned..; { guards } __result` for one field list.
-TokenStream proj_own_body(const Context& cx, const TokenTree* variant, const TokenStream* owned_value,
-                          const std::vector<TokenTree>& pinned_bindings);
+// Appends `let __result = Owned..; { guards } __result` for one field list to
+// `out`; `owned_value` is the value's group, null for a unit variant.
+void proj_own_body(const Context& cx, const TokenTree* variant, const TokenStream* owned_value,
+                   const TokenStream& pinned_bindings, TokenStream& out);
 
 }  // namespace fastmoor::derive

@@ -7,9 +7,11 @@
 
 namespace fastmoor::derive {
 
-syntax::Status parse_struct(Context& cx, GenerateTokens& gen);
-syntax::Status parse_enum(Context& cx, GenerateTokens& gen);
-syntax::TokenStream make_unpin_impl(const Context& cx);
-syntax::TokenStream make_drop_impl(const Context& cx);
+// Generate the struct's or enum's pieces into `gen`; false with `err` set for a user's error.
+bool parse_struct(Context& cx, GenerateTokens& gen, syntax::SyntaxError& err);
+bool parse_enum(Context& cx, GenerateTokens& gen, syntax::SyntaxError& err);
+// Append the `Unpin` and the `Drop` implementations to `out`.
+void make_unpin_impl(const Context& cx, syntax::TokenStream& out);
+void make_drop_impl(const Context& cx, syntax::TokenStream& out);
 
 }  // namespace fastmoor::derive

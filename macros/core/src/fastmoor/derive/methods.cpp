@@ -2,7 +2,6 @@
 #include "fastmoor/derive/methods.h"
 
 #include "syntax/generics.h"
-#include "syntax/parser.h"
 #include "syntax/quote.h"
 
 namespace fastmoor::derive {
@@ -18,28 +17,31 @@ namespace {
 // can never apply, so rustc sees it disjoint from any impl the user writes:
 // a `project` of the user's own stays legal and is the one a call finds. The
 // projection lifetime in the bound keeps it from being trivially false.
-TokenStream unnamed_method_hint(const Context& cx, const char* method, const char* trait, bool mut_receiver) {
+void unnamed_method_hint(const Context& cx, const char* method, const char* trait, bool mut_receiver,
+                         TokenStream& out) {
   Node where = cx.projected.generics_where;
-  TokenStream lifetime = to_tokens(cx.projected.lifetime);
-  TokenStream trait_ident{make_ident(trait)};
-  auto predicate = parse_where_predicate(FM_QUOTE("Self: _fastmoor::__private::#trait<#lifetime>", kCallSite,
-                                                  {"trait", trait_ident}, {"lifetime", lifetime}));
-  if (!predicate.ok()) internal_error("internal error: generated predicate does not parse");
-  add_predicate(where, predicate.take());
-  TokenStream method_ident{make_ident(method)};
-  TokenStream receiver_ty = mut_receiver ? FM_QUOTE("&#lifetime mut Self", kCallSite, {"lifetime", lifetime})
-                                         : FM_QUOTE("&#lifetime Self", kCallSite, {"lifetime", lifetime});
-  return FM_QUOTE(
-      "#[doc(hidden)]"
-      "#[allow(dead_code)]"
-      "impl #proj_impl_generics #orig_ident #ty_generics #where_clause {"
-      "    #[allow(clippy::unused_self)]"
-      "    #vis fn #method(self: _fastmoor::__private::Pin<#receiver_ty>) {}"
-      "}",
-      kCallSite, {"proj_impl_generics", impl_generics(cx.projected.generics)},
-      {"orig_ident", TokenStream{cx.orig.name}}, {"ty_generics", type_generics(*cx.orig.generics)},
-      {"where_clause", where_tokens(where)}, {"vis", to_tokens(cx.projected.visibility)}, {"method", method_ident},
-      {"receiver_ty", receiver_ty});
+  const TokenStream& lifetime = cx.lifetime_tokens;
+  TokenStream scratch{make_ident(trait)};
+  TokenStream predicate;
+  FM_QUOTE_INTO(predicate, "Self: _fastmoor::__private::#trait<#lifetime>", kCallSite, {"trait", scratch},
+                {"lifetime", lifetime});
+  add_generated_predicate(where, predicate);
+  scratch[0] = make_ident(method);
+  TokenStream receiver_ty;
+  if (mut_receiver)
+    FM_QUOTE_INTO(receiver_ty, "&#lifetime mut Self", kCallSite, {"lifetime", lifetime});
+  else
+    FM_QUOTE_INTO(receiver_ty, "&#lifetime Self", kCallSite, {"lifetime", lifetime});
+  FM_QUOTE_INTO(out,
+                "#[doc(hidden)]"
+                "#[allow(dead_code)]"
+                "impl #proj_impl_generics #orig_ident #ty_generics #where_clause {"
+                "    #[allow(clippy::unused_self)]"
+                "    #vis fn #method(self: _fastmoor::__private::Pin<#receiver_ty>) {}"
+                "}",
+                kCallSite, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
+                {"ty_generics", cx.ty_gen}, {"where_clause", where_tokens(where)}, {"vis", cx.vis_tokens},
+                {"method", scratch}, {"receiver_ty", receiver_ty});
 }
 
 // Whether the item's generics relax `Sized` (`T: ?Sized`, inline or in the
@@ -55,65 +57,74 @@ bool relaxes_sized(const TokenStream& tokens) {
 // The item's field types, every variant's for an enum, in order.
 void append_field_types(TokenStream& out, const Node* fields) {
   if (!fields) return;
-  for (view::Field field : fields_of(*fields)) {
-    append(out, to_tokens(*field.ty()));
+  for (const Node& field : fields->children) {
+    if (field.kind != NodeKind::Field) continue;
+    FieldParts parts;
+    field_parts(field, parts);
+    print(*parts.ty, out);
     out.push_back(make_punct(',', Spacing::Alone));
   }
 }
 
-// `(field types,): _fastmoor::__private::FieldTypes`, a bound that always
-// holds, for the methods' impl of an item with type or const parameters.
-// A field type with an error in it (a misspelt type) then marks every call
-// of a method as erroneous, and rustc keeps quiet where it would otherwise
-// add "type annotations needed" for the item's parameters, which that field
-// no longer constrains. The tuple admits an unsized last field.
-TokenStream field_types_bound(const Context& cx) {
-  view::Generics generics(*cx.orig.generics);
-  if (generics.type_params().empty() && generics.const_params().empty()) return TokenStream{};
+// Whether the generics declare a type or const parameter.
+bool has_type_or_const_param(const Node& generics) {
+  for (const Node& n : generics.children)
+    if (n.kind == NodeKind::TypeParam || n.kind == NodeKind::ConstParam) return true;
+  return false;
+}
+
+// Adds `(field types,): _fastmoor::__private::FieldTypes`, a bound that always
+// holds, to the methods' where clause for an item with type or const
+// parameters. A field type with an error in it (a misspelt type) then marks
+// every call of a method as erroneous, and rustc keeps quiet where it would
+// otherwise add "type annotations needed" for the item's parameters, which
+// that field no longer constrains. The tuple admits an unsized last field.
+// False when the item needs no bound.
+bool field_types_bound(const Context& cx, Node& where) {
+  if (!has_type_or_const_param(*cx.orig.generics)) return false;
   TokenStream types;
   if (cx.type_kind == TypeKind::Struct) {
-    append_field_types(types, view::ItemStruct(*cx.orig.item).fields().node());
+    append_field_types(types, field_list_of(*cx.orig.item));
   } else {
-    for (view::Variant v : view::ItemEnum(*cx.orig.item).body().variants()) append_field_types(types, v.fields().node());
+    for (const Node& v : cx.orig.item->child(NodeKind::EnumBody)->children)
+      if (v.kind == NodeKind::Variant) append_field_types(types, field_list_of(v));
   }
-  if (types.empty()) return TokenStream{};
+  if (types.empty()) return false;
   TokenStream tuple{make_group(Delimiter::Parenthesis, std::move(types))};
-  return FM_QUOTE("#tuple: _fastmoor::__private::FieldTypes", kCallSite, {"tuple", std::move(tuple)});
+  TokenStream bound;
+  FM_QUOTE_INTO(bound, "#tuple: _fastmoor::__private::FieldTypes", kCallSite, {"tuple", tuple});
+  add_generated_predicate(where, bound);
+  return true;
 }
 
 }  // namespace
 
-TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, const TokenStream& proj_ref_body,
-                           const TokenStream& proj_own_body) {
-  TokenStream impl_gen = impl_generics(*cx.orig.generics);
-  TokenStream ty_gen = type_generics(*cx.orig.generics);
-  TokenStream where = where_tokens(*cx.orig.where_clause);
-  TokenStream proj_ty_gen = type_generics(cx.projected.generics);
-  TokenStream vis = to_tokens(cx.projected.visibility);
-  TokenStream lifetime = to_tokens(cx.projected.lifetime);
-  TokenStream orig_ident{cx.orig.name};
-  TokenStream proj_ident{cx.projected.mut_name};
-  TokenStream proj_ref_ident{cx.projected.ref_name};
-  TokenStream proj_own_ident{cx.projected.own_name};
-  TokenStream allow_dead_code = FM_QUOTE0("#[allow(dead_code)]", kCallSite);
+void make_proj_impl(const Context& cx, const TokenStream& proj_body, const TokenStream& proj_ref_body,
+                    const TokenStream& proj_own_body, TokenStream& out) {
+  std::size_t from = out.size();
+  const TokenStream& vis = cx.vis_tokens;
+  const TokenStream& lifetime = cx.lifetime_tokens;
+  TokenStream name(1);
   bool is_enum = cx.type_kind == TypeKind::Enum;
 
   TokenStream methods;
   if (!is_enum || cx.named_project) {
+    name[0] = cx.projected.mut_name;
     FM_QUOTE_INTO(methods,
-                  "#allow_dead_code"
+                  "#[allow(dead_code)]"
                   "#[inline]"
                   "#vis fn project<#lifetime>("
                   "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
                   ") -> #proj_ident #proj_ty_generics {"
                   "    unsafe { #proj_body }"
                   "}",
-                  kCallSite, {"allow_dead_code", allow_dead_code}, {"vis", vis}, {"lifetime", lifetime},
-                  {"proj_ident", proj_ident}, {"proj_ty_generics", proj_ty_gen}, {"proj_body", proj_body});
+                  kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ident", name},
+                  {"proj_ty_generics", cx.proj_ty_gen}, {"proj_body", proj_body});
   }
   if (!is_enum || cx.named_project_ref) {
+    name[0] = cx.projected.ref_name;
     FM_QUOTE_INTO(methods,
-                  "#allow_dead_code"
+                  "#[allow(dead_code)]"
                   "#[allow(clippy::missing_const_for_fn)]"
                   "#[inline]"
                   "#vis fn project_ref<#lifetime>("
@@ -121,12 +132,10 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
                   ") -> #proj_ref_ident #proj_ty_generics {"
                   "    unsafe { #proj_ref_body }"
                   "}",
-                  kCallSite, {"allow_dead_code", allow_dead_code}, {"vis", vis}, {"lifetime", lifetime},
-                  {"proj_ref_ident", proj_ref_ident}, {"proj_ty_generics", proj_ty_gen},
-                  {"proj_ref_body", proj_ref_body});
+                  kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ref_ident", name},
+                  {"proj_ty_generics", cx.proj_ty_gen}, {"proj_ref_body", proj_ref_body});
   }
-  std::optional<SpanId> replace_span = cx.replace_arg.span();
-  if (replace_span && (!is_enum || cx.replace_arg.ident())) {
+  if (cx.replace_arg.span() && (!is_enum || cx.replace_arg.ident())) {
     // The signature points at the `project_replace` argument, so errors in it
     // (an unsized field, say) are reported there; the body stays call-site.
     // Its locals, `self` and `__replacement` included, resolve at the mixed
@@ -135,17 +144,19 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
     // named `__guard` must not be shadowed by the guard (or shadow it).
     // An item that may be unsized still gets the method, for its sized
     // instances: `project_replace` takes and returns values.
+    SpanId replace_span = cx.replace_arg.span_id();
     TokenStream sized_only;
-    if (relaxes_sized(impl_gen) || relaxes_sized(where))
-      sized_only = FM_QUOTE0("where Self: _fastmoor::__private::Sized", *replace_span);
-    append(methods, allow_dead_code);
+    if (relaxes_sized(cx.impl_gen) || relaxes_sized(cx.item_where))
+      FASTMOOR_QUOTE_INTO0(sized_only, "where Self: _fastmoor::__private::Sized", replace_span);
+    FASTMOOR_QUOTE_INTO0(methods, "#[allow(dead_code)]", kCallSite);
     FM_QUOTE_INTO(methods,
                   "#[inline]"
                   "#vis fn project_replace("
                   "    $self: _fastmoor::__private::Pin<&mut Self>,"
                   "    $__replacement: Self,"
                   ") ->",
-                  *replace_span, {"vis", vis});
+                  replace_span, {"vis", vis});
+    name[0] = cx.projected.own_name;
     FM_QUOTE_INTO(methods,
                   "#proj_own_ident #ty_generics #sized_only {"
                   "    unsafe {"
@@ -157,28 +168,22 @@ TokenStream make_proj_impl(const Context& cx, const TokenStream& proj_body, cons
                   "        #proj_own_body"
                   "    }"
                   "}",
-                  kCallSite, {"proj_own_ident", proj_own_ident}, {"ty_generics", ty_gen},
-                  {"sized_only", std::move(sized_only)}, {"proj_own_body", proj_own_body});
+                  kCallSite, {"proj_own_ident", name}, {"ty_generics", cx.ty_gen}, {"sized_only", sized_only},
+                  {"proj_own_body", proj_own_body});
   }
-  TokenStream methods_where = where;
-  if (TokenStream bound = methods.empty() ? TokenStream{} : field_types_bound(cx); !bound.empty()) {
+  TokenStream bounded_where;
+  if (!methods.empty()) {
     Node with_bound = *cx.orig.where_clause;
-    auto predicate = parse_where_predicate(bound);
-    if (!predicate.ok()) internal_error("internal error: generated predicate does not parse");
-    add_predicate(with_bound, predicate.take());
-    methods_where = where_tokens(with_bound);
+    if (field_types_bound(cx, with_bound)) bounded_where = where_tokens(with_bound);
   }
-  TokenStream out = FM_QUOTE("impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
-                             {"impl_generics", impl_gen}, {"orig_ident", orig_ident}, {"ty_generics", ty_gen},
-                             {"where_clause", methods_where}, {"methods", std::move(methods)});
-  if (is_enum && !cx.named_project) {
-    append(out, unnamed_method_hint(cx, "project", "EnumProjectNeedsProjectArgument", true));
-  }
-  if (is_enum && !cx.named_project_ref) {
-    append(out, unnamed_method_hint(cx, "project_ref", "EnumProjectRefNeedsProjectRefArgument", false));
-  }
-  cx.apply_fresh_names(out);
-  return out;
+  FM_QUOTE_INTO(out, "impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
+                {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
+                {"where_clause", bounded_where.empty() ? cx.item_where : bounded_where},
+                {"methods", std::move(methods)});
+  if (is_enum && !cx.named_project) unnamed_method_hint(cx, "project", "EnumProjectNeedsProjectArgument", true, out);
+  if (is_enum && !cx.named_project_ref)
+    unnamed_method_hint(cx, "project_ref", "EnumProjectRefNeedsProjectRefArgument", false, out);
+  cx.apply_fresh_names(out, from);
 }
 
 }  // namespace fastmoor::derive

@@ -6,7 +6,12 @@
 
 namespace fastmoor::derive {
 
-// `fields` is the struct's field list (null for a unit struct); `is_enum` when the item is an enum.
-syntax::Result<TokenStream> ensure_not_packed(const OrigItem& orig, const Node* fields, bool is_enum);
+// Rejects `#[repr(packed)]` (and any `repr` that does not parse); false with
+// `err` set. `is_enum` when the item is an enum.
+bool check_not_packed(const OrigItem& orig, bool is_enum, syntax::SyntaxError& err);
+
+// Appends the struct's guard function to `out`; `fields` is the struct's
+// field list (null for a unit struct).
+void append_packed_guard(const Context& cx, const Node* fields, TokenStream& out);
 
 }  // namespace fastmoor::derive

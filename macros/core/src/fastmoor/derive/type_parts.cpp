@@ -1,23 +1,39 @@
 #include "fastmoor/derive/type_parts.h"
 
 #include "syntax/generics.h"
+#include "syntax/quote.h"
 
 namespace fastmoor::derive {
 
 using namespace syntax;
 
-ProjectionTypeParts projection_type_parts(const Context& cx) {
-  ProjectionTypeParts p;
+void projection_type_parts(const Context& cx, ProjectionTypeParts& p) {
   p.item_generics = decl_generics(*cx.orig.generics);
-  p.item_where = where_tokens(*cx.orig.where_clause);
   p.projection_where = where_tokens(cx.projected.where_clause);
-  p.vis = to_tokens(cx.projected.visibility);
   p.proj_generics = decl_generics(cx.projected.generics);
-  p.mut_name = TokenStream{cx.projected.mut_name};
-  p.ref_name = TokenStream{cx.projected.ref_name};
-  p.own_name = TokenStream{cx.projected.own_name};
-  p.lints = proj_allowed_lints(cx);
-  return p;
+  p.mut_name.push_back(cx.projected.mut_name);
+  p.ref_name.push_back(cx.projected.ref_name);
+  p.own_name.push_back(cx.projected.own_name);
+  proj_allowed_lints(cx, p.lints);
+}
+
+void projection_type(TokenStream& out, TypeShape shape, const TokenStream& attrs, const TokenStream& vis,
+                     const TokenStream& name, const TokenStream& generics, const TokenStream& where_clause,
+                     const TokenStream& body) {
+  std::initializer_list<QuoteArg> args = {
+      {"attrs", attrs}, {"vis", vis}, {"name", name}, {"generics", generics}, {"where_clause", where_clause},
+      {"body", body}};
+  switch (shape) {
+    case TypeShape::BracedStruct:
+      FM_QUOTE_INTO_ARGS(out, "#attrs #vis struct #name #generics #where_clause #body", kCallSite, args);
+      return;
+    case TypeShape::TupleStruct:
+      FM_QUOTE_INTO_ARGS(out, "#attrs #vis struct #name #generics #body #where_clause;", kCallSite, args);
+      return;
+    case TypeShape::Enum:
+      FM_QUOTE_INTO_ARGS(out, "#attrs #vis enum #name #generics #where_clause { #body }", kCallSite, args);
+      return;
+  }
 }
 
 }  // namespace fastmoor::derive

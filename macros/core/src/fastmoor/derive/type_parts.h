@@ -1,5 +1,5 @@
 // The printed pieces that the struct and enum generators both put into their
-// projection type definitions.
+// projection type definitions (beside the context's own printed pieces).
 #pragma once
 
 #include "fastmoor/derive/context.h"
@@ -8,9 +8,7 @@ namespace fastmoor::derive {
 
 struct ProjectionTypeParts {
   TokenStream item_generics;     // the item's generics, declaration form
-  TokenStream item_where;        // the item's where clause
   TokenStream projection_where;  // the item's where clause plus `Item<..>: 'pin`
-  TokenStream vis;               // the projection visibility
   TokenStream proj_generics;     // the projection generics, declaration form
   TokenStream mut_name;
   TokenStream ref_name;
@@ -18,6 +16,19 @@ struct ProjectionTypeParts {
   ProjLints lints;  // attributes of the three projection types
 };
 
-ProjectionTypeParts projection_type_parts(const Context& cx);
+void projection_type_parts(const Context& cx, ProjectionTypeParts& p);
+
+// How a projection type lays out its where clause and body.
+enum class TypeShape {
+  BracedStruct,  // `struct N<..> where .. { fields }`
+  TupleStruct,   // `struct N<..>(fields) where ..;`
+  Enum,          // `enum N<..> where .. { variants }`
+};
+
+// Appends one projection type definition to `out`: `body` is the fields'
+// group of a struct, the variants of an enum.
+void projection_type(TokenStream& out, TypeShape shape, const TokenStream& attrs, const TokenStream& vis,
+                     const TokenStream& name, const TokenStream& generics, const TokenStream& where_clause,
+                     const TokenStream& body);
 
 }  // namespace fastmoor::derive
