@@ -55,11 +55,13 @@ const KIND_IDENT: u8 = 0;
 const KIND_PUNCT: u8 = 1;
 const KIND_LITERAL: u8 = 2;
 const KIND_GROUP: u8 = 3;
-/// Output only: the input group numbered `children`, unchanged; no child
-/// records follow. It is handed back as the original `Group`: a rebuilt one
-/// has one span for both delimiters, while errors that point at an open
-/// delimiter (`#[pin(x)]` underlines the `(`) need the original's own.
-const KIND_INPUT_GROUP: u8 = 4;
+/// Output only: the input tree of record number `children` (args first, then
+/// the item), unchanged; no child records follow. It is handed back as a
+/// clone of the compiler's own tree: no interning, parsing or span setting,
+/// and a group keeps its own delimiter spans (a rebuilt one has one span for
+/// both, while errors that point at an open delimiter, `#[pin(x)]` underlines
+/// the `(`, need the original's).
+const KIND_INPUT_TREE: u8 = 4;
 /// Output only: a run of trees as source text, every token at the call site;
 /// parsed in one call (why: `core/src/bridge.cpp`).
 const KIND_SOURCE: u8 = 5;
@@ -141,10 +143,10 @@ struct Flat {
 }
 
 /// What one call hands the core and gets back by id: every span it sent, and
-/// every input group (in record order) for `KIND_INPUT_GROUP`.
+/// every input tree (in record order, args first) for `KIND_INPUT_TREE`.
 struct Table {
     spans: Vec<Span>,
-    groups: Vec<Group>,
+    trees: Vec<TokenTree>,
 }
 
 impl Table {
@@ -180,7 +182,7 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
         }
         let mut raw = RawToken { kind: KIND_IDENT, flag: 0, reserved: 0, span: 0, open_span: 0, close_span: 0, text_offset: 0, text_len: 0, children: 0 };
         match tree {
-            TokenTree::Group(g) => {
+            TokenTree::Group(ref g) => {
                 raw.kind = KIND_GROUP;
                 raw.flag = match g.delimiter() {
                     Delimiter::Parenthesis => DELIMITER_PARENTHESIS,
@@ -194,14 +196,13 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
                 flat.tokens.push(raw);
                 counts.push(flat.tokens.len() - 1);
                 stack.push(g.stream().into_iter());
-                table.groups.push(g);
             }
-            TokenTree::Ident(i) => {
+            TokenTree::Ident(ref i) => {
                 raw.span = table.id(i.span());
-                write_text(&mut raw, &mut flat.text, &i);
+                write_text(&mut raw, &mut flat.text, i);
                 flat.tokens.push(raw);
             }
-            TokenTree::Punct(p) => {
+            TokenTree::Punct(ref p) => {
                 raw.kind = KIND_PUNCT;
                 raw.flag = if p.spacing() == Spacing::Joint { SPACING_JOINT } else { SPACING_ALONE };
                 raw.span = table.id(p.span());
@@ -209,13 +210,15 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
                 push_text(&mut raw, &mut flat.text, p.as_char().encode_utf8(&mut buf));
                 flat.tokens.push(raw);
             }
-            TokenTree::Literal(l) => {
+            TokenTree::Literal(ref l) => {
                 raw.kind = KIND_LITERAL;
                 raw.span = table.id(l.span());
-                write_text(&mut raw, &mut flat.text, &l);
+                write_text(&mut raw, &mut flat.text, l);
                 flat.tokens.push(raw);
             }
         }
+        // The tree of this record, for `KIND_INPUT_TREE` records of the output.
+        table.trees.push(tree);
     }
 }
 
@@ -245,7 +248,7 @@ impl Drop for Output {
 }
 
 fn expand(entry: Entry, args: TokenStream, item: TokenStream) -> TokenStream {
-    let mut table = Table { spans: vec![Span::call_site()], groups: Vec::new() };
+    let mut table = Table { spans: vec![Span::call_site()], trees: Vec::new() };
     let mut flat_args = Flat::default();
     let mut flat_item = Flat::default();
     flatten(args, &mut table, &mut flat_args);
@@ -369,9 +372,9 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
                 frame.out.trees.push(TokenTree::Literal(lit));
             }
             KIND_GROUP => stack.push(Frame { out: Builder::default(), remaining: raw.children, group: Some(raw) }),
-            KIND_INPUT_GROUP => {
-                let group = table.groups.get(raw.children as usize).expect("fastmoor: unknown input group");
-                frame.out.trees.push(TokenTree::Group(group.clone()));
+            KIND_INPUT_TREE => {
+                let tree = table.trees.get(raw.children as usize).expect("fastmoor: unknown input tree");
+                frame.out.trees.push(tree.clone());
             }
             KIND_SOURCE => {
                 let stream: TokenStream = s().parse().unwrap_or_else(|_| panic!("fastmoor: invalid source run `{}`", s()));
@@ -395,7 +398,7 @@ mod tests {
         ("FM_KIND_PUNCT", KIND_PUNCT as i64),
         ("FM_KIND_LITERAL", KIND_LITERAL as i64),
         ("FM_KIND_GROUP", KIND_GROUP as i64),
-        ("FM_KIND_INPUT_GROUP", KIND_INPUT_GROUP as i64),
+        ("FM_KIND_INPUT_TREE", KIND_INPUT_TREE as i64),
         ("FM_KIND_SOURCE", KIND_SOURCE as i64),
         ("FM_SPACING_ALONE", SPACING_ALONE as i64),
         ("FM_SPACING_JOINT", SPACING_JOINT as i64),
