@@ -22,6 +22,9 @@ using syntax::TokenTree;
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
+// The one place that makes an internal error's message (a string).
+[[noreturn]] void fail(const char* message) { syntax::internal_error(message); }
+
 // ---- records in ---------------------------------------------------------------
 
 // A stream being filled and the number of its records still to come.
@@ -48,24 +51,24 @@ bool decode_records(const FmInput& in, TokenStream& top, SpanId* too_deep,
     if (f.remaining != kNone) --f.remaining;
     bool text_in_range = static_cast<std::size_t>(r.text_offset) + r.text_len <= in.text_len;
     if (r.kind == FM_KIND_SOURCE && input_trees) {
-      if (!text_in_range) syntax::internal_error("internal error: token text out of range");
+      if (!text_in_range) fail("internal error: token text out of range");
       std::optional<TokenStream> lexed =
           syntax::lex_with_span(std::string_view(in.text + r.text_offset, r.text_len), syntax::kCallSite);
-      if (!lexed) syntax::internal_error("internal error: malformed source record");
+      if (!lexed) fail("internal error: malformed source record");
       // A run is one record of its parent's, whatever the trees it holds.
       append(*f.out, std::move(*lexed));
       continue;
     }
     if (r.kind == FM_KIND_INPUT_TREE && input_trees) {
-      if (r.children >= input_trees->size()) syntax::internal_error("internal error: malformed token record");
+      if (r.children >= input_trees->size()) fail("internal error: malformed token record");
       f.out->push_back(*(*input_trees)[r.children]);
       continue;
     }
-    if (r.kind > FM_KIND_GROUP) syntax::internal_error("internal error: malformed token record");
+    if (r.kind > FM_KIND_GROUP) fail("internal error: malformed token record");
     if (r.kind == FM_KIND_GROUP) {
-      if (r.flag > FM_DELIMITER_NONE) syntax::internal_error("internal error: malformed group record");
+      if (r.flag > FM_DELIMITER_NONE) fail("internal error: malformed group record");
     } else if (!text_in_range) {
-      syntax::internal_error("internal error: token text out of range");
+      fail("internal error: token text out of range");
     }
     TokenTree& t = f.out->emplace_back();
     t.kind = static_cast<TokenKind>(r.kind);
@@ -81,7 +84,7 @@ bool decode_records(const FmInput& in, TokenStream& top, SpanId* too_deep,
     t.delimiter = static_cast<Delimiter>(r.flag);
     if (r.children == 0) continue;
     if (depth > kMaxGroupDepth) {
-      if (!too_deep) syntax::internal_error("internal error: token trees nested too deep");
+      if (!too_deep) fail("internal error: token trees nested too deep");
       *too_deep = r.span;
       top.clear();
       return false;
@@ -92,7 +95,7 @@ bool decode_records(const FmInput& in, TokenStream& top, SpanId* too_deep,
     ++depth;
   }
   while (depth > 1 && stack[depth - 1].remaining == 0) --depth;
-  if (depth != 1) syntax::internal_error("internal error: truncated token records");
+  if (depth != 1) fail("internal error: truncated token records");
   return true;
 }
 
@@ -259,8 +262,8 @@ bool same_as_record(const TokenTree& t, const FmToken& r, const FmInput& in) {
 std::uint32_t original(Encoder& e, std::size_t number) {
   const OutTree* n = node_at(e, number);
   const TokenTree& t = *n->tree;
-  const std::vector<std::uint32_t>& by_span = e.inputs->by_span;
-  if (t.span >= by_span.size() || by_span[t.span] == 0) return kNone;  // also mixed-site spans
+  const std::uint32_t* by_span = e.inputs->by_span;
+  if (t.span >= e.inputs->by_span_len || by_span[t.span] == 0) return kNone;  // also mixed-site spans
   std::uint32_t first = by_span[t.span] - 1;
   const FmInput* in = nullptr;
   const FmToken* r = input_record(*e.inputs, first, &in);
@@ -369,13 +372,21 @@ TokenStream decode(const FmInput& in, std::optional<SpanId>* too_deep) {
 
 void collect_trees(const TokenStream& top, std::vector<const TokenTree*>& out) {
   // Preorder through a stack of the trees still to visit, the next on top.
+  // (Every push is of an lvalue: one instantiation of the vector's growth.)
   std::vector<const TokenTree*> stack;
-  for (std::size_t i = top.size(); i > 0; --i) stack.push_back(&top[i - 1]);
+  const TokenTree* t = nullptr;
+  for (std::size_t i = top.size(); i > 0; --i) {
+    t = &top[i - 1];
+    stack.push_back(t);
+  }
   while (!stack.empty()) {
-    const TokenTree* t = stack.back();
+    t = stack.back();
     stack.pop_back();
     out.push_back(t);
-    for (std::size_t i = t->stream.size(); i > 0; --i) stack.push_back(&t->stream[i - 1]);
+    for (std::size_t i = t->stream.size(); i > 0; --i) {
+      const TokenTree* child = &t->stream[i - 1];
+      stack.push_back(child);
+    }
   }
 }
 
@@ -392,6 +403,8 @@ TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInpu
   return result;
 }
 
+InputRecords::~InputRecords() { std::free(by_span); }
+
 InputRecords::InputRecords(const FmInput& args_in, const FmInput& item_in) : args(&args_in), item(&item_in) {
   std::size_t max_span = 3 * (args_in.len + item_in.len);
   std::size_t size = 0;
@@ -400,7 +413,9 @@ InputRecords::InputRecords(const FmInput& args_in, const FmInput& item_in) : arg
     for (std::size_t i = 0; i < in.len; ++i)
       if (in.tokens[i].span <= max_span && in.tokens[i].span >= size) size = in.tokens[i].span + std::size_t{1};
   }
-  by_span.assign(size, 0);
+  by_span = static_cast<std::uint32_t*>(std::calloc(size ? size : 1, sizeof(std::uint32_t)));
+  if (!by_span) throw std::bad_alloc();
+  by_span_len = size;
   std::uint32_t number = 0;
   for (int part = 0; part < 2; ++part) {
     const FmInput& in = part == 0 ? args_in : item_in;

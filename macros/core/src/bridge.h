@@ -160,10 +160,14 @@ void collect_groups(const syntax::TokenStream& top, std::vector<const syntax::To
 // record; ids past that, and the call site, are not looked up.
 struct InputRecords {
   InputRecords(const FmInput& args, const FmInput& item);
+  ~InputRecords();
+  InputRecords(const InputRecords&) = delete;
+  InputRecords& operator=(const InputRecords&) = delete;
   const FmInput* args;
   const FmInput* item;
   // By span id: 1 + the number of the record whose (whole) span it is, or 0.
-  std::vector<std::uint32_t> by_span;
+  std::uint32_t* by_span;
+  std::size_t by_span_len;
 };
 
 // Flattens token trees into a freshly allocated output. With `inputs` (the
