@@ -308,83 +308,89 @@ impl Builder {
     }
 }
 
+// Plain steps per record: this runs at opt-level 0 in users' builds, where
+// every method call (`last_mut`, `expect`, a closure) is a real call. The
+// stream being filled and its group are locals; the stack holds only the
+// enclosing ones.
 fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
     struct Frame {
         out: Builder,
         remaining: u32,
-        group: Option<RawToken>,
+        group: RawToken,
     }
-    let mut stack = vec![Frame { out: Builder::default(), remaining: u32::MAX, group: None }];
-    let mut i = 0;
-    loop {
-        // Close every group whose children are complete.
-        while stack.len() > 1 && stack.last().is_some_and(|f| f.remaining == 0) {
-            let frame = stack.pop().expect("frame");
-            let raw = frame.group.expect("group frame");
-            let delimiter = match raw.flag {
-                DELIMITER_PARENTHESIS => Delimiter::Parenthesis,
-                DELIMITER_BRACE => Delimiter::Brace,
-                DELIMITER_BRACKET => Delimiter::Bracket,
-                _ => Delimiter::None,
-            };
-            let mut group = Group::new(delimiter, frame.out.finish());
-            // New tokens start at the call site: setting that again would be
-            // one more round trip to the compiler per token.
-            if raw.span != SPAN_CALL_SITE {
-                group.set_span(table.span(raw.span));
-            }
-            stack.last_mut().expect("parent").out.trees.push(TokenTree::Group(group));
+    let mut stack: Vec<Frame> = Vec::new();
+    let mut out = Builder::default();
+    // Records of the current group still to come; the top level has no count.
+    let mut remaining = u32::MAX;
+    let mut group = RawToken { kind: KIND_GROUP, flag: 0, reserved: 0, span: 0, open_span: 0, close_span: 0, text_offset: 0, text_len: 0, children: 0 };
+    for &raw in tokens {
+        if remaining != u32::MAX {
+            remaining -= 1;
         }
-        if i >= tokens.len() {
-            break;
-        }
-        let raw = tokens[i];
-        i += 1;
-        let frame = stack.last_mut().expect("frame");
-        if frame.remaining != u32::MAX {
-            frame.remaining -= 1;
-        }
-        let s = || &text[raw.text_offset as usize..(raw.text_offset + raw.text_len) as usize];
+        let s = &text[raw.text_offset as usize..(raw.text_offset + raw.text_len) as usize];
         match raw.kind {
             KIND_IDENT => {
-                let s = s();
                 let span = table.span(raw.span);
                 let ident = match s.strip_prefix("r#") {
                     Some(raw_name) => Ident::new_raw(raw_name, span),
                     None => Ident::new(s, span),
                 };
-                frame.out.trees.push(TokenTree::Ident(ident));
+                out.trees.push(TokenTree::Ident(ident));
             }
             KIND_PUNCT => {
-                let ch = s().chars().next().expect("punct text");
+                let ch = s.chars().next().expect("punct text");
                 let spacing = if raw.flag == SPACING_JOINT { Spacing::Joint } else { Spacing::Alone };
                 let mut punct = Punct::new(ch, spacing);
+                // New tokens start at the call site: setting that again would be
+                // one more round trip to the compiler per token.
                 if raw.span != SPAN_CALL_SITE {
                     punct.set_span(table.span(raw.span));
                 }
-                frame.out.trees.push(TokenTree::Punct(punct));
+                out.trees.push(TokenTree::Punct(punct));
             }
             KIND_LITERAL => {
-                let mut lit: Literal = s().parse().unwrap_or_else(|_| panic!("fastmoor: invalid literal `{}`", s()));
+                let mut lit: Literal = s.parse().unwrap_or_else(|_| panic!("fastmoor: invalid literal `{s}`"));
                 if raw.span != SPAN_CALL_SITE {
                     lit.set_span(table.span(raw.span));
                 }
-                frame.out.trees.push(TokenTree::Literal(lit));
+                out.trees.push(TokenTree::Literal(lit));
             }
-            KIND_GROUP => stack.push(Frame { out: Builder::default(), remaining: raw.children, group: Some(raw) }),
+            KIND_GROUP => {
+                stack.push(Frame { out: std::mem::take(&mut out), remaining, group });
+                remaining = raw.children;
+                group = raw;
+            }
             KIND_INPUT_TREE => {
                 let tree = table.trees.get(raw.children as usize).expect("fastmoor: unknown input tree");
-                frame.out.trees.push(tree.clone());
+                out.trees.push(tree.clone());
             }
             KIND_SOURCE => {
-                let stream: TokenStream = s().parse().unwrap_or_else(|_| panic!("fastmoor: invalid source run `{}`", s()));
-                frame.out.push_stream(stream);
+                let stream: TokenStream = s.parse().unwrap_or_else(|_| panic!("fastmoor: invalid source run `{s}`"));
+                out.push_stream(stream);
             }
             _ => panic!("fastmoor: unknown token record"),
         }
+        // Close every group whose children are complete.
+        while remaining == 0 {
+            let delimiter = match group.flag {
+                DELIMITER_PARENTHESIS => Delimiter::Parenthesis,
+                DELIMITER_BRACE => Delimiter::Brace,
+                DELIMITER_BRACKET => Delimiter::Bracket,
+                _ => Delimiter::None,
+            };
+            let mut g = Group::new(delimiter, out.finish());
+            if group.span != SPAN_CALL_SITE {
+                g.set_span(table.span(group.span));
+            }
+            let parent = stack.pop().expect("fastmoor: unbalanced token records");
+            out = parent.out;
+            remaining = parent.remaining;
+            group = parent.group;
+            out.trees.push(TokenTree::Group(g));
+        }
     }
-    let top = stack.pop().expect("top frame");
-    top.out.finish()
+    assert!(stack.is_empty(), "fastmoor: truncated token records");
+    out.finish()
 }
 
 #[cfg(test)]

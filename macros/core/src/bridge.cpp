@@ -137,11 +137,15 @@ struct Array {
   std::size_t cap;  // in elements
 };
 
-// The output being written: records, their texts, and the trees in preorder.
+// The output being written: the trees in preorder, then the records and
+// their texts, for which room is made once (a tree makes at most one record,
+// and its text, a delimiter pair and a space at most), so that writing them
+// checks no capacity.
 struct Encoder {
   Array nodes;   // OutTree
   Array tokens;  // FmToken
   Array text;    // char
+  std::size_t text_bound;
   const InputRecords* inputs;
 };
 
@@ -152,42 +156,12 @@ struct Encoder {
   throw std::bad_alloc();
 }
 
-// Room for `more` elements of `size` bytes after the `len` of `a`.
-void grow(Encoder& e, Array& a, std::size_t more, std::size_t size) {
-  if (a.len + more <= a.cap) return;
-  std::size_t cap = a.cap ? 2 * a.cap : 64;
-  while (cap < a.len + more) cap *= 2;
-  char* p = static_cast<char*>(std::realloc(a.data, cap * size));
+// Room for `cap` elements of `size` bytes in `a`.
+void grow(Encoder& e, Array& a, std::size_t cap, std::size_t size) {
+  char* p = static_cast<char*>(std::realloc(a.data, (cap ? cap : 1) * size));
   if (!p) out_of_memory(e);
   a.data = p;
   a.cap = cap;
-}
-
-OutTree* node_at(Encoder& e, std::size_t i) { return reinterpret_cast<OutTree*>(e.nodes.data) + i; }
-FmToken* token_at(Encoder& e, std::size_t i) { return reinterpret_cast<FmToken*>(e.tokens.data) + i; }
-
-void put_text(Encoder& e, const char* s, std::size_t n) {
-  grow(e, e.text, n, 1);
-  std::memcpy(e.text.data + e.text.len, s, n);
-  e.text.len += n;
-}
-
-void put_char(Encoder& e, char c) {
-  grow(e, e.text, 1, 1);
-  e.text.data[e.text.len++] = c;
-}
-
-FmToken* put_token(Encoder& e) {
-  grow(e, e.tokens, 1, sizeof(FmToken));
-  FmToken* r = token_at(e, e.tokens.len++);
-  std::memset(r, 0, sizeof(FmToken));
-  return r;
-}
-
-bool is_plain(const TokenTree& t) {
-  if (t.span != syntax::kCallSite) return false;
-  if (t.kind != TokenKind::Group) return true;
-  return t.delimiter != Delimiter::None && t.open_span == syntax::kCallSite && t.close_span == syntax::kCallSite;
 }
 
 // Numbers the trees of `top` in preorder into `e.nodes`. Walks back up
@@ -196,19 +170,29 @@ void number_trees(Encoder& e, const TokenStream& top) {
   const TokenStream* stream = &top;
   std::uint32_t parent = kNone;
   std::size_t index = 0;
+  std::size_t text_bound = 0;
+  std::size_t count = 0;
+  OutTree* nodes = reinterpret_cast<OutTree*>(e.nodes.data);
   for (;;) {
     if (index < stream->size()) {
       const TokenTree& t = (*stream)[index];
-      grow(e, e.nodes, 1, sizeof(OutTree));
-      std::uint32_t number = static_cast<std::uint32_t>(e.nodes.len++);
-      OutTree* n = node_at(e, number);
+      if (count == e.nodes.cap) {
+        grow(e, e.nodes, count ? 2 * count : 256, sizeof(OutTree));
+        nodes = reinterpret_cast<OutTree*>(e.nodes.data);
+      }
+      std::uint32_t number = static_cast<std::uint32_t>(count++);
+      OutTree* n = nodes + number;
       n->tree = &t;
       n->size = 1;
       n->parent = parent;
       n->slot = static_cast<std::uint32_t>(index);
       n->record = kNone;
-      n->plain = is_plain(t);
-      if (!n->plain && parent != kNone) node_at(e, parent)->plain = false;
+      // Every token at the call site, and no invisible group: no text can express one.
+      n->plain = t.span == syntax::kCallSite &&
+                 (t.kind != TokenKind::Group || (t.delimiter != Delimiter::None && t.open_span == syntax::kCallSite &&
+                                                 t.close_span == syntax::kCallSite));
+      if (!n->plain && parent != kNone) nodes[parent].plain = false;
+      text_bound += t.text.size() + 3;
       if (t.kind == TokenKind::Group && !t.stream.empty()) {
         parent = number;
         stream = &t.stream;
@@ -218,31 +202,23 @@ void number_trees(Encoder& e, const TokenStream& top) {
       }
       continue;
     }
-    if (parent == kNone) return;
+    if (parent == kNone) break;
     // The group `parent` is complete: back to its own stream, after it.
-    OutTree* g = node_at(e, parent);
-    g->size = static_cast<std::uint32_t>(e.nodes.len - parent);
-    if (!g->plain && g->parent != kNone) node_at(e, g->parent)->plain = false;
+    OutTree* g = nodes + parent;
+    g->size = static_cast<std::uint32_t>(count - parent);
+    if (!g->plain && g->parent != kNone) nodes[g->parent].plain = false;
     index = g->slot + 1;
     parent = g->parent;
-    stream = parent == kNone ? &top : &node_at(e, parent)->tree->stream;
+    stream = parent == kNone ? &top : &nodes[parent].tree->stream;
   }
+  e.nodes.len = count;
+  e.text_bound = text_bound;
 }
 
+// The flag of a tree's record: a group's delimiter, a punct's spacing.
 std::uint8_t flag_of(const TokenTree& t) {
   if (t.kind == TokenKind::Group) return static_cast<std::uint8_t>(t.delimiter);
   return t.kind == TokenKind::Punct && t.spacing == Spacing::Joint ? FM_SPACING_JOINT : FM_SPACING_ALONE;
-}
-
-// The input record numbered `number` (args first, then the item), and the
-// input that holds it.
-const FmToken* input_record(const InputRecords& in, std::uint32_t number, const FmInput** holder) {
-  if (number < in.args->len) {
-    *holder = in.args;
-    return in.args->tokens + number;
-  }
-  *holder = in.item;
-  return in.item->tokens + (number - in.args->len);
 }
 
 // Whether the tree `t` is the one the record `r` of `in` describes: kind,
@@ -255,22 +231,23 @@ bool same_as_record(const TokenTree& t, const FmToken& r, const FmInput& in) {
          std::memcmp(in.text + r.text_offset, t.text.data(), t.text.size()) == 0;
 }
 
-// The number of the input record the tree numbered `number` is still an
-// exact copy of, subtree included, or kNone. Looked up by the tree's span,
-// and checked against that record (and, for a group, the records after it,
-// in the same preorder) whatever the tree's history.
-std::uint32_t original(Encoder& e, std::size_t number) {
-  const OutTree* n = node_at(e, number);
-  const TokenTree& t = *n->tree;
-  const std::uint32_t* by_span = e.inputs->by_span;
-  if (t.span >= e.inputs->by_span_len || by_span[t.span] == 0) return kNone;  // also mixed-site spans
-  std::uint32_t first = by_span[t.span] - 1;
-  const FmInput* in = nullptr;
-  const FmToken* r = input_record(*e.inputs, first, &in);
-  std::size_t left = in->len - static_cast<std::size_t>(r - in->tokens);
-  if (n->size > left) return kNone;
-  for (std::size_t i = 0; i < n->size; ++i)
-    if (!same_as_record(*node_at(e, number + i)->tree, r[i], *in)) return kNone;
+// The number of the input record the trees from `nodes[0]` on (its subtree)
+// are still an exact copy of, given the record `first` that carries its span,
+// or kNone. Checked against that record and, for a group, the records after
+// it, in the same preorder, whatever the trees' history.
+std::uint32_t original(const InputRecords& inputs, const OutTree* nodes, std::uint32_t first) {
+  const FmInput* in = inputs.item;
+  std::size_t at = first;
+  if (first < inputs.args->len) {
+    in = inputs.args;
+  } else {
+    at -= inputs.args->len;
+  }
+  std::size_t size = nodes[0].size;
+  if (size > in->len - at) return kNone;
+  const FmToken* r = in->tokens + at;
+  for (std::size_t i = 0; i < size; ++i)
+    if (!same_as_record(*nodes[i].tree, r[i], *in)) return kNone;
   return first;
 }
 
@@ -278,83 +255,100 @@ std::uint32_t original(Encoder& e, std::size_t number) {
 // source text that lexes back to them.
 void write_source(Encoder& e, std::size_t first, std::size_t end) {
   static const char kOpen[] = "({[", kClose[] = ")}]";
+  const OutTree* nodes = reinterpret_cast<const OutTree*>(e.nodes.data);
+  char* out = e.text.data + e.text.len;
   for (std::size_t k = first; k < end; ++k) {
-    const OutTree* n = node_at(e, k);
-    const TokenTree& t = *n->tree;
+    const OutTree& n = nodes[k];
+    const TokenTree& t = *n.tree;
     if (t.kind == TokenKind::Group) {
-      put_char(e, kOpen[static_cast<int>(t.delimiter)]);
-      if (n->size > 1) continue;
-      put_char(e, kClose[static_cast<int>(t.delimiter)]);
-      put_char(e, ' ');
+      *out++ = kOpen[static_cast<int>(t.delimiter)];
+      if (n.size > 1) continue;
+      *out++ = kClose[static_cast<int>(t.delimiter)];
+      *out++ = ' ';
     } else {
-      put_text(e, t.text.data(), t.text.size());
-      if (!(t.kind == TokenKind::Punct && t.spacing == Spacing::Joint)) put_char(e, ' ');
+      std::memcpy(out, t.text.data(), t.text.size());
+      out += t.text.size();
+      if (!(t.kind == TokenKind::Punct && t.spacing == Spacing::Joint)) *out++ = ' ';
     }
     // Close the groups of the run that end with this tree.
-    for (std::uint32_t p = n->parent; p != kNone && p >= first; p = node_at(e, p)->parent) {
-      const OutTree* g = node_at(e, p);
-      if (p + g->size != k + 1) break;
-      put_char(e, kClose[static_cast<int>(g->tree->delimiter)]);
-      put_char(e, ' ');
+    for (std::uint32_t p = n.parent; p != kNone && p >= first; p = nodes[p].parent) {
+      if (p + nodes[p].size != k + 1) break;
+      *out++ = kClose[static_cast<int>(nodes[p].tree->delimiter)];
+      *out++ = ' ';
     }
   }
+  e.text.len = static_cast<std::size_t>(out - e.text.data);
 }
 
 // Writes the numbered trees as records. A group's `children` counts the
 // records written for its direct children: a source run is one.
 void write_records(Encoder& e) {
   std::size_t count = e.nodes.len;
+  grow(e, e.tokens, count, sizeof(FmToken));
+  grow(e, e.text, e.text_bound, 1);
+  OutTree* nodes = reinterpret_cast<OutTree*>(e.nodes.data);
+  FmToken* tokens = reinterpret_cast<FmToken*>(e.tokens.data);
+  const std::uint32_t* by_span = e.inputs ? e.inputs->by_span : nullptr;
+  std::size_t by_span_len = e.inputs ? e.inputs->by_span_len : 0;
+  std::size_t written = 0;
   // Before this number no source run starts: a run looked for there was too
   // short, and one starting later in it, or inside one of its groups, is shorter.
   std::size_t no_run = 0;
   std::size_t k = 0;
   while (k < count) {
-    OutTree* n = node_at(e, k);
-    const TokenTree& t = *n->tree;
-    if (n->parent != kNone) ++token_at(e, node_at(e, n->parent)->record)->children;
-    if (e.inputs && n->plain && k >= no_run) {
+    OutTree& n = nodes[k];
+    const TokenTree& t = *n.tree;
+    if (n.parent != kNone) ++tokens[nodes[n.parent].record].children;
+    if (e.inputs && n.plain && k >= no_run) {
       std::size_t limit = count;
-      if (n->parent != kNone) limit = n->parent + node_at(e, n->parent)->size;
+      if (n.parent != kNone) limit = n.parent + nodes[n.parent].size;
       std::size_t end = k;
-      std::size_t tokens = 0;
-      while (end < limit && node_at(e, end)->plain) {
-        tokens += node_at(e, end)->size;
-        end += node_at(e, end)->size;
+      std::size_t run = 0;
+      while (end < limit && nodes[end].plain) {
+        run += nodes[end].size;
+        end += nodes[end].size;
       }
-      if (tokens >= kMinSourceRun) {
-        std::uint32_t offset = static_cast<std::uint32_t>(e.text.len);
+      if (run >= kMinSourceRun) {
+        std::size_t offset = e.text.len;
         write_source(e, k, end);
-        FmToken* r = put_token(e);
-        r->kind = FM_KIND_SOURCE;
-        r->text_offset = offset;
-        r->text_len = static_cast<std::uint32_t>(e.text.len - offset);
+        FmToken& r = tokens[written++];
+        std::memset(&r, 0, sizeof r);
+        r.kind = FM_KIND_SOURCE;
+        r.text_offset = static_cast<std::uint32_t>(offset);
+        r.text_len = static_cast<std::uint32_t>(e.text.len - offset);
         k = end;
         continue;
       }
       no_run = end;
     }
-    std::uint32_t input = e.inputs ? original(e, k) : kNone;
-    FmToken* r = put_token(e);
-    r->kind = static_cast<std::uint8_t>(t.kind);
-    r->flag = flag_of(t);
-    r->span = t.span;
-    r->open_span = t.open_span;
-    r->close_span = t.close_span;
-    if (input != kNone) {
-      r->kind = FM_KIND_INPUT_TREE;
-      r->children = input;
-      k += n->size;
-      continue;
+    FmToken& r = tokens[written++];
+    std::memset(&r, 0, sizeof r);
+    r.kind = static_cast<std::uint8_t>(t.kind);
+    r.flag = flag_of(t);
+    r.span = t.span;
+    r.open_span = t.open_span;
+    r.close_span = t.close_span;
+    // Mixed-site ids are past the table too.
+    if (t.span < by_span_len && by_span[t.span] != 0) {
+      std::uint32_t input = original(*e.inputs, nodes + k, by_span[t.span] - 1);
+      if (input != kNone) {
+        r.kind = FM_KIND_INPUT_TREE;
+        r.children = input;
+        k += n.size;
+        continue;
+      }
     }
     if (t.kind == TokenKind::Group) {
-      n->record = static_cast<std::uint32_t>(e.tokens.len - 1);
+      n.record = static_cast<std::uint32_t>(written - 1);
     } else {
-      r->text_offset = static_cast<std::uint32_t>(e.text.len);
-      r->text_len = static_cast<std::uint32_t>(t.text.size());
-      put_text(e, t.text.data(), t.text.size());
+      r.text_offset = static_cast<std::uint32_t>(e.text.len);
+      r.text_len = static_cast<std::uint32_t>(t.text.size());
+      std::memcpy(e.text.data + e.text.len, t.text.data(), t.text.size());
+      e.text.len += t.text.size();
     }
     ++k;
   }
+  e.tokens.len = written;
 }
 
 }  // namespace
