@@ -5,7 +5,9 @@
 //! here, in a table, and travel as ids), handed to the core through the C ABI,
 //! and the records it returns are rebuilt into a token stream with the spans
 //! they reference (an id with the top bit set is that span resolved at the
-//! mixed site: how the core writes hygienic locals). The core never throws
+//! mixed site: how the core writes hygienic locals). Input trees the core hands
+//! back unchanged come back as references, and go out as clones of the
+//! compiler's own trees. The core never throws
 //! across the boundary; an internal error comes back as a message and becomes
 //! a panic here.
 
