@@ -5,7 +5,9 @@
 //! here, in a table, and travel as ids), handed to the core through the C ABI,
 //! and the records it returns are rebuilt into a token stream with the spans
 //! they reference (an id with the top bit set is that span resolved at the
-//! mixed site: how the core writes hygienic locals). The core never throws
+//! mixed site: how the core writes hygienic locals). Input trees the core hands
+//! back unchanged come back as references, and go out as clones of the
+//! compiler's own trees. The core never throws
 //! across the boundary; an internal error comes back as a message and becomes
 //! a panic here.
 
@@ -55,11 +57,13 @@ const KIND_IDENT: u8 = 0;
 const KIND_PUNCT: u8 = 1;
 const KIND_LITERAL: u8 = 2;
 const KIND_GROUP: u8 = 3;
-/// Output only: the input group numbered `children`, unchanged; no child
-/// records follow. It is handed back as the original `Group`: a rebuilt one
-/// has one span for both delimiters, while errors that point at an open
-/// delimiter (`#[pin(x)]` underlines the `(`) need the original's own.
-const KIND_INPUT_GROUP: u8 = 4;
+/// Output only: the input tree of record number `children` (args first, then
+/// the item), unchanged; no child records follow. It is handed back as a
+/// clone of the compiler's own tree: no interning, parsing or span setting,
+/// and a group keeps its own delimiter spans (a rebuilt one has one span for
+/// both, while errors that point at an open delimiter, `#[pin(x)]` underlines
+/// the `(`, need the original's).
+const KIND_INPUT_TREE: u8 = 4;
 /// Output only: a run of trees as source text, every token at the call site;
 /// parsed in one call (why: `core/src/bridge.cpp`).
 const KIND_SOURCE: u8 = 5;
@@ -141,10 +145,10 @@ struct Flat {
 }
 
 /// What one call hands the core and gets back by id: every span it sent, and
-/// every input group (in record order) for `KIND_INPUT_GROUP`.
+/// every input tree (in record order, args first) for `KIND_INPUT_TREE`.
 struct Table {
     spans: Vec<Span>,
-    groups: Vec<Group>,
+    trees: Vec<TokenTree>,
 }
 
 impl Table {
@@ -180,7 +184,7 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
         }
         let mut raw = RawToken { kind: KIND_IDENT, flag: 0, reserved: 0, span: 0, open_span: 0, close_span: 0, text_offset: 0, text_len: 0, children: 0 };
         match tree {
-            TokenTree::Group(g) => {
+            TokenTree::Group(ref g) => {
                 raw.kind = KIND_GROUP;
                 raw.flag = match g.delimiter() {
                     Delimiter::Parenthesis => DELIMITER_PARENTHESIS,
@@ -194,14 +198,13 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
                 flat.tokens.push(raw);
                 counts.push(flat.tokens.len() - 1);
                 stack.push(g.stream().into_iter());
-                table.groups.push(g);
             }
-            TokenTree::Ident(i) => {
+            TokenTree::Ident(ref i) => {
                 raw.span = table.id(i.span());
-                write_text(&mut raw, &mut flat.text, &i);
+                write_text(&mut raw, &mut flat.text, i);
                 flat.tokens.push(raw);
             }
-            TokenTree::Punct(p) => {
+            TokenTree::Punct(ref p) => {
                 raw.kind = KIND_PUNCT;
                 raw.flag = if p.spacing() == Spacing::Joint { SPACING_JOINT } else { SPACING_ALONE };
                 raw.span = table.id(p.span());
@@ -209,13 +212,15 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
                 push_text(&mut raw, &mut flat.text, p.as_char().encode_utf8(&mut buf));
                 flat.tokens.push(raw);
             }
-            TokenTree::Literal(l) => {
+            TokenTree::Literal(ref l) => {
                 raw.kind = KIND_LITERAL;
                 raw.span = table.id(l.span());
-                write_text(&mut raw, &mut flat.text, &l);
+                write_text(&mut raw, &mut flat.text, l);
                 flat.tokens.push(raw);
             }
         }
+        // The tree of this record, for `KIND_INPUT_TREE` records of the output.
+        table.trees.push(tree);
     }
 }
 
@@ -245,7 +250,7 @@ impl Drop for Output {
 }
 
 fn expand(entry: Entry, args: TokenStream, item: TokenStream) -> TokenStream {
-    let mut table = Table { spans: vec![Span::call_site()], groups: Vec::new() };
+    let mut table = Table { spans: vec![Span::call_site()], trees: Vec::new() };
     let mut flat_args = Flat::default();
     let mut flat_item = Flat::default();
     flatten(args, &mut table, &mut flat_args);
@@ -305,83 +310,89 @@ impl Builder {
     }
 }
 
+// Plain steps per record: this runs at opt-level 0 in users' builds, where
+// every method call (`last_mut`, `expect`, a closure) is a real call. The
+// stream being filled and its group are locals; the stack holds only the
+// enclosing ones.
 fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
     struct Frame {
         out: Builder,
         remaining: u32,
-        group: Option<RawToken>,
+        group: RawToken,
     }
-    let mut stack = vec![Frame { out: Builder::default(), remaining: u32::MAX, group: None }];
-    let mut i = 0;
-    loop {
-        // Close every group whose children are complete.
-        while stack.len() > 1 && stack.last().is_some_and(|f| f.remaining == 0) {
-            let frame = stack.pop().expect("frame");
-            let raw = frame.group.expect("group frame");
-            let delimiter = match raw.flag {
-                DELIMITER_PARENTHESIS => Delimiter::Parenthesis,
-                DELIMITER_BRACE => Delimiter::Brace,
-                DELIMITER_BRACKET => Delimiter::Bracket,
-                _ => Delimiter::None,
-            };
-            let mut group = Group::new(delimiter, frame.out.finish());
-            // New tokens start at the call site: setting that again would be
-            // one more round trip to the compiler per token.
-            if raw.span != SPAN_CALL_SITE {
-                group.set_span(table.span(raw.span));
-            }
-            stack.last_mut().expect("parent").out.trees.push(TokenTree::Group(group));
+    let mut stack: Vec<Frame> = Vec::new();
+    let mut out = Builder::default();
+    // Records of the current group still to come; the top level has no count.
+    let mut remaining = u32::MAX;
+    let mut group = RawToken { kind: KIND_GROUP, flag: 0, reserved: 0, span: 0, open_span: 0, close_span: 0, text_offset: 0, text_len: 0, children: 0 };
+    for &raw in tokens {
+        if remaining != u32::MAX {
+            remaining -= 1;
         }
-        if i >= tokens.len() {
-            break;
-        }
-        let raw = tokens[i];
-        i += 1;
-        let frame = stack.last_mut().expect("frame");
-        if frame.remaining != u32::MAX {
-            frame.remaining -= 1;
-        }
-        let s = || &text[raw.text_offset as usize..(raw.text_offset + raw.text_len) as usize];
+        let s = &text[raw.text_offset as usize..(raw.text_offset + raw.text_len) as usize];
         match raw.kind {
             KIND_IDENT => {
-                let s = s();
                 let span = table.span(raw.span);
                 let ident = match s.strip_prefix("r#") {
                     Some(raw_name) => Ident::new_raw(raw_name, span),
                     None => Ident::new(s, span),
                 };
-                frame.out.trees.push(TokenTree::Ident(ident));
+                out.trees.push(TokenTree::Ident(ident));
             }
             KIND_PUNCT => {
-                let ch = s().chars().next().expect("punct text");
+                let ch = s.chars().next().expect("punct text");
                 let spacing = if raw.flag == SPACING_JOINT { Spacing::Joint } else { Spacing::Alone };
                 let mut punct = Punct::new(ch, spacing);
+                // New tokens start at the call site: setting that again would be
+                // one more round trip to the compiler per token.
                 if raw.span != SPAN_CALL_SITE {
                     punct.set_span(table.span(raw.span));
                 }
-                frame.out.trees.push(TokenTree::Punct(punct));
+                out.trees.push(TokenTree::Punct(punct));
             }
             KIND_LITERAL => {
-                let mut lit: Literal = s().parse().unwrap_or_else(|_| panic!("fastmoor: invalid literal `{}`", s()));
+                let mut lit: Literal = s.parse().unwrap_or_else(|_| panic!("fastmoor: invalid literal `{s}`"));
                 if raw.span != SPAN_CALL_SITE {
                     lit.set_span(table.span(raw.span));
                 }
-                frame.out.trees.push(TokenTree::Literal(lit));
+                out.trees.push(TokenTree::Literal(lit));
             }
-            KIND_GROUP => stack.push(Frame { out: Builder::default(), remaining: raw.children, group: Some(raw) }),
-            KIND_INPUT_GROUP => {
-                let group = table.groups.get(raw.children as usize).expect("fastmoor: unknown input group");
-                frame.out.trees.push(TokenTree::Group(group.clone()));
+            KIND_GROUP => {
+                stack.push(Frame { out: std::mem::take(&mut out), remaining, group });
+                remaining = raw.children;
+                group = raw;
+            }
+            KIND_INPUT_TREE => {
+                let tree = table.trees.get(raw.children as usize).expect("fastmoor: unknown input tree");
+                out.trees.push(tree.clone());
             }
             KIND_SOURCE => {
-                let stream: TokenStream = s().parse().unwrap_or_else(|_| panic!("fastmoor: invalid source run `{}`", s()));
-                frame.out.push_stream(stream);
+                let stream: TokenStream = s.parse().unwrap_or_else(|_| panic!("fastmoor: invalid source run `{s}`"));
+                out.push_stream(stream);
             }
             _ => panic!("fastmoor: unknown token record"),
         }
+        // Close every group whose children are complete.
+        while remaining == 0 {
+            let delimiter = match group.flag {
+                DELIMITER_PARENTHESIS => Delimiter::Parenthesis,
+                DELIMITER_BRACE => Delimiter::Brace,
+                DELIMITER_BRACKET => Delimiter::Bracket,
+                _ => Delimiter::None,
+            };
+            let mut g = Group::new(delimiter, out.finish());
+            if group.span != SPAN_CALL_SITE {
+                g.set_span(table.span(group.span));
+            }
+            let parent = stack.pop().expect("fastmoor: unbalanced token records");
+            out = parent.out;
+            remaining = parent.remaining;
+            group = parent.group;
+            out.trees.push(TokenTree::Group(g));
+        }
     }
-    let top = stack.pop().expect("top frame");
-    top.out.finish()
+    assert!(stack.is_empty(), "fastmoor: truncated token records");
+    out.finish()
 }
 
 #[cfg(test)]
@@ -395,7 +406,7 @@ mod tests {
         ("FM_KIND_PUNCT", KIND_PUNCT as i64),
         ("FM_KIND_LITERAL", KIND_LITERAL as i64),
         ("FM_KIND_GROUP", KIND_GROUP as i64),
-        ("FM_KIND_INPUT_GROUP", KIND_INPUT_GROUP as i64),
+        ("FM_KIND_INPUT_TREE", KIND_INPUT_TREE as i64),
         ("FM_KIND_SOURCE", KIND_SOURCE as i64),
         ("FM_SPACING_ALONE", SPACING_ALONE as i64),
         ("FM_SPACING_JOINT", SPACING_JOINT as i64),

@@ -2,79 +2,104 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
-#include <string>
-#include <vector>
 
 #include "syntax/error.h"
 #include "syntax/lexer.h"
+
+// Plain loops over plain records: this file runs on every token of every call
+// (the hot sources are built with little inlining), and every user compiles it.
 
 namespace fastmoor {
 namespace {
 
 using syntax::Delimiter;
+using syntax::SpanId;
 using syntax::Spacing;
 using syntax::TokenKind;
 using syntax::TokenStream;
 using syntax::TokenTree;
 
-// Decodes iteratively so that deep nesting cannot exhaust the stack.
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// The one place that makes an internal error's message (a string).
+[[noreturn]] void fail(const char* message) { syntax::internal_error(message); }
+
+// ---- records in ---------------------------------------------------------------
+
+// A stream being filled and the number of its records still to come.
 struct Frame {
   TokenStream* out;
   std::uint32_t remaining;
 };
 
-TokenTree decode_leaf(const FmInput& in, const FmToken& r) {
-  TokenTree t;
-  if (r.kind > FM_KIND_GROUP) syntax::internal_error("internal error: malformed token record");
-  t.kind = static_cast<TokenKind>(r.kind);
-  t.span = r.span;
-  t.open_span = r.open_span;
-  t.close_span = r.close_span;
-  if (t.kind == TokenKind::Group) {
-    if (r.flag > FM_DELIMITER_NONE) syntax::internal_error("internal error: malformed group record");
-    t.delimiter = static_cast<Delimiter>(r.flag);
-  } else {
-    if (static_cast<std::size_t>(r.text_offset) + r.text_len > in.text_len)
-      syntax::internal_error("internal error: token text out of range");
-    t.text.assign(in.text + r.text_offset, r.text_len);
-    if (t.kind == TokenKind::Ident) t.keyword = syntax::keyword_of(t.text);
-    if (t.kind == TokenKind::Punct) t.spacing = r.flag == FM_SPACING_JOINT ? Spacing::Joint : Spacing::Alone;
-  }
-  return t;
-}
-
-// Whether the output group `g` is the input group whose record is `at`: the
-// same delimiters, spans, spacing and texts all the way down. Iterative, as
-// deep nesting must not exhaust the stack.
-bool same_as_input(const TokenTree& g, const FmInput& in, std::size_t at) {
-  auto same = [&](const TokenTree& t, const FmToken& r) {
-    if (r.kind != static_cast<std::uint8_t>(t.kind) || r.span != t.span) return false;
-    if (t.kind == TokenKind::Group)
-      return r.flag == static_cast<std::uint8_t>(t.delimiter) && r.open_span == t.open_span &&
-             r.close_span == t.close_span && r.children == t.stream.size();
-    std::uint8_t flag = t.kind == TokenKind::Punct && t.spacing == Spacing::Joint ? FM_SPACING_JOINT : 0;
-    return r.flag == flag && r.text_len == t.text.size() &&
-           static_cast<std::size_t>(r.text_offset) + r.text_len <= in.text_len &&
-           std::memcmp(in.text + r.text_offset, t.text.data(), t.text.size()) == 0;
-  };
-  if (!same(g, in.tokens[at])) return false;
-  std::size_t i = at + 1;
-  std::vector<std::pair<const TokenStream*, std::size_t>> stack;
-  stack.emplace_back(&g.stream, 0);
-  while (!stack.empty()) {
-    auto& [stream, index] = stack.back();
-    if (index >= stream->size()) {
-      stack.pop_back();
+// Decodes records into `top`; with `input_trees`, FM_KIND_INPUT_TREE and
+// FM_KIND_SOURCE records (which only outputs hold) are decoded too. Iterative,
+// its stack bounded by the nesting limit, so that deep nesting cannot exhaust
+// the native stack. Past the limit: with `too_deep`, no trees and false.
+bool decode_records(const FmInput& in, TokenStream& top, SpanId* too_deep,
+                    const std::vector<const TokenTree*>* input_trees) {
+  Frame stack[kMaxGroupDepth + 1];
+  std::size_t depth = 1;
+  stack[0].out = &top;
+  stack[0].remaining = kNone;
+  top.clear();
+  for (std::size_t i = 0; i < in.len; ++i) {
+    while (depth > 1 && stack[depth - 1].remaining == 0) --depth;
+    const FmToken& r = in.tokens[i];
+    Frame& f = stack[depth - 1];
+    if (f.remaining != kNone) --f.remaining;
+    bool text_in_range = static_cast<std::size_t>(r.text_offset) + r.text_len <= in.text_len;
+    if (r.kind == FM_KIND_SOURCE && input_trees) {
+      if (!text_in_range) fail("internal error: token text out of range");
+      std::optional<TokenStream> lexed =
+          syntax::lex_with_span(std::string_view(in.text + r.text_offset, r.text_len), syntax::kCallSite);
+      if (!lexed) fail("internal error: malformed source record");
+      // A run is one record of its parent's, whatever the trees it holds.
+      append(*f.out, std::move(*lexed));
       continue;
     }
-    const TokenTree& t = (*stream)[index++];
-    if (i >= in.len || !same(t, in.tokens[i++])) return false;
-    if (t.kind == TokenKind::Group) stack.emplace_back(&t.stream, 0);
+    if (r.kind == FM_KIND_INPUT_TREE && input_trees) {
+      if (r.children >= input_trees->size()) fail("internal error: malformed token record");
+      f.out->push_back(*(*input_trees)[r.children]);
+      continue;
+    }
+    if (r.kind > FM_KIND_GROUP) fail("internal error: malformed token record");
+    if (r.kind == FM_KIND_GROUP) {
+      if (r.flag > FM_DELIMITER_NONE) fail("internal error: malformed group record");
+    } else if (!text_in_range) {
+      fail("internal error: token text out of range");
+    }
+    TokenTree& t = f.out->emplace_back();
+    t.kind = static_cast<TokenKind>(r.kind);
+    t.span = r.span;
+    t.open_span = r.open_span;
+    t.close_span = r.close_span;
+    if (r.kind != FM_KIND_GROUP) {
+      t.text.assign(in.text + r.text_offset, r.text_len);
+      if (r.kind == FM_KIND_IDENT) t.keyword = syntax::keyword_of(t.text);
+      if (r.kind == FM_KIND_PUNCT && r.flag == FM_SPACING_JOINT) t.spacing = Spacing::Joint;
+      continue;
+    }
+    t.delimiter = static_cast<Delimiter>(r.flag);
+    if (r.children == 0) continue;
+    if (depth > kMaxGroupDepth) {
+      if (!too_deep) fail("internal error: token trees nested too deep");
+      *too_deep = r.span;
+      top.clear();
+      return false;
+    }
+    t.stream.reserve(r.children);
+    stack[depth].out = &t.stream;
+    stack[depth].remaining = r.children;
+    ++depth;
   }
+  while (depth > 1 && stack[depth - 1].remaining == 0) --depth;
+  if (depth != 1) fail("internal error: truncated token records");
   return true;
 }
+
+// ---- records out --------------------------------------------------------------
 
 // Runs of generated tokens as source text. Every token the Rust side builds
 // is a round trip to the compiler (`Ident::new`, `Punct::new`, `Group::new`,
@@ -92,324 +117,325 @@ bool same_as_input(const TokenTree& g, const FmInput& in, std::size_t at) {
 // too (492 MB against 495-499 MB before).
 constexpr std::size_t kMinSourceRun = 8;
 
-// The trees of a stream in preorder, numbered: for the tree numbered `i`, the
-// number of trees of its subtree (itself included), and whether every token of
-// it is at the call site with no invisible group (which no text can express).
-// Computed once per output, so that looking for source runs costs one look per
-// tree, whatever the nesting. Plain arrays written by index: the hot sources
-// are built with little inlining, and a container call per tree would cost
-// more than the walk itself.
-class Subtrees {
- public:
-  explicit Subtrees(const TokenStream& top) {
-    std::size_t count = 0;
-    walk(
-        top, [&](const TokenTree&) { ++count; }, [](std::size_t, std::size_t) {});
-    size_.reset(new std::uint32_t[count]);
-    plain_.reset(new bool[count]);
-    std::size_t next = 0;
-    walk(
-        top,
-        [&](const TokenTree& t) {
-          size_[next] = 1;
-          plain_[next] =
-              t.span == syntax::kCallSite &&
-              (t.kind != TokenKind::Group || (t.delimiter != Delimiter::None && t.open_span == syntax::kCallSite &&
-                                              t.close_span == syntax::kCallSite));
-          ++next;
-        },
-        [&](std::size_t parent, std::size_t child) {
-          size_[parent] += size_[child];
-          if (!plain_[child]) plain_[parent] = false;
-        });
-  }
-
-  std::size_t size(std::size_t number) const { return size_[number]; }
-  bool plain(std::size_t number) const { return plain_[number]; }
-
- private:
-  // Calls `enter(tree)` for every tree in preorder, and `done(parent, child)`
-  // with the numbers of a tree inside a group and of that group once the
-  // child's subtree is complete. Iterative: nesting depth costs no stack.
-  template <typename Enter, typename Done>
-  static void walk(const TokenStream& top, Enter enter, Done done) {
-    struct Open {
-      const TokenStream* stream;
-      std::size_t child;   // next child to visit
-      std::size_t number;  // the group's number
-    };
-    std::vector<Open> stack;
-    std::size_t next = 0;
-    for (const TokenTree& root : top) {
-      enter(root);
-      std::size_t root_number = next++;
-      if (root.kind != TokenKind::Group || root.stream.empty()) continue;
-      stack.push_back(Open{&root.stream, 0, root_number});
-      while (!stack.empty()) {
-        Open& open = stack.back();
-        if (open.child == open.stream->size()) {
-          std::size_t finished = open.number;
-          stack.pop_back();
-          if (!stack.empty()) done(stack.back().number, finished);
-          continue;
-        }
-        const TokenTree& t = (*open.stream)[open.child++];
-        enter(t);
-        std::size_t number = next++;
-        if (t.kind == TokenKind::Group && !t.stream.empty()) {
-          stack.push_back(Open{&t.stream, 0, number});
-        } else {
-          done(open.number, number);
-        }
-      }
-    }
-  }
-
-  std::unique_ptr<std::uint32_t[]> size_;
-  std::unique_ptr<bool[]> plain_;
+// One output tree, numbered in preorder: a group's subtree is the `size`
+// trees from its own number on.
+struct OutTree {
+  const TokenTree* tree;
+  std::uint32_t size;    // trees of its subtree, itself included
+  std::uint32_t parent;  // number of the group it is in, or kNone
+  std::uint32_t slot;    // its index in that group's stream
+  std::uint32_t record;  // groups written as records: the record's index
+  // Every token of the subtree is at the call site, with no invisible group
+  // (which no text can express): it may go as source text.
+  bool plain;
 };
 
-// Writes `t` as source text that lexes back to it.
-void write_source(const TokenTree& t, std::string& out) {
-  static constexpr char kOpen[] = "({[", kClose[] = ")}]";
-  std::vector<std::pair<const TokenTree*, std::size_t>> stack;
-  auto leaf = [&](const TokenTree& x) {
-    if (x.kind == TokenKind::Group) {
-      out += kOpen[static_cast<int>(x.delimiter)];
-      stack.emplace_back(&x, 0);
-      return;
-    }
-    out += x.text;
-    if (!(x.kind == TokenKind::Punct && x.spacing == Spacing::Joint)) out += ' ';
-  };
-  leaf(t);
-  while (!stack.empty()) {
-    auto& [g, index] = stack.back();
-    if (index >= g->stream.size()) {
-      out += kClose[static_cast<int>(g->delimiter)];
-      out += ' ';
-      stack.pop_back();
-      continue;
-    }
-    leaf(g->stream[index++]);
-  }
+// A growable array of plain records (realloc'd; no constructors).
+struct Array {
+  char* data;
+  std::size_t len;  // in elements
+  std::size_t cap;  // in elements
+};
+
+// The output being written: the trees in preorder, then the records and
+// their texts, for which room is made once (a tree makes at most one record,
+// and its text, a delimiter pair and a space at most), so that writing them
+// checks no capacity.
+struct Encoder {
+  Array nodes;   // OutTree
+  Array tokens;  // FmToken
+  Array text;    // char
+  std::size_t text_bound;
+  const InputRecords* inputs;
+};
+
+[[noreturn]] void out_of_memory(Encoder& e) {
+  std::free(e.nodes.data);
+  std::free(e.tokens.data);
+  std::free(e.text.data);
+  throw std::bad_alloc();
 }
 
-struct Encoder {
-  std::vector<FmToken> tokens;
-  std::string text;
-  const InputGroups* inputs = nullptr;
-  // With `inputs` only: the output's trees, for source runs.
-  const Subtrees* subtrees = nullptr;
+// Room for `cap` elements of `size` bytes in `a`.
+void grow(Encoder& e, Array& a, std::size_t cap, std::size_t size) {
+  char* p = static_cast<char*>(std::realloc(a.data, (cap ? cap : 1) * size));
+  if (!p) out_of_memory(e);
+  a.data = p;
+  a.cap = cap;
+}
 
-  // Writes the run of plain siblings at `stream[index]` (numbered `number` in
-  // `subtrees`) as one source record when it is long enough; returns the
-  // number of trees it took, and sets `end` to the first tree after the run.
-  std::size_t source_run(const TokenStream& stream, std::size_t index, std::size_t number, std::size_t& end) {
-    end = index;
-    std::size_t count = 0;
-    while (end < stream.size() && subtrees->plain(number)) {
-      count += subtrees->size(number);
-      number += subtrees->size(number);
-      ++end;
+// Numbers the trees of `top` in preorder into `e.nodes`. Walks back up
+// through the parent links, so nesting costs no stack.
+void number_trees(Encoder& e, const TokenStream& top) {
+  const TokenStream* stream = &top;
+  std::uint32_t parent = kNone;
+  std::size_t index = 0;
+  std::size_t text_bound = 0;
+  std::size_t count = 0;
+  OutTree* nodes = reinterpret_cast<OutTree*>(e.nodes.data);
+  for (;;) {
+    if (index < stream->size()) {
+      const TokenTree& t = (*stream)[index];
+      if (count == e.nodes.cap) {
+        grow(e, e.nodes, count ? 2 * count : 256, sizeof(OutTree));
+        nodes = reinterpret_cast<OutTree*>(e.nodes.data);
+      }
+      std::uint32_t number = static_cast<std::uint32_t>(count++);
+      OutTree* n = nodes + number;
+      n->tree = &t;
+      n->size = 1;
+      n->parent = parent;
+      n->slot = static_cast<std::uint32_t>(index);
+      n->record = kNone;
+      // Every token at the call site, and no invisible group: no text can express one.
+      n->plain = t.span == syntax::kCallSite &&
+                 (t.kind != TokenKind::Group || (t.delimiter != Delimiter::None && t.open_span == syntax::kCallSite &&
+                                                 t.close_span == syntax::kCallSite));
+      if (!n->plain && parent != kNone) nodes[parent].plain = false;
+      text_bound += t.text.size() + 3;
+      if (t.kind == TokenKind::Group && !t.stream.empty()) {
+        parent = number;
+        stream = &t.stream;
+        index = 0;
+      } else {
+        ++index;
+      }
+      continue;
     }
-    if (count < kMinSourceRun) return 0;
-    FmToken r{};
-    r.kind = FM_KIND_SOURCE;
-    r.text_offset = static_cast<std::uint32_t>(text.size());
-    for (std::size_t i = index; i < end; ++i) write_source(stream[i], text);
-    r.text_len = static_cast<std::uint32_t>(text.size() - r.text_offset);
-    tokens.push_back(r);
-    return end - index;
+    if (parent == kNone) break;
+    // The group `parent` is complete: back to its own stream, after it.
+    OutTree* g = nodes + parent;
+    g->size = static_cast<std::uint32_t>(count - parent);
+    if (!g->plain && g->parent != kNone) nodes[g->parent].plain = false;
+    index = g->slot + 1;
+    parent = g->parent;
+    stream = parent == kNone ? &top : &nodes[parent].tree->stream;
   }
+  e.nodes.len = count;
+  e.text_bound = text_bound;
+}
 
-  // The input group `g` is an unchanged copy of, if any.
-  const InputGroups::Entry* original(const TokenTree& g) const {
-    if (!inputs || syntax::is_mixed_site(g.span) || g.span >= inputs->by_span.size()) return nullptr;
-    const InputGroups::Entry& e = inputs->by_span[g.span];
-    if (!e.input || !same_as_input(g, *e.input, e.record)) return nullptr;
-    return &e;
+// The flag of a tree's record: a group's delimiter, a punct's spacing.
+std::uint8_t flag_of(const TokenTree& t) {
+  if (t.kind == TokenKind::Group) return static_cast<std::uint8_t>(t.delimiter);
+  return t.kind == TokenKind::Punct && t.spacing == Spacing::Joint ? FM_SPACING_JOINT : FM_SPACING_ALONE;
+}
+
+// Whether the tree `t` is the one the record `r` of `in` describes: kind,
+// spans, delimiter or spacing, text, and a group's number of children.
+bool same_as_record(const TokenTree& t, const FmToken& r, const FmInput& in) {
+  if (r.kind != static_cast<std::uint8_t>(t.kind) || r.span != t.span || r.flag != flag_of(t)) return false;
+  if (t.kind == TokenKind::Group)
+    return r.open_span == t.open_span && r.close_span == t.close_span && r.children == t.stream.size();
+  return r.text_len == t.text.size() && static_cast<std::size_t>(r.text_offset) + r.text_len <= in.text_len &&
+         std::memcmp(in.text + r.text_offset, t.text.data(), t.text.size()) == 0;
+}
+
+// The number of the input record the trees from `nodes[0]` on (its subtree)
+// are still an exact copy of, given the record `first` that carries its span,
+// or kNone. Checked against that record and, for a group, the records after
+// it, in the same preorder, whatever the trees' history.
+std::uint32_t original(const InputRecords& inputs, const OutTree* nodes, std::uint32_t first) {
+  const FmInput* in = inputs.item;
+  std::size_t at = first;
+  if (first < inputs.args->len) {
+    in = inputs.args;
+  } else {
+    at -= inputs.args->len;
   }
+  std::size_t size = nodes[0].size;
+  if (size > in->len - at) return kNone;
+  const FmToken* r = in->tokens + at;
+  for (std::size_t i = 0; i < size; ++i)
+    if (!same_as_record(*nodes[i].tree, r[i], *in)) return kNone;
+  return first;
+}
 
-  void run(const TokenStream& top) {
-    // Explicit stack of (stream, index, record of the group) for iterative
-    // preorder. A group's `children` counts the records written for its
-    // direct children: a source run is one. `number` is the preorder number
-    // of `stream[index]` in `subtrees`; before `no_run` no source run starts
-    // (a run looked for there was too short, and a later start only shortens it).
-    struct Level {
-      const TokenStream* stream;
-      std::size_t index;
-      std::size_t group;
-      std::size_t number;
-      std::size_t no_run;
-    };
-    constexpr std::size_t kTop = static_cast<std::size_t>(-1);
-    std::vector<Level> stack;
-    stack.push_back(Level{&top, 0, kTop, 0, 0});
-    while (!stack.empty()) {
-      Level& level = stack.back();
-      const TokenStream& stream = *level.stream;
-      if (level.index >= stream.size()) {
-        stack.pop_back();
+// Writes the trees numbered `first` to `end` (whole sibling subtrees) as
+// source text that lexes back to them.
+void write_source(Encoder& e, std::size_t first, std::size_t end) {
+  static const char kOpen[] = "({[", kClose[] = ")}]";
+  const OutTree* nodes = reinterpret_cast<const OutTree*>(e.nodes.data);
+  char* out = e.text.data + e.text.len;
+  for (std::size_t k = first; k < end; ++k) {
+    const OutTree& n = nodes[k];
+    const TokenTree& t = *n.tree;
+    if (t.kind == TokenKind::Group) {
+      *out++ = kOpen[static_cast<int>(t.delimiter)];
+      if (n.size > 1) continue;
+      *out++ = kClose[static_cast<int>(t.delimiter)];
+      *out++ = ' ';
+    } else {
+      std::memcpy(out, t.text.data(), t.text.size());
+      out += t.text.size();
+      if (!(t.kind == TokenKind::Punct && t.spacing == Spacing::Joint)) *out++ = ' ';
+    }
+    // Close the groups of the run that end with this tree.
+    for (std::uint32_t p = n.parent; p != kNone && p >= first; p = nodes[p].parent) {
+      if (p + nodes[p].size != k + 1) break;
+      *out++ = kClose[static_cast<int>(nodes[p].tree->delimiter)];
+      *out++ = ' ';
+    }
+  }
+  e.text.len = static_cast<std::size_t>(out - e.text.data);
+}
+
+// Writes the numbered trees as records. A group's `children` counts the
+// records written for its direct children: a source run is one.
+void write_records(Encoder& e) {
+  std::size_t count = e.nodes.len;
+  grow(e, e.tokens, count, sizeof(FmToken));
+  grow(e, e.text, e.text_bound, 1);
+  OutTree* nodes = reinterpret_cast<OutTree*>(e.nodes.data);
+  FmToken* tokens = reinterpret_cast<FmToken*>(e.tokens.data);
+  const std::uint32_t* by_span = e.inputs ? e.inputs->by_span : nullptr;
+  std::size_t by_span_len = e.inputs ? e.inputs->by_span_len : 0;
+  std::size_t written = 0;
+  // Before this number no source run starts: a run looked for there was too
+  // short, and one starting later in it, or inside one of its groups, is shorter.
+  std::size_t no_run = 0;
+  std::size_t k = 0;
+  while (k < count) {
+    OutTree& n = nodes[k];
+    const TokenTree& t = *n.tree;
+    if (n.parent != kNone) ++tokens[nodes[n.parent].record].children;
+    if (e.inputs && n.plain && k >= no_run) {
+      std::size_t limit = count;
+      if (n.parent != kNone) limit = n.parent + nodes[n.parent].size;
+      std::size_t end = k;
+      std::size_t run = 0;
+      while (end < limit && nodes[end].plain) {
+        run += nodes[end].size;
+        end += nodes[end].size;
+      }
+      if (run >= kMinSourceRun) {
+        std::size_t offset = e.text.len;
+        write_source(e, k, end);
+        FmToken& r = tokens[written++];
+        std::memset(&r, 0, sizeof r);
+        r.kind = FM_KIND_SOURCE;
+        r.text_offset = static_cast<std::uint32_t>(offset);
+        r.text_len = static_cast<std::uint32_t>(e.text.len - offset);
+        k = end;
         continue;
       }
-      if (level.group != kTop) ++tokens[level.group].children;
-      if (subtrees && level.index >= level.no_run) {
-        std::size_t end = 0;
-        if (std::size_t taken = source_run(stream, level.index, level.number, end)) {
-          for (; taken > 0; --taken) {
-            level.number += subtrees->size(level.number);
-            ++level.index;
-          }
-          continue;
-        }
-        level.no_run = end;
-      }
-      const TokenTree& t = stream[level.index++];
-      std::size_t number = level.number;
-      if (subtrees) level.number += subtrees->size(number);
-      FmToken r{};
-      r.kind = static_cast<std::uint8_t>(t.kind);
-      r.span = t.span;
-      r.open_span = t.open_span;
-      r.close_span = t.close_span;
-      if (t.kind == TokenKind::Group) {
-        r.flag = static_cast<std::uint8_t>(t.delimiter);
-        if (const InputGroups::Entry* e = original(t)) {
-          r.kind = FM_KIND_INPUT_GROUP;
-          r.children = e->index;
-          tokens.push_back(r);
-          continue;
-        }
-        tokens.push_back(r);
-        stack.push_back(Level{&t.stream, 0, tokens.size() - 1, number + 1, 0});
-      } else {
-        r.flag = t.kind == TokenKind::Punct && t.spacing == Spacing::Joint ? FM_SPACING_JOINT : FM_SPACING_ALONE;
-        r.text_offset = static_cast<std::uint32_t>(text.size());
-        r.text_len = static_cast<std::uint32_t>(t.text.size());
-        text += t.text;
-        tokens.push_back(r);
+      no_run = end;
+    }
+    FmToken& r = tokens[written++];
+    std::memset(&r, 0, sizeof r);
+    r.kind = static_cast<std::uint8_t>(t.kind);
+    r.flag = flag_of(t);
+    r.span = t.span;
+    r.open_span = t.open_span;
+    r.close_span = t.close_span;
+    // Mixed-site ids are past the table too.
+    if (t.span < by_span_len && by_span[t.span] != 0) {
+      std::uint32_t input = original(*e.inputs, nodes + k, by_span[t.span] - 1);
+      if (input != kNone) {
+        r.kind = FM_KIND_INPUT_TREE;
+        r.children = input;
+        k += n.size;
+        continue;
       }
     }
+    if (t.kind == TokenKind::Group) {
+      n.record = static_cast<std::uint32_t>(written - 1);
+    } else {
+      r.text_offset = static_cast<std::uint32_t>(e.text.len);
+      r.text_len = static_cast<std::uint32_t>(t.text.size());
+      std::memcpy(e.text.data + e.text.len, t.text.data(), t.text.size());
+      e.text.len += t.text.size();
+    }
+    ++k;
   }
-};
-
-template <typename T>
-T* copy_out(const T* data, std::size_t n) {
-  if (n == 0) return nullptr;
-  T* p = static_cast<T*>(std::malloc(n * sizeof(T)));
-  if (!p) throw std::bad_alloc();
-  std::memcpy(p, data, n * sizeof(T));
-  return p;
+  e.tokens.len = written;
 }
 
 }  // namespace
 
-// Decodes records; with `input_groups`, FM_KIND_INPUT_GROUP records become
-// copies of those groups.
-static syntax::TokenStream decode_records(const FmInput& in, std::optional<syntax::SpanId>* too_deep,
-                                   const std::vector<const TokenTree*>* input_groups) {
-  TokenStream top;
-  std::vector<Frame> stack;
-  stack.push_back(Frame{&top, static_cast<std::uint32_t>(-1)});
-  std::size_t i = 0;
-  while (i < in.len) {
-    while (stack.size() > 1 && stack.back().remaining == 0) stack.pop_back();
-    const FmToken& r = in.tokens[i++];
-    Frame& f = stack.back();
-    if (f.remaining != static_cast<std::uint32_t>(-1)) --f.remaining;
-    if (r.kind == FM_KIND_SOURCE && input_groups) {
-      if (static_cast<std::size_t>(r.text_offset) + r.text_len > in.text_len)
-        syntax::internal_error("internal error: token text out of range");
-      auto lexed = syntax::lex_with_span(std::string_view(in.text + r.text_offset, r.text_len), syntax::kCallSite);
-      if (!lexed) syntax::internal_error("internal error: malformed source record");
-      // A run is one record of its parent's, whatever the trees it holds.
-      for (TokenTree& t : *lexed) f.out->push_back(std::move(t));
-      continue;
-    }
-    if (r.kind == FM_KIND_INPUT_GROUP && input_groups) {
-      if (r.children >= input_groups->size()) syntax::internal_error("internal error: malformed token record");
-      f.out->push_back(*(*input_groups)[r.children]);
-      continue;
-    }
-    f.out->push_back(decode_leaf(in, r));
-    if (r.kind == FM_KIND_GROUP && r.children > 0 && stack.size() > kMaxGroupDepth) {
-      if (!too_deep) syntax::internal_error("internal error: token trees nested too deep");
-      *too_deep = r.span;
-      return {};
-    }
-    if (r.kind == FM_KIND_GROUP && r.children > 0) {
-      f.out->back().stream.reserve(r.children);
-      TokenStream* child = &f.out->back().stream;
-      stack.push_back(Frame{child, r.children});
-    }
+bool decode_into(const FmInput& in, TokenStream& out, SpanId* too_deep) {
+  return decode_records(in, out, too_deep, nullptr);
+}
+
+TokenStream decode(const FmInput& in, std::optional<SpanId>* too_deep) {
+  TokenStream out;
+  SpanId span = syntax::kCallSite;
+  if (!decode_records(in, out, too_deep ? &span : nullptr, nullptr)) *too_deep = span;
+  return out;
+}
+
+void collect_trees(const TokenStream& top, std::vector<const TokenTree*>& out) {
+  // Preorder through a stack of the trees still to visit, the next on top.
+  // (Every push is of an lvalue: one instantiation of the vector's growth.)
+  std::vector<const TokenTree*> stack;
+  const TokenTree* t = nullptr;
+  for (std::size_t i = top.size(); i > 0; --i) {
+    t = &top[i - 1];
+    stack.push_back(t);
   }
-  while (stack.size() > 1 && stack.back().remaining == 0) stack.pop_back();
-  if (stack.size() != 1) syntax::internal_error("internal error: truncated token records");
-  return top;
-}
-
-InputGroups::InputGroups(const FmInput& args, const FmInput& item) {
-  std::size_t max_span = 3 * (args.len + item.len);
-  add(args, max_span);
-  add(item, max_span);
-}
-
-void InputGroups::add(const FmInput& input, std::size_t max_span) {
-  for (std::size_t i = 0; i < input.len; ++i) {
-    const FmToken& r = input.tokens[i];
-    if (r.kind != FM_KIND_GROUP) continue;
-    if (r.span != FM_SPAN_CALL_SITE && r.span <= max_span) {
-      if (r.span >= by_span.size()) by_span.resize(static_cast<std::size_t>(r.span) + 1);
-      by_span[r.span] = Entry{&input, i, count};
-    }
-    ++count;
-  }
-}
-
-syntax::TokenStream decode(const FmInput& in, std::optional<syntax::SpanId>* too_deep) {
-  return decode_records(in, too_deep, nullptr);
-}
-
-void collect_groups(const TokenStream& top, std::vector<const TokenTree*>& out) {
-  std::vector<std::pair<const TokenStream*, std::size_t>> stack;
-  stack.emplace_back(&top, 0);
   while (!stack.empty()) {
-    auto& [stream, index] = stack.back();
-    if (index >= stream->size()) {
-      stack.pop_back();
-      continue;
-    }
-    const TokenTree& t = (*stream)[index++];
-    if (t.is_group()) {
-      out.push_back(&t);
-      stack.emplace_back(&t.stream, 0);
+    t = stack.back();
+    stack.pop_back();
+    out.push_back(t);
+    for (std::size_t i = t->stream.size(); i > 0; --i) {
+      const TokenTree* child = &t->stream[i - 1];
+      stack.push_back(child);
     }
   }
 }
 
-syntax::TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInput& item) {
+void collect_groups(const TokenStream& top, std::vector<const TokenTree*>& out) { collect_trees(top, out); }
+
+TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInput& item) {
   TokenStream a = decode(args);
   TokenStream i = decode(item);
-  std::vector<const TokenTree*> groups;
-  collect_groups(a, groups);
-  collect_groups(i, groups);
-  return decode_records(FmInput{out.tokens, out.len, out.text, out.text_len}, nullptr, &groups);
+  std::vector<const TokenTree*> trees;
+  collect_trees(a, trees);
+  collect_trees(i, trees);
+  TokenStream result;
+  decode_records(FmInput{out.tokens, out.len, out.text, out.text_len}, result, nullptr, &trees);
+  return result;
 }
 
-FmOutput* encode(const TokenStream& tokens, const InputGroups* inputs) {
+InputRecords::~InputRecords() { std::free(by_span); }
+
+InputRecords::InputRecords(const FmInput& args_in, const FmInput& item_in) : args(&args_in), item(&item_in) {
+  std::size_t max_span = 3 * (args_in.len + item_in.len);
+  std::size_t size = 0;
+  for (int part = 0; part < 2; ++part) {
+    const FmInput& in = part == 0 ? args_in : item_in;
+    for (std::size_t i = 0; i < in.len; ++i)
+      if (in.tokens[i].span <= max_span && in.tokens[i].span >= size) size = in.tokens[i].span + std::size_t{1};
+  }
+  by_span = static_cast<std::uint32_t*>(std::calloc(size ? size : 1, sizeof(std::uint32_t)));
+  if (!by_span) throw std::bad_alloc();
+  by_span_len = size;
+  std::uint32_t number = 0;
+  for (int part = 0; part < 2; ++part) {
+    const FmInput& in = part == 0 ? args_in : item_in;
+    for (std::size_t i = 0; i < in.len; ++i, ++number) {
+      SpanId span = in.tokens[i].span;
+      if (span != FM_SPAN_CALL_SITE && span <= max_span) by_span[span] = number + 1;
+    }
+  }
+}
+
+FmOutput* encode(const TokenStream& tokens, const InputRecords* inputs) {
   Encoder e;
+  std::memset(&e, 0, sizeof e);
   e.inputs = inputs;
-  std::optional<Subtrees> subtrees;
-  if (inputs) e.subtrees = &subtrees.emplace(tokens);
-  e.run(tokens);
+  number_trees(e, tokens);
+  write_records(e);
+  std::free(e.nodes.data);
   FmOutput* out = static_cast<FmOutput*>(std::calloc(1, sizeof(FmOutput)));
-  if (!out) throw std::bad_alloc();
-  out->tokens = copy_out(e.tokens.data(), e.tokens.size());
-  out->len = e.tokens.size();
-  out->text = copy_out(e.text.data(), e.text.size());
-  out->text_len = e.text.size();
+  if (!out) {
+    e.nodes.data = nullptr;
+    out_of_memory(e);
+  }
+  out->tokens = reinterpret_cast<FmToken*>(e.tokens.data);
+  out->len = e.tokens.len;
+  out->text = e.text.data;
+  out->text_len = e.text.len;
   return out;
 }
 

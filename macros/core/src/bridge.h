@@ -22,19 +22,22 @@ enum FmKind : std::uint8_t {
   FM_KIND_PUNCT = 1,
   FM_KIND_LITERAL = 2,
   FM_KIND_GROUP = 3,
-  // Output only: an input group handed back unchanged, delimiters, spans and
-  // every token inside the same. `children` holds its number among the input's
-  // groups (args first, then the item, in record order); no child records
-  // follow. The Rust side returns its original `Group`, which keeps the open
-  // and close spans apart (a rebuilt one has one span for both delimiters, and
-  // an error such as one on `#[pin(x)]` must underline the `(`).
-  FM_KIND_INPUT_GROUP = 4,
+  // Output only: an input tree handed back unchanged (a group: delimiters,
+  // spans and every token inside the same). `children` holds its record's
+  // number among all input records (args first, then the item); no child
+  // records follow. The Rust side returns its clone of the compiler's tree:
+  // no interning, no parsing, no span setting, and a group keeps its open
+  // and close spans apart (a rebuilt one has one span for both delimiters,
+  // and an error such as one on `#[pin(x)]` must underline the `(`).
+  FM_KIND_INPUT_TREE = 4,
   // Output only: a run of sibling trees written as source text (`text_offset`,
   // `text_len`), every token at the call site and no invisible group; no
   // child records follow. The Rust side parses it in one call, which costs
   // far less than building its tokens one by one (see bridge.cpp).
   FM_KIND_SOURCE = 5,
 };
+// The name of FM_KIND_INPUT_TREE from when only groups were referenced.
+constexpr FmKind FM_KIND_INPUT_GROUP = FM_KIND_INPUT_TREE;
 
 // `FmToken::flag` of a punct.
 enum FmSpacing : std::uint8_t { FM_SPACING_ALONE = 0, FM_SPACING_JOINT = 1 };
@@ -62,7 +65,7 @@ struct FmToken {
   std::uint32_t close_span; // groups only
   std::uint32_t text_offset;
   std::uint32_t text_len;
-  std::uint32_t children;   // groups: direct child trees; input groups: the index
+  std::uint32_t children;   // groups: direct child trees; input trees: the record's number
 };
 
 // A borrowed input stream.
@@ -134,39 +137,45 @@ namespace fastmoor {
 // recursive walk over the trees can exhaust the stack.
 constexpr std::size_t kMaxGroupDepth = 1200;
 
-// Rebuilds token trees from records. Malformed records are an internal error.
-// Input nested deeper than kMaxGroupDepth yields no trees and sets `too_deep`
-// to the span of the first group past the limit.
+// Rebuilds token trees from records into `out` (emptied first). Malformed
+// records are an internal error. Input nested deeper than kMaxGroupDepth
+// yields no trees: returns false with `*too_deep` the span of the first group
+// past the limit (with `too_deep` null, that is an internal error too).
+bool decode_into(const FmInput& input, syntax::TokenStream& out, syntax::SpanId* too_deep);
+// The same, returning the trees; `too_deep` is set past the nesting limit.
 syntax::TokenStream decode(const FmInput& input, std::optional<syntax::SpanId>* too_deep = nullptr);
-// Rebuilds an output's token trees as the Rust side does, input groups
+// Rebuilds an output's token trees as the Rust side does, input trees
 // included (`args` and `item` are the call's inputs): for tests and tools
 // that feed one call's output to the next.
 syntax::TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInput& item);
-// Appends the groups of `top` to `out` in record order: the order in which an
-// output's input-group records refer to them.
+// Appends every tree of `top` (groups, their contents, leaves) to `out` in
+// record order: decoded from a call's args and then its item, `out[i]` is the
+// tree an FM_KIND_INPUT_TREE record numbered `i` refers to.
+void collect_trees(const syntax::TokenStream& top, std::vector<const syntax::TokenTree*>& out);
+// The old name of collect_trees (it collects every tree, as references number them).
 void collect_groups(const syntax::TokenStream& top, std::vector<const syntax::TokenTree*>& out);
-// Flattens token trees into a freshly allocated output. With `inputs` (the
-// records the trees were decoded from), a group that is an unchanged copy of
-// an input group becomes an FM_KIND_INPUT_GROUP record.
-struct InputGroups;
-FmOutput* encode(const syntax::TokenStream& tokens, const InputGroups* inputs = nullptr);
 
-// Where each input group's records lie, by the id of its whole span. The
+// The input records of one call, and which record carries each span id: the
 // Rust side gives every span its own id, counting from 1, at most three per
-// record: ids past that, and the call site, are not looked up.
-struct InputGroups {
-  InputGroups(const FmInput& args, const FmInput& item);
-  struct Entry {
-    const FmInput* input = nullptr;
-    std::size_t record = 0;  // index of the group's record in `input`
-    std::uint32_t index = 0; // its number among all input groups
-  };
-  std::vector<Entry> by_span;
-  std::uint32_t count = 0;
-
- private:
-  void add(const FmInput& input, std::size_t max_span);
+// record; ids past that, and the call site, are not looked up.
+struct InputRecords {
+  InputRecords(const FmInput& args, const FmInput& item);
+  ~InputRecords();
+  InputRecords(const InputRecords&) = delete;
+  InputRecords& operator=(const InputRecords&) = delete;
+  const FmInput* args;
+  const FmInput* item;
+  // By span id: 1 + the number of the record whose (whole) span it is, or 0.
+  std::uint32_t* by_span;
+  std::size_t by_span_len;
 };
+
+// Flattens token trees into a freshly allocated output. With `inputs` (the
+// records the trees were decoded from), a tree that is still exactly an input
+// tree (kind, text, spacing, delimiter and span ids; for a group its whole
+// subtree) becomes an FM_KIND_INPUT_TREE record, and runs of call-site trees
+// become FM_KIND_SOURCE records.
+FmOutput* encode(const syntax::TokenStream& tokens, const InputRecords* inputs = nullptr);
 // An output that carries an internal error message.
 FmOutput* encode_error(const char* message) noexcept;
 

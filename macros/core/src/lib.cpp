@@ -1,6 +1,5 @@
 // The core's face to the compiler: the C ABI entry and the three macro entries.
 // Every call starts from nothing; no exception leaves this file.
-#include <exception>
 #include <cstdlib>
 #include <new>
 
@@ -8,38 +7,32 @@
 #include "pipeline.h"
 #include "syntax/error.h"
 
-namespace fastmoor {
-namespace {
-
-syntax::TokenStream run_entry(std::uint32_t entry, syntax::TokenStream args, syntax::TokenStream item) {
-  switch (entry) {
-    case FM_ENTRY_FASTMOOR:
-      return pipeline::run_attribute(args, std::move(item));
-    case FM_ENTRY_PINNED_DROP:
-      return pipeline::run_pinned_drop(args, std::move(item));
-    case FM_ENTRY_DERIVE:
-      return pipeline::run_derive(std::move(item));
-    default:
-      syntax::internal_error("internal error: unknown macro entry");
-  }
-}
-
-}  // namespace
-}  // namespace fastmoor
-
 extern "C" std::int32_t fastmoor_expand(std::uint32_t entry, FmInput args, FmInput item, FmOutput** out) {
+  using fastmoor::syntax::TokenStream;
   *out = nullptr;
   try {
-    std::optional<fastmoor::syntax::SpanId> too_deep;
-    fastmoor::syntax::TokenStream args_tokens = fastmoor::decode(args, &too_deep);
-    fastmoor::syntax::TokenStream item_tokens = fastmoor::decode(item, &too_deep);
-    fastmoor::syntax::TokenStream result =
-        too_deep ? fastmoor::syntax::to_compile_error(fastmoor::syntax::error_at(
-                       *too_deep, fastmoor::syntax::Diag::RecursionLimit))
-                 : fastmoor::run_entry(entry, std::move(args_tokens), std::move(item_tokens));
-    // Groups the core handed back unchanged go back as references to the
-    // input's own groups.
-    fastmoor::InputGroups inputs(args, item);
+    TokenStream args_tokens;
+    TokenStream item_tokens;
+    TokenStream result;
+    // Past the nesting limit: the span of the group past it (the item's, if both are too deep).
+    fastmoor::syntax::SpanId deep_span = 0;
+    bool too_deep = !fastmoor::decode_into(args, args_tokens, &deep_span);
+    if (!fastmoor::decode_into(item, item_tokens, &deep_span)) too_deep = true;
+    if (too_deep) {
+      result = fastmoor::syntax::to_compile_error(
+          fastmoor::syntax::error_at(deep_span, fastmoor::syntax::Diag::RecursionLimit));
+    } else if (entry == FM_ENTRY_FASTMOOR) {
+      result = fastmoor::pipeline::run_attribute(args_tokens, std::move(item_tokens));
+    } else if (entry == FM_ENTRY_PINNED_DROP) {
+      result = fastmoor::pipeline::run_pinned_drop(args_tokens, std::move(item_tokens));
+    } else if (entry == FM_ENTRY_DERIVE) {
+      result = fastmoor::pipeline::run_derive(std::move(item_tokens));
+    } else {
+      fastmoor::syntax::internal_error("internal error: unknown macro entry");
+    }
+    // Trees the core handed back unchanged go back as references to the
+    // input's own trees.
+    fastmoor::InputRecords inputs(args, item);
     *out = fastmoor::encode(result, &inputs);
     return FM_OK;
   } catch (const std::bad_alloc&) {

@@ -1,5 +1,7 @@
 #include "pipeline.h"
 
+#include <cstring>
+
 #include "fastmoor/fastmoor.h"
 #include "pinned_drop/pinned_drop.h"
 #include "syntax/parser.h"
@@ -24,13 +26,21 @@ TokenStream run_pinned_drop(const TokenStream& args, TokenStream block) {
 
 namespace {
 
+// Whether `t` is the identifier `text` of `len` bytes.
+bool is_ident_text(const TokenTree& t, const char* text, std::size_t len) {
+  return t.kind == syntax::TokenKind::Ident && t.text.size() == len && std::memcmp(t.text.data(), text, len) == 0;
+}
+
 // Whether `group` is the bracket of `#[derive(...)]` naming the hidden derive.
 bool is_internal_derive(const TokenTree& group) {
-  if (!group.is_group(Delimiter::Bracket) || group.stream.size() != 2 || !group.stream[0].is_ident("derive") ||
-      !group.stream[1].is_group(Delimiter::Parenthesis))
+  if (group.kind != syntax::TokenKind::Group || group.delimiter != Delimiter::Bracket || group.stream.size() != 2)
     return false;
-  for (const TokenTree& t : group.stream[1].stream)
-    if (t.is_ident("__FastmoorInternalDerive")) return true;
+  const TokenTree& list = group.stream[1];
+  if (!is_ident_text(group.stream[0], "derive", 6) || list.kind != syntax::TokenKind::Group ||
+      list.delimiter != Delimiter::Parenthesis)
+    return false;
+  for (std::size_t i = 0; i < list.stream.size(); ++i)
+    if (is_ident_text(list.stream[i], "__FastmoorInternalDerive", 24)) return true;
   return false;
 }
 
@@ -38,7 +48,9 @@ bool is_internal_derive(const TokenTree& group) {
 
 bool strip_internal_derive(TokenStream& tokens) {
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].is_punct('#') && is_internal_derive(tokens[i + 1])) {
+    const TokenTree& t = tokens[i];
+    if (t.kind == syntax::TokenKind::Punct && t.text.size() == 1 && t.text[0] == '#' &&
+        is_internal_derive(tokens[i + 1])) {
       tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
       return true;
     }

@@ -85,13 +85,10 @@ TEST(Bridge, UserErrorsAreTokensNotInternalErrors) {
       testing::rendered_error("\"#[fastmoor] attribute may only be used on structs or enums\"")));
 }
 
-// The core marks the input groups it hands back unchanged, and only those.
-TEST(Bridge, UnchangedInputGroupsComeBackAsReferences) {
-  testing::Source args_src("project = P");
-  testing::Source src("struct S<T> { #[pin] a: (u8, T), b: [u8; 2] }");
-  Records args = records_of(args_src.tokens());
-  Records item = records_of(src.tokens());
-  // Give every span its own id, as the Rust side does, args first.
+bool same_trees(const TokenStream& a, const TokenStream& b);
+
+// Gives every span its own id, as the Rust side does, args first.
+void number_spans(Records& args, Records& item) {
   std::uint32_t next = 1;
   for (Records* r : {&args, &item})
     for (FmToken& t : r->tokens) {
@@ -101,14 +98,47 @@ TEST(Bridge, UnchangedInputGroupsComeBackAsReferences) {
         t.close_span = next++;
       }
     }
+}
+
+// One entry per record: `R<n>` for a reference to input record n, `S'text'`
+// for a source run, `G<n>{` .. for a group of n child records, else the
+// token's text.
+std::string shape_of(const FmOutput& out) {
+  static const char* const kOpen[] = {"(", "{", "[", "\xC2\xB7"};
+  std::string shape;
+  for (std::size_t i = 0; i < out.len; ++i) {
+    const FmToken& r = out.tokens[i];
+    if (!shape.empty()) shape += ' ';
+    std::string text(out.text + r.text_offset, r.text_len);
+    if (r.kind == FM_KIND_INPUT_TREE) {
+      shape += "R" + std::to_string(r.children);
+    } else if (r.kind == FM_KIND_SOURCE) {
+      shape += "S'" + text + "'";
+    } else if (r.kind == FM_KIND_GROUP) {
+      shape += "G" + std::to_string(r.children) + kOpen[r.flag];
+    } else {
+      shape += text;
+    }
+  }
+  return shape;
+}
+
+// The core's output refers to the input trees it hands back unchanged, by
+// record number (args first), and only to those.
+TEST(Bridge, UnchangedInputTreesComeBackAsReferences) {
+  testing::Source args_src("project = P");
+  testing::Source src("struct S<T> { #[pin] a: (u8, T), b: [u8; 2] }");
+  Records args = records_of(args_src.tokens());
+  Records item = records_of(src.tokens());
+  number_spans(args, item);
   FmOutput* out = nullptr;
   ASSERT_EQ(fastmoor_expand(FM_ENTRY_FASTMOOR, args.input(), item.input(), &out), FM_OK);
-  std::vector<std::uint32_t> refs;
-  for (std::size_t i = 0; i < out->len; ++i)
-    if (out->tokens[i].kind == FM_KIND_INPUT_GROUP) refs.push_back(out->tokens[i].children);
-  // The item's brace group (input group 0 of the item, the first group of
-  // all: the args have none) goes back whole; nothing inside it is repeated.
-  EXPECT_EQ(refs, std::vector<std::uint32_t>{0});
+  // The args' three tokens (records 0-2) inside the new attribute, then the
+  // item's `struct S<T>` (3-7) and its brace group (8) whole: nothing inside
+  // it is repeated.
+  EXPECT_EQ(shape_of(*out),
+            "S'# [derive (:: fastmoor :: __private :: __FastmoorInternalDerive ) ] # ' "
+            "G2[ pin G2( __private G3( R0 R1 R2 R3 R4 R5 R6 R7 R8");
   TokenStream back = decode_output(*out, args.input(), item.input());
   EXPECT_TRUE(testing::same_tokens_as(
       back,
@@ -121,8 +151,57 @@ TEST(Bridge, UnchangedInputGroupsComeBackAsReferences) {
 
   // Without the inputs' records no reference is written.
   FmOutput* plain = encode(direct);
-  for (std::size_t i = 0; i < plain->len; ++i) EXPECT_NE(plain->tokens[i].kind, FM_KIND_INPUT_GROUP);
+  for (std::size_t i = 0; i < plain->len; ++i) EXPECT_NE(plain->tokens[i].kind, FM_KIND_INPUT_TREE);
   fastmoor_free(plain);
+}
+
+// A reference stands only for a tree that is still exactly its input record:
+// whatever was edited after decoding goes back as new records, and so does a
+// group holding an edited tree (the unchanged trees inside it still go back
+// as references). A token made anew that equals an input token exactly is
+// that token, and goes back as a reference too.
+TEST(Bridge, EditedTreesGoBackAsNewRecords) {
+  using syntax::TokenTree;
+  Records none;
+  Records item = records_of(testing::tokens("a b ( c :: d ) 1"));
+  number_spans(none, item);
+  // Records: a0 b1 (2 c3 :4 :5 d6 1 7; spans a1 b2 (3,4,5) c6 :7 :8 d9 1 10.
+  struct Case {
+    const char* what;
+    void (*edit)(TokenStream&);
+    const char* shape;
+  };
+  const Case cases[] = {
+      {"unchanged", [](TokenStream&) {}, "R0 R1 R2 R7"},
+      {"an identifier renamed", [](TokenStream& s) { s[0].set_ident_text("x"); }, "x R1 R2 R7"},
+      {"a span moved to another token's", [](TokenStream& s) { s[0].span = s[1].span; }, "a R1 R2 R7"},
+      {"a span resolved at the mixed site", [](TokenStream& s) { s[1].span |= syntax::kMixedSiteBit; },
+       "R0 b R2 R7"},
+      {"a literal's text", [](TokenStream& s) { s[3].text = "2"; }, "R0 R1 R2 2"},
+      {"a punct's spacing, inside a group", [](TokenStream& s) { s[2].stream[1].spacing = syntax::Spacing::Alone; },
+       "R0 R1 G4( R3 : R5 R6 R7"},
+      {"a group's delimiter spans joined", [](TokenStream& s) { s[2].set_span(s[2].span); },
+       "R0 R1 G4( R3 R4 R5 R6 R7"},
+      {"a group's delimiter", [](TokenStream& s) { s[2].delimiter = syntax::Delimiter::Bracket; },
+       "R0 R1 G4[ R3 R4 R5 R6 R7"},
+      {"a tree added to a group", [](TokenStream& s) { s[2].stream.push_back(syntax::make_ident("e")); },
+       "R0 R1 G5( R3 R4 R5 R6 e R7"},
+      {"a new token equal to an input token", [](TokenStream& s) { s[0] = syntax::make_ident("a", s[0].span); },
+       "R0 R1 R2 R7"},
+  };
+  for (const Case& c : cases) {
+    TokenStream tokens = decode(item.input());
+    c.edit(tokens);
+    FmInput args = none.input();
+    FmInput input = item.input();
+    InputRecords inputs(args, input);
+    FmOutput* out = encode(tokens, &inputs);
+    EXPECT_EQ(shape_of(*out), c.shape) << c.what;
+    // The references come back as the input's trees: the output is the edited stream.
+    TokenStream back = decode_output(*out, args, input);
+    EXPECT_TRUE(same_trees(back, tokens)) << c.what;
+    fastmoor_free(out);
+  }
 }
 
 }  // namespace
@@ -198,22 +277,9 @@ TEST(Bridge, CallSiteRunsGoAsSourceText) {
                    "a0 a1 a2 a3 G1\xC2\xB7 S'a0 a1 a2 a3 a4 a5 a6 a7 ' a0 a1 a2 a3"});
   for (const Case& c : cases) {
     FmInput none{nullptr, 0, nullptr, 0};
-    InputGroups inputs(none, none);
+    InputRecords inputs(none, none);
     FmOutput* out = encode(c.tokens, &inputs);
-    std::string shape;
-    for (std::size_t i = 0; i < out->len; ++i) {
-      const FmToken& r = out->tokens[i];
-      if (!shape.empty()) shape += ' ';
-      std::string text(out->text + r.text_offset, r.text_len);
-      if (r.kind == FM_KIND_SOURCE) {
-        shape += "S'" + text + "'";
-      } else if (r.kind == FM_KIND_GROUP) {
-        static const char* kOpen[] = {"(", "{", "[", "\xC2\xB7"};
-        shape += "G" + std::to_string(r.children) + kOpen[r.flag];
-      } else {
-        shape += text;
-      }
-    }
+    std::string shape = shape_of(*out);
     EXPECT_EQ(shape, c.shape) << c.what;
     // Whatever went as text comes back as the same trees, every span included.
     TokenStream back = decode_output(*out, none, none);
