@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,34 +65,47 @@ class InternalError : public std::exception {
 [[noreturn]] void unreachable();
 [[noreturn]] void internal_error(std::string message);
 
-// A value or the first syntax error of the operation that made it. (An
-// optional and a pointer rather than a variant: far cheaper to compile. The
-// error, rare, lives on the heap, so that a result takes little more stack
-// than its value: every production of the parser returns one, and unoptimised
-// builds give each a slot of its own in a frame that deep nesting repeats.)
+// A value or the first syntax error of the operation that made it. The value
+// lives in a union of its own rather than a `std::optional`: every `Result<T>`
+// is then a handful of small functions, where an optional brings some forty
+// layers of payload and base classes per `T`. The error, rare, lives on the
+// heap, so that a result takes little more stack than its value: every
+// production of the parser returns one, and unoptimised builds give each a
+// slot of its own in a frame that deep nesting repeats.
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T&& value) : value_(std::move(value)) {}                       // NOLINT: implicit by design
-  Result(const T& value) : value_(value) {}                             // NOLINT: implicit by design
-  Result(SyntaxError error) : error_(new SyntaxError(std::move(error))) {}  // NOLINT: implicit by design
-  Result(Result&& other) noexcept : value_(std::move(other.value_)), error_(other.error_) { other.error_ = nullptr; }
+  Result(T&& value) : has_value_(true) { new (&value_) T(static_cast<T&&>(value)); }  // NOLINT: implicit by design
+  Result(const T& value) : has_value_(true) { new (&value_) T(value); }             // NOLINT: implicit by design
+  Result(SyntaxError error) : error_(new SyntaxError(static_cast<SyntaxError&&>(error))) {}  // NOLINT: implicit by design
+  Result(Result&& other) noexcept : has_value_(other.has_value_), error_(other.error_) {
+    if (has_value_) new (&value_) T(static_cast<T&&>(other.value_));
+    other.error_ = nullptr;
+  }
   Result(const Result& other)
-      : value_(other.value_), error_(other.error_ ? new SyntaxError(*other.error_) : nullptr) {}
+      : has_value_(other.has_value_), error_(other.error_ ? new SyntaxError(*other.error_) : nullptr) {
+    if (has_value_) new (&value_) T(other.value_);
+  }
   Result& operator=(Result other) noexcept {
-    value_ = std::move(other.value_);
-    std::swap(error_, other.error_);
+    this->~Result();
+    new (this) Result(static_cast<Result&&>(other));
     return *this;
   }
-  ~Result() { delete error_; }
+  ~Result() {
+    if (has_value_) value_.~T();
+    delete error_;
+  }
   bool ok() const { return error_ == nullptr; }
-  T& value() { return *value_; }
-  const T& value() const { return *value_; }
-  T&& take() { return std::move(*value_); }
+  T& value() { return value_; }
+  const T& value() const { return value_; }
+  T&& take() { return static_cast<T&&>(value_); }
   SyntaxError& error() { return *error_; }
 
  private:
-  std::optional<T> value_;
+  union {
+    T value_;
+  };
+  bool has_value_ = false;
   SyntaxError* error_ = nullptr;
 };
 
