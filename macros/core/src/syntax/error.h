@@ -65,6 +65,54 @@ class InternalError : public std::exception {
 [[noreturn]] void unreachable();
 [[noreturn]] void internal_error(std::string message);
 
+// Success or the first syntax error. It reads as a `std::optional<SyntaxError>`
+// (`if (status)`, `*status`, `status->message`, `return std::nullopt;`), but
+// holds the error, rare, on the heap: a status is one pointer wide, so the
+// parser's frames stay small, and moving one up a production is a pointer copy.
+class Status {
+ public:
+  Status() = default;
+  Status(std::nullopt_t) {}                         // NOLINT: implicit by design
+  Status(SyntaxError error);                        // NOLINT: implicit by design
+  Status(const std::optional<SyntaxError>& error);  // NOLINT: implicit by design
+  Status(Status&& other) noexcept : error_(other.error_) { other.error_ = nullptr; }
+  Status(const Status& other);
+  Status& operator=(Status other) noexcept {
+    SyntaxError* e = error_;
+    error_ = other.error_;
+    other.error_ = e;
+    return *this;
+  }
+  ~Status();
+
+  explicit operator bool() const { return error_ != nullptr; }
+  bool has_value() const { return error_ != nullptr; }
+  SyntaxError& operator*() { return *error_; }
+  const SyntaxError& operator*() const { return *error_; }
+  SyntaxError* operator->() { return error_; }
+  const SyntaxError* operator->() const { return error_; }
+  SyntaxError& value() { return *error_; }
+  const SyntaxError& value() const { return *error_; }
+  void reset();
+  // A copy as an optional, for code that keeps one.
+  operator std::optional<SyntaxError>() const;  // NOLINT: implicit by design
+  // The status that owns `error` (success for null).
+  static Status adopt(SyntaxError* error) {
+    Status s;
+    s.error_ = error;
+    return s;
+  }
+  // Hands the error over to the caller, who deletes it; the status is then success.
+  SyntaxError* release() {
+    SyntaxError* e = error_;
+    error_ = nullptr;
+    return e;
+  }
+
+ private:
+  SyntaxError* error_ = nullptr;
+};
+
 // A value or the first syntax error of the operation that made it. The value
 // lives in a union of its own rather than a `std::optional`: every `Result<T>`
 // is then a handful of small functions, where an optional brings some forty
@@ -78,6 +126,8 @@ class [[nodiscard]] Result {
   Result(T&& value) : has_value_(true) { new (&value_) T(static_cast<T&&>(value)); }  // NOLINT: implicit by design
   Result(const T& value) : has_value_(true) { new (&value_) T(value); }             // NOLINT: implicit by design
   Result(SyntaxError error) : error_(new SyntaxError(static_cast<SyntaxError&&>(error))) {}  // NOLINT: implicit by design
+  // The error of a failed status, taken over without a copy.
+  Result(Status&& failed) : error_(failed.release()) {}  // NOLINT: implicit by design
   Result(Result&& other) noexcept : has_value_(other.has_value_), error_(other.error_) {
     if (has_value_) new (&value_) T(static_cast<T&&>(other.value_));
     other.error_ = nullptr;
@@ -100,6 +150,12 @@ class [[nodiscard]] Result {
   const T& value() const { return value_; }
   T&& take() { return static_cast<T&&>(value_); }
   SyntaxError& error() { return *error_; }
+  // The error as a status, taken over without a copy; this result is spent.
+  Status take_error() {
+    SyntaxError* e = error_;
+    error_ = nullptr;
+    return Status::adopt(e);
+  }
 
  private:
   union {
@@ -109,20 +165,18 @@ class [[nodiscard]] Result {
   SyntaxError* error_ = nullptr;
 };
 
-// Success or the first syntax error.
-using Status = std::optional<SyntaxError>;
 
 }  // namespace fastmoor::syntax
 
 // Hands a failure up unchanged: `FM_TRY(auto x, parse())` or `FM_CHECK(status)`.
 #define FM_CONCAT_INNER(a, b) a##b
 #define FM_CONCAT(a, b) FM_CONCAT_INNER(a, b)
-#define FM_TRY_IMPL(tmp, decl, expr) \
-  auto tmp = (expr);                 \
-  if (!tmp.ok()) return std::move(tmp.error()); \
+#define FM_TRY_IMPL(tmp, decl, expr)     \
+  auto tmp = (expr);                     \
+  if (!tmp.ok()) return tmp.take_error(); \
   decl = tmp.take()
 #define FM_TRY(decl, expr) FM_TRY_IMPL(FM_CONCAT(fm_try_, __LINE__), decl, expr)
-#define FM_CHECK(expr)                              \
-  do {                                              \
-    if (auto fm_status = (expr)) return std::move(*fm_status); \
+#define FM_CHECK(expr)                                                           \
+  do {                                                                           \
+    if (auto fm_status = (expr)) return static_cast<decltype(fm_status)&&>(fm_status); \
   } while (0)

@@ -37,5 +37,7 @@ LexResult lex(std::string_view source, SpanId first_span = 1);
 // Lexes `source` (a quote template) giving every token the span `span`.
 // Returns nullopt when the text does not lex.
 std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span);
+// The same into `out`; false when the text does not lex.
+bool lex_with_span(std::string_view source, SpanId span, TokenStream& out);
 
 }  // namespace fastmoor::syntax
