@@ -93,8 +93,6 @@ RenderedError find_compile_error(const TokenStream& tokens) {
 
 Status::Status(SyntaxError error) : error_(new SyntaxError(std::move(error))) {}
 
-Status::Status(const std::optional<SyntaxError>& error) : error_(error ? new SyntaxError(*error) : nullptr) {}
-
 Status::Status(const Status& other) : error_(other.error_ ? new SyntaxError(*other.error_) : nullptr) {}
 
 Status::~Status() { delete error_; }
@@ -102,11 +100,6 @@ Status::~Status() { delete error_; }
 void Status::reset() {
   delete error_;
   error_ = nullptr;
-}
-
-Status::operator std::optional<SyntaxError>() const {
-  if (!error_) return std::nullopt;
-  return *error_;
 }
 
 void unreachable() { throw InternalError("internal error: entered unreachable code"); }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "syntax/diagnostics.h"
@@ -74,7 +75,15 @@ class Status {
   Status() = default;
   Status(std::nullopt_t) {}                         // NOLINT: implicit by design
   Status(SyntaxError error);                        // NOLINT: implicit by design
-  Status(const std::optional<SyntaxError>& error);  // NOLINT: implicit by design
+  // From and to an optional error, for code that keeps one (templates, so
+  // that only such code instantiates the optional).
+  template <class O, std::enable_if_t<std::is_same_v<O, std::optional<SyntaxError>>, int> = 0>
+  Status(const O& error) : error_(error ? new SyntaxError(*error) : nullptr) {}  // NOLINT: implicit by design
+  template <class O, std::enable_if_t<std::is_same_v<O, std::optional<SyntaxError>>, int> = 0>
+  operator O() const {  // NOLINT: implicit by design
+    if (!error_) return std::nullopt;
+    return *error_;
+  }
   Status(Status&& other) noexcept : error_(other.error_) { other.error_ = nullptr; }
   Status(const Status& other);
   Status& operator=(Status other) noexcept {
@@ -94,8 +103,6 @@ class Status {
   SyntaxError& value() { return *error_; }
   const SyntaxError& value() const { return *error_; }
   void reset();
-  // A copy as an optional, for code that keeps one.
-  operator std::optional<SyntaxError>() const;  // NOLINT: implicit by design
   // The status that owns `error` (success for null).
   static Status adopt(SyntaxError* error) {
     Status s;

@@ -27,7 +27,7 @@ struct LexResult {
   std::vector<SourceRange> spans;  // spans[0] is the call site
   // The first error; its span (one past the tokens' spans) is an empty range at
   // the offset where lexing stopped.
-  std::optional<SyntaxError> error;
+  Status error;
 };
 
 // Lexes `source`, giving every token a fresh span id. `first_span` is the id of the

@@ -1,7 +1,7 @@
 #include "syntax/node.h"
 
 #ifndef FASTMOOR_UNITY_BUILD
-template class std::vector<fastmoor::syntax::Node>;
+FASTMOOR_VECTOR_MEMBERS(template, fastmoor::syntax::Node)
 #endif
 
 namespace fastmoor::syntax {
@@ -22,6 +22,8 @@ std::string_view node_kind_name(NodeKind kind) {
   auto index = static_cast<std::size_t>(kind);
   return index < sizeof(kNodeKindNames) / sizeof(kNodeKindNames[0]) ? kNodeKindNames[index] : "?";
 }
+
+bool Node::is_ident(const char* s) const { return kind == NodeKind::Token && token.is_ident(s); }
 
 Node* Node::child(NodeKind k) {
   for (Node& c : children)

@@ -171,6 +171,12 @@ TokenStream quote(std::string_view tmpl, SpanId span, std::initializer_list<Quot
 
 TokenTree hygienic_ident(std::string text, SpanId span) { return make_ident(std::move(text), mixed_site(span)); }
 
+TokenTree hygienic_ident(const char* text, SpanId span) { return make_ident(text, mixed_site(span)); }
+
+TokenTree format_ident(const char* pattern, std::string_view arg, SpanId span) {
+  return format_ident(std::string_view(pattern), arg, span);
+}
+
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span) {
   std::string text;
   std::size_t at = pattern.find("{}");

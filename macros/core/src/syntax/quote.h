@@ -66,8 +66,10 @@ const Template& cached_template(const char* tmpl);
 
 // A generated local: `name` with `span` resolved at the mixed site.
 TokenTree hygienic_ident(std::string text, SpanId span = kCallSite);
+TokenTree hygienic_ident(const char* text, SpanId span = kCallSite);
 
 // An identifier from a pattern: `format_ident("__{}Projection", "S", span)`.
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span);
+TokenTree format_ident(const char* pattern, std::string_view arg, SpanId span);
 
 }  // namespace fastmoor::syntax
