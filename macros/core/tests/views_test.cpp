@@ -78,7 +78,7 @@ void check_slots(const Node& n, std::vector<std::string>& failures) {
   std::string name(node_kind_name(n.kind));
   try {
     switch (n.kind) {
-#define FASTMOOR_SLOT(kind, slot, count, find, arg) FASTMOOR_CHECK_##count(slot, find, arg)
+#define FASTMOOR_SLOT(slot, count, find, arg) FASTMOOR_CHECK_##count(slot, find, arg)
 #define FASTMOOR_KIND(kind, category, slots) \
   case NodeKind::kind: {                     \
     view::kind v(n);                         \

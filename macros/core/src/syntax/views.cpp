@@ -79,43 +79,40 @@ const Node* last_match(const Node* parent, unsigned how) {
 // `#[$m]` with a `$m:meta` fragment holds the path and arguments in an
 // AttrContent node of the invisible group, inside the brackets' one: looked
 // through, so that a forwarded `#[pin]` reads as `#[pin]`.
-AttrContent Attribute::meta() const {
-  AttrContent c = content();
+template <class N>
+AttrContentT<N> AttributeT<N>::meta() const {
+  AttrContentT<N> c = content();
   while (c->children.size() == 1 && c->children[0].kind == NodeKind::AttrContent) c = c.inner();
   return c;
 }
 
-AttrContentMut AttributeMut::meta() const {
-  return AttrContentMut(const_cast<Node*>(Attribute(n_, detail::unchecked).meta().node()), detail::unchecked);
-}
-
-Any ItemStruct::fields() const {
-  if (FieldsNamed named = named_fields()) return named;
+template <class N>
+AnyT<N> ItemStructT<N>::fields() const {
+  if (auto named = named_fields()) return named;
   return unnamed_fields();
 }
 
-AnyMut ItemStructMut::fields() const {
-  return AnyMut(const_cast<Node*>(ItemStruct(n_, detail::unchecked).fields().node()), detail::unchecked);
-}
-
-Any Variant::fields() const {
-  if (FieldsNamed named = named_fields()) return named;
+template <class N>
+AnyT<N> VariantT<N>::fields() const {
+  if (auto named = named_fields()) return named;
   return unnamed_fields();
 }
 
-AnyMut VariantMut::fields() const {
-  return AnyMut(const_cast<Node*>(Variant(n_, detail::unchecked).fields().node()), detail::unchecked);
-}
-
-Any ItemStatic::name() const {
-  const Node* after = detail::lookup_word(n_, "static", true, false);
-  if (after && after->is_ident("mut")) after = detail::lookup_word(n_, "mut", true, false);
+template <class N>
+AnyT<N> ItemStaticT<N>::name() const {
+  const Node* after = detail::lookup_word(this->n_, "static", true, false);
+  if (after && after->is_ident("mut")) after = detail::lookup_word(this->n_, "mut", true, false);
   if (!after) unreachable();
-  return Any(after, detail::unchecked);
+  return AnyT<N>(const_cast<N*>(after), detail::unchecked);
 }
 
-AnyMut ItemStaticMut::name() const {
-  return AnyMut(const_cast<Node*>(ItemStatic(n_, detail::unchecked).name().node()), detail::unchecked);
-}
+#define FASTMOOR_VIEW_INSTANTIATE(N)                    \
+  template AttrContentT<N> AttributeT<N>::meta() const; \
+  template AnyT<N> ItemStructT<N>::fields() const;      \
+  template AnyT<N> VariantT<N>::fields() const;         \
+  template AnyT<N> ItemStaticT<N>::name() const;
+FASTMOOR_VIEW_INSTANTIATE(const Node)
+FASTMOOR_VIEW_INSTANTIATE(Node)
+#undef FASTMOOR_VIEW_INSTANTIATE
 
 }  // namespace fastmoor::syntax::view

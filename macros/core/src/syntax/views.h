@@ -13,12 +13,17 @@
 // `One` or `First` slot that is missing is an internal error. `Many` slots
 // are ranges.
 //
-// The views are plain classes, and every accessor is one call of a lookup in
-// views.cpp with the slot's description as a constant: an unoptimised build
-// emits a few instructions per accessor it uses, and nothing per kind.
+// Every accessor is one call of a lookup in views.cpp with the slot described
+// by a constant, so that an unoptimised build emits a few instructions per
+// accessor it uses and nothing per kind. The views are class templates over
+// the node's constness, each member a one-liner: a template costs a file that
+// includes this header nothing until it is used, where some three hundred
+// plain classes, each with its accessors, would cost every includer the
+// parsing of all of them (measured: half again the time of node.h alone).
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "syntax/node.h"
@@ -61,45 +66,29 @@ const Node* last_match(const Node* parent, unsigned how);
 
 }  // namespace detail
 
-class AnyMut;
-
-// A view of a node of any kind.
-class Any {
+// A view of a node of any kind; `N` is `const Node` or `Node`.
+template <class N>
+class AnyT {
  public:
-  using NodeType = const Node;
-  Any() = default;
-  Any(const Node& n) : n_(&n) {}  // NOLINT: any node is a node of any kind
-  FASTMOOR_VIEW_INLINE Any(const Node* n, detail::Unchecked) : n_(n) {}
+  using NodeType = N;
+  AnyT() = default;
+  FASTMOOR_VIEW_INLINE AnyT(N& n) : n_(&n) {}  // NOLINT: any node is a node of any kind
+  FASTMOOR_VIEW_INLINE AnyT(N* n, detail::Unchecked) : n_(n) {}
   // A mutable view reads as a const one.
-  Any(const AnyMut& other);  // NOLINT: implicit by design
+  template <class M, class = std::enable_if_t<std::is_same_v<N, const M>>>
+  FASTMOOR_VIEW_INLINE AnyT(const AnyT<M>& other) : n_(other.node()) {}  // NOLINT: implicit by design
 
   FASTMOOR_VIEW_INLINE explicit operator bool() const { return n_ != nullptr; }
-  FASTMOOR_VIEW_INLINE const Node& operator*() const { return *n_; }
-  FASTMOOR_VIEW_INLINE const Node* operator->() const { return n_; }
-  FASTMOOR_VIEW_INLINE const Node* node() const { return n_; }
+  FASTMOOR_VIEW_INLINE N& operator*() const { return *n_; }
+  FASTMOOR_VIEW_INLINE N* operator->() const { return n_; }
+  FASTMOOR_VIEW_INLINE N* node() const { return n_; }
 
  protected:
-  const Node* n_ = nullptr;
+  N* n_ = nullptr;
 };
 
-// A view of a node of any kind whose parts it hands out mutable.
-class AnyMut {
- public:
-  using NodeType = Node;
-  AnyMut() = default;
-  AnyMut(Node& n) : n_(&n) {}  // NOLINT: any node is a node of any kind
-  FASTMOOR_VIEW_INLINE AnyMut(Node* n, detail::Unchecked) : n_(n) {}
-
-  FASTMOOR_VIEW_INLINE explicit operator bool() const { return n_ != nullptr; }
-  FASTMOOR_VIEW_INLINE Node& operator*() const { return *n_; }
-  FASTMOOR_VIEW_INLINE Node* operator->() const { return n_; }
-  FASTMOOR_VIEW_INLINE Node* node() const { return n_; }
-
- protected:
-  Node* n_ = nullptr;
-};
-
-inline Any::Any(const AnyMut& other) : n_(other.node()) {}
+using Any = AnyT<const Node>;
+using AnyMut = AnyT<Node>;
 
 // The children of a node that match a slot, in source order, as views `V`.
 template <class V>
@@ -145,140 +134,79 @@ class Children {
 };
 
 #define FASTMOOR_KIND(name, category, slots) \
-  class name;                                \
-  class name##Mut;
-#include "syntax/node_kinds.def"
-#undef FASTMOOR_KIND
-
-// The declarations of the slot accessors: the type each returns, const and mutable.
-#define FASTMOOR_VIEW_TYPE_Kind(arg) arg
-#define FASTMOOR_VIEW_TYPE_Cat(arg) Any
-#define FASTMOOR_VIEW_TYPE_Ident(arg) Any
-#define FASTMOOR_VIEW_TYPE_Word(arg) Any
-#define FASTMOOR_VIEW_TYPE_After(arg) Any
-#define FASTMOOR_VIEW_TYPE_Punct(arg) Any
-#define FASTMOOR_VIEW_TYPE_Group(arg) Any
-#define FASTMOOR_VIEW_TYPE_Custom(arg) arg
-#define FASTMOOR_VIEW_MUT_Kind(arg) arg##Mut
-#define FASTMOOR_VIEW_MUT_Cat(arg) AnyMut
-#define FASTMOOR_VIEW_MUT_Ident(arg) AnyMut
-#define FASTMOOR_VIEW_MUT_Word(arg) AnyMut
-#define FASTMOOR_VIEW_MUT_After(arg) AnyMut
-#define FASTMOOR_VIEW_MUT_Punct(arg) AnyMut
-#define FASTMOOR_VIEW_MUT_Group(arg) AnyMut
-#define FASTMOOR_VIEW_MUT_Custom(arg) arg##Mut
-#define FASTMOOR_VIEW_DECL_One(slot, type) type slot() const;
-#define FASTMOOR_VIEW_DECL_First(slot, type) type slot() const;
-#define FASTMOOR_VIEW_DECL_Opt(slot, type) type slot() const;
-#define FASTMOOR_VIEW_DECL_Many(slot, type) Children<type> slot() const;
-
-// The view of one kind: made from a node of that kind only (checked), or
-// from a slot's lookup, which found one or null.
-#define FASTMOOR_SLOT(kind, slot, count, find, arg) FASTMOOR_VIEW_DECL_##count(slot, FASTMOOR_VIEW_TYPE_##find(arg))
-#define FASTMOOR_KIND(name, category, slots)                                                   \
-  class name : public Any {                                                                    \
-   public:                                                                                     \
-    static constexpr NodeKind kKind = NodeKind::name;                                          \
-    name() = default;                                                                          \
-    explicit name(const Node& n) : Any(detail::checked(n, kKind), detail::unchecked) {}        \
-    FASTMOOR_VIEW_INLINE name(const Node* n, detail::Unchecked) : Any(n, detail::unchecked) {}                    \
-    name(const name##Mut& other); /* NOLINT: a mutable view reads as a const one */            \
-    slots                                                                                      \
-  };
-#include "syntax/node_kinds.def"
-#undef FASTMOOR_KIND
-#undef FASTMOOR_SLOT
-
-#define FASTMOOR_SLOT(kind, slot, count, find, arg) FASTMOOR_VIEW_DECL_##count(slot, FASTMOOR_VIEW_MUT_##find(arg))
-#define FASTMOOR_KIND(name, category, slots)                                                           \
-  class name##Mut : public AnyMut {                                                                    \
-   public:                                                                                             \
-    static constexpr NodeKind kKind = NodeKind::name;                                                  \
-    name##Mut() = default;                                                                             \
-    explicit name##Mut(Node& n) : AnyMut(const_cast<Node*>(detail::checked(n, kKind)), detail::unchecked) {} \
-    FASTMOOR_VIEW_INLINE name##Mut(Node* n, detail::Unchecked) : AnyMut(n, detail::unchecked) {}                          \
-    slots                                                                                              \
-  };
-#include "syntax/node_kinds.def"
-#undef FASTMOOR_KIND
-#undef FASTMOOR_SLOT
-
-namespace detail {
-
-// The view type for `N` (`const Node` or `Node`) of a const and mutable pair.
-template <class N, class Const, class Mut>
-struct Pick {
-  using type = Mut;
-};
-template <class Const, class Mut>
-struct Pick<const Node, Const, Mut> {
-  using type = Const;
-};
-
-}  // namespace detail
-
-// `view::FieldT<N>`: the view of a kind for `N`, `const Node` or `Node`, for
-// code written once for both.
-template <class N>
-using AnyT = typename detail::Pick<N, Any, AnyMut>::type;
-#define FASTMOOR_KIND(name, category, slots) \
   template <class N>                         \
-  using name##T = typename detail::Pick<N, name, name##Mut>::type;
+  class name##T;
 #include "syntax/node_kinds.def"
 #undef FASTMOOR_KIND
 
-// ---- only implementation details below this point ---------------------------
-
-#define FASTMOOR_KIND(name, category, slots) \
-  inline name::name(const name##Mut& other) : Any(other.node(), detail::unchecked) {}
-#include "syntax/node_kinds.def"
-#undef FASTMOOR_KIND
-
-// A slot's lookup, by count and find.
+// A slot's lookup, by count and find: one call with the slot described by a constant.
 #define FASTMOOR_VIEW_REQ_One detail::kRequired
 #define FASTMOOR_VIEW_REQ_First detail::kRequired
 #define FASTMOOR_VIEW_REQ_Opt 0u
-#define FASTMOOR_VIEW_REQ_Many 0u
 #define FASTMOOR_VIEW_HOW_Kind(arg) detail::how(detail::Find::Kind, static_cast<unsigned>(NodeKind::arg))
 #define FASTMOOR_VIEW_HOW_Cat(arg) detail::how(detail::Find::Cat, static_cast<unsigned>(NodeCategory::arg))
 #define FASTMOOR_VIEW_HOW_Ident(arg) detail::how(detail::Find::Ident, 0)
 #define FASTMOOR_VIEW_HOW_Punct(arg) detail::how(detail::Find::Punct, static_cast<unsigned char>(arg))
 #define FASTMOOR_VIEW_HOW_Group(arg) detail::how(detail::Find::Group, 0)
-#define FASTMOOR_VIEW_FIND_Kind(count, arg) detail::lookup(n_, FASTMOOR_VIEW_HOW_Kind(arg) | FASTMOOR_VIEW_REQ_##count)
-#define FASTMOOR_VIEW_FIND_Cat(count, arg) detail::lookup(n_, FASTMOOR_VIEW_HOW_Cat(arg) | FASTMOOR_VIEW_REQ_##count)
-#define FASTMOOR_VIEW_FIND_Ident(count, arg) detail::lookup(n_, FASTMOOR_VIEW_HOW_Ident(arg) | FASTMOOR_VIEW_REQ_##count)
-#define FASTMOOR_VIEW_FIND_Punct(count, arg) detail::lookup(n_, FASTMOOR_VIEW_HOW_Punct(arg) | FASTMOOR_VIEW_REQ_##count)
-#define FASTMOOR_VIEW_FIND_Group(count, arg) detail::lookup(n_, FASTMOOR_VIEW_HOW_Group(arg) | FASTMOOR_VIEW_REQ_##count)
-#define FASTMOOR_VIEW_FIND_Word(count, arg) detail::lookup_word(n_, arg, false, FASTMOOR_VIEW_REQ_##count != 0)
-#define FASTMOOR_VIEW_FIND_After(count, arg) detail::lookup_word(n_, arg, true, FASTMOOR_VIEW_REQ_##count != 0)
+#define FASTMOOR_VIEW_FIND_Kind(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Kind(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Cat(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Cat(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Ident(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Ident(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Punct(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Punct(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Group(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Group(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Word(count, arg) detail::lookup_word(this->n_, arg, false, FASTMOOR_VIEW_REQ_##count != 0)
+#define FASTMOOR_VIEW_FIND_After(count, arg) detail::lookup_word(this->n_, arg, true, FASTMOOR_VIEW_REQ_##count != 0)
+#define FASTMOOR_VIEW_TYPE_Kind(arg) arg##T<N>
+#define FASTMOOR_VIEW_TYPE_Cat(arg) AnyT<N>
+#define FASTMOOR_VIEW_TYPE_Ident(arg) AnyT<N>
+#define FASTMOOR_VIEW_TYPE_Word(arg) AnyT<N>
+#define FASTMOOR_VIEW_TYPE_After(arg) AnyT<N>
+#define FASTMOOR_VIEW_TYPE_Punct(arg) AnyT<N>
+#define FASTMOOR_VIEW_TYPE_Group(arg) AnyT<N>
+#define FASTMOOR_VIEW_SLOT_One(slot, find, arg)                                                   \
+  FASTMOOR_VIEW_TYPE_##find(arg) slot() const {                                                   \
+    return FASTMOOR_VIEW_TYPE_##find(arg)(const_cast<N*>(FASTMOOR_VIEW_FIND_##find(One, arg)), detail::unchecked); \
+  }
+#define FASTMOOR_VIEW_SLOT_First(slot, find, arg)                                                 \
+  FASTMOOR_VIEW_TYPE_##find(arg) slot() const {                                                   \
+    return FASTMOOR_VIEW_TYPE_##find(arg)(const_cast<N*>(FASTMOOR_VIEW_FIND_##find(First, arg)), detail::unchecked); \
+  }
+#define FASTMOOR_VIEW_SLOT_Opt(slot, find, arg)                                                   \
+  FASTMOOR_VIEW_TYPE_##find(arg) slot() const {                                                   \
+    return FASTMOOR_VIEW_TYPE_##find(arg)(const_cast<N*>(FASTMOOR_VIEW_FIND_##find(Opt, arg)), detail::unchecked); \
+  }
+#define FASTMOOR_VIEW_SLOT_Many(slot, find, arg) \
+  Children<FASTMOOR_VIEW_TYPE_##find(arg)> slot() const { return {this->n_, FASTMOOR_VIEW_HOW_##find(arg)}; }
+// Hand-written lookups: declared here, defined in views.cpp.
+#define FASTMOOR_VIEW_SLOT_One_Custom(slot, arg) arg##T<N> slot() const;
+#define FASTMOOR_VIEW_SLOT_Opt_Custom(slot, arg) arg##T<N> slot() const;
+#define FASTMOOR_VIEW_SLOT_CUSTOM_Custom(count, slot, arg) FASTMOOR_VIEW_SLOT_##count##_Custom(slot, arg)
+#define FASTMOOR_VIEW_SLOT_CUSTOM_Kind(count, slot, arg) FASTMOOR_VIEW_SLOT_##count(slot, Kind, arg)
+#define FASTMOOR_VIEW_SLOT_CUSTOM_Cat(count, slot, arg) FASTMOOR_VIEW_SLOT_##count(slot, Cat, arg)
+#define FASTMOOR_VIEW_SLOT_CUSTOM_Ident(count, slot, arg) FASTMOOR_VIEW_SLOT_##count(slot, Ident, arg)
+#define FASTMOOR_VIEW_SLOT_CUSTOM_Word(count, slot, arg) FASTMOOR_VIEW_SLOT_##count(slot, Word, arg)
+#define FASTMOOR_VIEW_SLOT_CUSTOM_After(count, slot, arg) FASTMOOR_VIEW_SLOT_##count(slot, After, arg)
+#define FASTMOOR_VIEW_SLOT_CUSTOM_Punct(count, slot, arg) FASTMOOR_VIEW_SLOT_##count(slot, Punct, arg)
+#define FASTMOOR_VIEW_SLOT_CUSTOM_Group(count, slot, arg) FASTMOOR_VIEW_SLOT_##count(slot, Group, arg)
 
-#define FASTMOOR_VIEW_DEF_One(view, slot, type, find, arg) \
-  inline type view::slot() const { return type(const_cast<type::NodeType*>(FASTMOOR_VIEW_FIND_##find(One, arg)), detail::unchecked); }
-#define FASTMOOR_VIEW_DEF_First(view, slot, type, find, arg) \
-  inline type view::slot() const { return type(const_cast<type::NodeType*>(FASTMOOR_VIEW_FIND_##find(First, arg)), detail::unchecked); }
-#define FASTMOOR_VIEW_DEF_Opt(view, slot, type, find, arg) \
-  inline type view::slot() const { return type(const_cast<type::NodeType*>(FASTMOOR_VIEW_FIND_##find(Opt, arg)), detail::unchecked); }
-#define FASTMOOR_VIEW_DEF_Many(view, slot, type, find, arg) \
-  inline Children<type> view::slot() const { return Children<type>(n_, FASTMOOR_VIEW_HOW_##find(arg)); }
-// Hand-written lookups are defined in views.cpp.
-#define FASTMOOR_VIEW_DEF_CUSTOM_Custom(count, view, slot, type, arg)
-#define FASTMOOR_VIEW_DEF_CUSTOM_Kind(count, view, slot, type, arg) FASTMOOR_VIEW_DEF_##count(view, slot, type, Kind, arg)
-#define FASTMOOR_VIEW_DEF_CUSTOM_Cat(count, view, slot, type, arg) FASTMOOR_VIEW_DEF_##count(view, slot, type, Cat, arg)
-#define FASTMOOR_VIEW_DEF_CUSTOM_Ident(count, view, slot, type, arg) FASTMOOR_VIEW_DEF_##count(view, slot, type, Ident, arg)
-#define FASTMOOR_VIEW_DEF_CUSTOM_Word(count, view, slot, type, arg) FASTMOOR_VIEW_DEF_##count(view, slot, type, Word, arg)
-#define FASTMOOR_VIEW_DEF_CUSTOM_After(count, view, slot, type, arg) FASTMOOR_VIEW_DEF_##count(view, slot, type, After, arg)
-#define FASTMOOR_VIEW_DEF_CUSTOM_Punct(count, view, slot, type, arg) FASTMOOR_VIEW_DEF_##count(view, slot, type, Punct, arg)
-#define FASTMOOR_VIEW_DEF_CUSTOM_Group(count, view, slot, type, arg) FASTMOOR_VIEW_DEF_##count(view, slot, type, Group, arg)
-
-#define FASTMOOR_KIND(name, category, slots) slots
-#define FASTMOOR_SLOT(kind, slot, count, find, arg) \
-  FASTMOOR_VIEW_DEF_CUSTOM_##find(count, kind, slot, FASTMOOR_VIEW_TYPE_##find(arg), arg)
+#define FASTMOOR_SLOT(slot, count, find, arg) FASTMOOR_VIEW_SLOT_CUSTOM_##find(count, slot, arg)
+// The view of one kind: made from a node of that kind only (checked), or
+// from a slot's lookup, which found one or null.
+#define FASTMOOR_KIND(name, category, slots)                                                        \
+  template <class N>                                                                                \
+  class name##T : public AnyT<N> {                                                                  \
+   public:                                                                                          \
+    static constexpr NodeKind kKind = NodeKind::name;                                               \
+    name##T() = default;                                                                            \
+    explicit name##T(N& n) : AnyT<N>(const_cast<N*>(detail::checked(n, kKind)), detail::unchecked) {} \
+    FASTMOOR_VIEW_INLINE name##T(N* n, detail::Unchecked) : AnyT<N>(n, detail::unchecked) {}        \
+    template <class M, class = std::enable_if_t<std::is_same_v<N, const M>>>                        \
+    FASTMOOR_VIEW_INLINE name##T(const name##T<M>& other) : AnyT<N>(other.node(), detail::unchecked) {} \
+    slots                                                                                           \
+  };                                                                                                \
+  using name = name##T<const Node>;                                                                 \
+  using name##Mut = name##T<Node>;
 #include "syntax/node_kinds.def"
-#undef FASTMOOR_SLOT
-#define FASTMOOR_SLOT(kind, slot, count, find, arg) \
-  FASTMOOR_VIEW_DEF_CUSTOM_##find(count, kind##Mut, slot, FASTMOOR_VIEW_MUT_##find(arg), arg)
-#include "syntax/node_kinds.def"
-#undef FASTMOOR_SLOT
 #undef FASTMOOR_KIND
+#undef FASTMOOR_SLOT
 
 }  // namespace fastmoor::syntax::view
