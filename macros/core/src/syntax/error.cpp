@@ -91,9 +91,15 @@ RenderedError find_compile_error(const TokenStream& tokens) {
   return RenderedError{};
 }
 
-Status::Status(SyntaxError error) : error_(new SyntaxError(std::move(error))) {}
+SyntaxError* heap_error(SyntaxError&& error) { return new SyntaxError(std::move(error)); }
 
-Status::Status(const Status& other) : error_(other.error_ ? new SyntaxError(*other.error_) : nullptr) {}
+SyntaxError* copy_error(const SyntaxError* error) { return error ? new SyntaxError(*error) : nullptr; }
+
+void free_error(SyntaxError* error) { delete error; }
+
+Status::Status(SyntaxError error) : error_(heap_error(std::move(error))) {}
+
+Status::Status(const Status& other) : error_(copy_error(other.error_)) {}
 
 Status::~Status() { delete error_; }
 

@@ -66,6 +66,12 @@ class InternalError : public std::exception {
 [[noreturn]] void unreachable();
 [[noreturn]] void internal_error(std::string message);
 
+// The heap copies of errors that `Status` and `Result` hold, made and freed
+// here rather than inline in every `Result<T>`.
+SyntaxError* heap_error(SyntaxError&& error);
+SyntaxError* copy_error(const SyntaxError* error);  // null for null
+void free_error(SyntaxError* error);
+
 // Success or the first syntax error. It reads as a `std::optional<SyntaxError>`
 // (`if (status)`, `*status`, `status->message`, `return std::nullopt;`), but
 // holds the error, rare, on the heap: a status is one pointer wide, so the
@@ -78,7 +84,7 @@ class Status {
   // From and to an optional error, for code that keeps one (templates, so
   // that only such code instantiates the optional).
   template <class O, std::enable_if_t<std::is_same_v<O, std::optional<SyntaxError>>, int> = 0>
-  Status(const O& error) : error_(error ? new SyntaxError(*error) : nullptr) {}  // NOLINT: implicit by design
+  Status(const O& error) : error_(error ? copy_error(&*error) : nullptr) {}  // NOLINT: implicit by design
   template <class O, std::enable_if_t<std::is_same_v<O, std::optional<SyntaxError>>, int> = 0>
   operator O() const {  // NOLINT: implicit by design
     if (!error_) return std::nullopt;
@@ -132,7 +138,7 @@ class [[nodiscard]] Result {
  public:
   Result(T&& value) : has_value_(true) { new (&value_) T(static_cast<T&&>(value)); }  // NOLINT: implicit by design
   Result(const T& value) : has_value_(true) { new (&value_) T(value); }             // NOLINT: implicit by design
-  Result(SyntaxError error) : error_(new SyntaxError(static_cast<SyntaxError&&>(error))) {}  // NOLINT: implicit by design
+  Result(SyntaxError error) : error_(heap_error(static_cast<SyntaxError&&>(error))) {}  // NOLINT: implicit by design
   // The error of a failed status, taken over without a copy.
   Result(Status&& failed) : error_(failed.release()) {}  // NOLINT: implicit by design
   Result(Result&& other) noexcept : has_value_(other.has_value_), error_(other.error_) {
@@ -140,7 +146,7 @@ class [[nodiscard]] Result {
     other.error_ = nullptr;
   }
   Result(const Result& other)
-      : has_value_(other.has_value_), error_(other.error_ ? new SyntaxError(*other.error_) : nullptr) {
+      : has_value_(other.has_value_), error_(copy_error(other.error_)) {
     if (has_value_) new (&value_) T(other.value_);
   }
   Result& operator=(Result other) noexcept {
@@ -150,7 +156,7 @@ class [[nodiscard]] Result {
   }
   ~Result() {
     if (has_value_) value_.~T();
-    delete error_;
+    if (error_) free_error(error_);
   }
   bool ok() const { return error_ == nullptr; }
   T& value() { return value_; }
