@@ -95,14 +95,14 @@ void print(const Node& n, TokenStream& out) {
     return;
   }
   if (n.group) {
-    TokenTree g;
+    // Built in place: printing the children touches only its own stream.
+    TokenTree& g = out.emplace_back();
     g.kind = TokenKind::Group;
     g.delimiter = n.token.delimiter;
     g.span = n.token.span;
     g.open_span = n.token.open_span;
     g.close_span = n.token.close_span;
     for (const Node& c : n.children) print(c, g.stream);
-    out.push_back(std::move(g));
     return;
   }
   for (const Node& c : n.children) print(c, out);

@@ -62,7 +62,12 @@ std::string_view unraw(std::string_view ident) {
   return ident;
 }
 
-void append(TokenStream& to, const TokenStream& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(TokenStream& to, const TokenStream& from) {
+  // One copy per tree through `push_back`, which every file instantiates
+  // anyway, rather than a range insert of its own.
+  reserve_more(to, from.size());
+  for (const TokenTree& t : from) to.push_back(t);
+}
 
 void append(TokenStream& to, TokenStream&& from) {
   if (to.empty()) {
