@@ -178,7 +178,6 @@ class [[nodiscard]] Result {
   SyntaxError* error_ = nullptr;
 };
 
-
 }  // namespace fastmoor::syntax
 
 // Hands a failure up unchanged: `FM_TRY(auto x, parse())` or `FM_CHECK(status)`.
