@@ -1,5 +1,6 @@
 #include "syntax/error.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -73,22 +74,49 @@ TokenStream to_compile_error(const SyntaxError& e) {
 }
 
 RenderedError find_compile_error(const TokenStream& tokens) {
-  // Iterative, depth first in source order: outputs may nest deeply.
-  std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&tokens, 0}};
-  while (!stack.empty()) {
-    auto& [stream, i] = stack.back();
-    if (i >= stream->size()) {
-      stack.pop_back();
-      continue;
+  // Iterative, depth first in source order: outputs may nest deeply. The
+  // stack holds the groups entered, each with the index of its next tree
+  // (the bridge's stack type, instantiated once for both).
+  std::vector<std::pair<const TokenTree*, std::size_t>> stack;
+  std::size_t top = 0;
+  for (;;) {
+    const TokenStream* s = &tokens;
+    std::size_t i = 0;
+    if (stack.empty()) {
+      if (top >= tokens.size()) return RenderedError{};
+      i = top++;
+    } else {
+      std::pair<const TokenTree*, std::size_t>& group = stack.back();
+      s = &group.first->stream;
+      if (group.second >= s->size()) {
+        stack.pop_back();
+        continue;
+      }
+      i = group.second++;
     }
-    const TokenStream& s = *stream;
-    const TokenTree& t = s[i++];
-    if (t.is_ident("compile_error") && i + 1 < s.size() && s[i].is_punct('!') && s[i + 1].is_group() &&
-        s[i + 1].stream.size() == 1 && s[i + 1].stream[0].is_literal())
-      return RenderedError{&t, &s[i + 1].stream[0]};
-    if (t.is_group()) stack.emplace_back(&t.stream, 0);
+    const TokenTree& t = (*s)[i++];
+    if (t.is_ident("compile_error") && i + 1 < s->size() && (*s)[i].is_punct('!') && (*s)[i + 1].is_group() &&
+        (*s)[i + 1].stream.size() == 1 && (*s)[i + 1].stream[0].is_literal())
+      return RenderedError{&t, &(*s)[i + 1].stream[0]};
+    if (t.is_group()) stack.emplace_back(&t, 0);
   }
-  return RenderedError{};
+}
+
+SyntaxError* heap_error(SyntaxError&& error) { return new SyntaxError(std::move(error)); }
+
+SyntaxError* copy_error(const SyntaxError* error) { return error ? new SyntaxError(*error) : nullptr; }
+
+void free_error(SyntaxError* error) { delete error; }
+
+Status::Status(SyntaxError error) : error_(heap_error(std::move(error))) {}
+
+Status::Status(const Status& other) : error_(copy_error(other.error_)) {}
+
+Status::~Status() { delete error_; }
+
+void Status::reset() {
+  delete error_;
+  error_ = nullptr;
 }
 
 void unreachable() { throw InternalError("internal error: entered unreachable code"); }

@@ -7,9 +7,11 @@
 
 #include <exception>
 #include <initializer_list>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "syntax/diagnostics.h"
@@ -64,51 +66,129 @@ class InternalError : public std::exception {
 [[noreturn]] void unreachable();
 [[noreturn]] void internal_error(std::string message);
 
-// A value or the first syntax error of the operation that made it. (An
-// optional and a pointer rather than a variant: far cheaper to compile. The
-// error, rare, lives on the heap, so that a result takes little more stack
-// than its value: every production of the parser returns one, and unoptimised
-// builds give each a slot of its own in a frame that deep nesting repeats.)
-template <typename T>
-class [[nodiscard]] Result {
+// The heap copies of errors that `Status` and `Result` hold, made and freed
+// here rather than inline in every `Result<T>`.
+SyntaxError* heap_error(SyntaxError&& error);
+SyntaxError* copy_error(const SyntaxError* error);  // null for null
+void free_error(SyntaxError* error);
+
+// Success or the first syntax error. It reads as a `std::optional<SyntaxError>`
+// (`if (status)`, `*status`, `status->message`, `return std::nullopt;`), but
+// holds the error, rare, on the heap: a status is one pointer wide, so the
+// parser's frames stay small, and moving one up a production is a pointer copy.
+class Status {
  public:
-  Result(T&& value) : value_(std::move(value)) {}                       // NOLINT: implicit by design
-  Result(const T& value) : value_(value) {}                             // NOLINT: implicit by design
-  Result(SyntaxError error) : error_(new SyntaxError(std::move(error))) {}  // NOLINT: implicit by design
-  Result(Result&& other) noexcept : value_(std::move(other.value_)), error_(other.error_) { other.error_ = nullptr; }
-  Result(const Result& other)
-      : value_(other.value_), error_(other.error_ ? new SyntaxError(*other.error_) : nullptr) {}
-  Result& operator=(Result other) noexcept {
-    value_ = std::move(other.value_);
-    std::swap(error_, other.error_);
+  Status() = default;
+  Status(std::nullopt_t) {}                         // NOLINT: implicit by design
+  Status(SyntaxError error);                        // NOLINT: implicit by design
+  // From and to an optional error, for code that keeps one (templates, so
+  // that only such code instantiates the optional).
+  template <class O, std::enable_if_t<std::is_same_v<O, std::optional<SyntaxError>>, int> = 0>
+  Status(const O& error) : error_(error ? copy_error(&*error) : nullptr) {}  // NOLINT: implicit by design
+  template <class O, std::enable_if_t<std::is_same_v<O, std::optional<SyntaxError>>, int> = 0>
+  operator O() const {  // NOLINT: implicit by design
+    if (!error_) return std::nullopt;
+    return *error_;
+  }
+  Status(Status&& other) noexcept : error_(other.error_) { other.error_ = nullptr; }
+  Status(const Status& other);
+  Status& operator=(Status other) noexcept {
+    SyntaxError* e = error_;
+    error_ = other.error_;
+    other.error_ = e;
     return *this;
   }
-  ~Result() { delete error_; }
-  bool ok() const { return error_ == nullptr; }
-  T& value() { return *value_; }
-  const T& value() const { return *value_; }
-  T&& take() { return std::move(*value_); }
-  SyntaxError& error() { return *error_; }
+  ~Status();
+
+  explicit operator bool() const { return error_ != nullptr; }
+  bool has_value() const { return error_ != nullptr; }
+  SyntaxError& operator*() { return *error_; }
+  const SyntaxError& operator*() const { return *error_; }
+  SyntaxError* operator->() { return error_; }
+  const SyntaxError* operator->() const { return error_; }
+  SyntaxError& value() { return *error_; }
+  const SyntaxError& value() const { return *error_; }
+  void reset();
+  // The status that owns `error` (success for null).
+  static Status adopt(SyntaxError* error) {
+    Status s;
+    s.error_ = error;
+    return s;
+  }
+  // Hands the error over to the caller, who deletes it; the status is then success.
+  SyntaxError* release() {
+    SyntaxError* e = error_;
+    error_ = nullptr;
+    return e;
+  }
 
  private:
-  std::optional<T> value_;
   SyntaxError* error_ = nullptr;
 };
 
-// Success or the first syntax error.
-using Status = std::optional<SyntaxError>;
+// A value or the first syntax error of the operation that made it. The value
+// lives in a union of its own rather than a `std::optional`: every `Result<T>`
+// is then a handful of small functions, where an optional brings some forty
+// layers of payload and base classes per `T`. The error, rare, lives on the
+// heap, so that a result takes little more stack than its value: every
+// production of the parser returns one, and unoptimised builds give each a
+// slot of its own in a frame that deep nesting repeats.
+template <typename T>
+class [[nodiscard]] Result {
+ public:
+  Result(T&& value) : has_value_(true) { new (&value_) T(static_cast<T&&>(value)); }  // NOLINT: implicit by design
+  Result(const T& value) : has_value_(true) { new (&value_) T(value); }             // NOLINT: implicit by design
+  Result(SyntaxError error) : error_(heap_error(static_cast<SyntaxError&&>(error))) {}  // NOLINT: implicit by design
+  // The error of a failed status, taken over without a copy.
+  Result(Status&& failed) : error_(failed.release()) {}  // NOLINT: implicit by design
+  Result(Result&& other) noexcept : has_value_(other.has_value_), error_(other.error_) {
+    if (has_value_) new (&value_) T(static_cast<T&&>(other.value_));
+    other.error_ = nullptr;
+  }
+  Result(const Result& other)
+      : has_value_(other.has_value_), error_(copy_error(other.error_)) {
+    if (has_value_) new (&value_) T(other.value_);
+  }
+  Result& operator=(Result other) noexcept {
+    this->~Result();
+    new (this) Result(static_cast<Result&&>(other));
+    return *this;
+  }
+  ~Result() {
+    if (has_value_) value_.~T();
+    if (error_) free_error(error_);
+  }
+  bool ok() const { return error_ == nullptr; }
+  T& value() { return value_; }
+  const T& value() const { return value_; }
+  T&& take() { return static_cast<T&&>(value_); }
+  SyntaxError& error() { return *error_; }
+  // The error as a status, taken over without a copy; this result is spent.
+  Status take_error() {
+    SyntaxError* e = error_;
+    error_ = nullptr;
+    return Status::adopt(e);
+  }
+
+ private:
+  union {
+    T value_;
+  };
+  bool has_value_ = false;
+  SyntaxError* error_ = nullptr;
+};
 
 }  // namespace fastmoor::syntax
 
 // Hands a failure up unchanged: `FM_TRY(auto x, parse())` or `FM_CHECK(status)`.
 #define FM_CONCAT_INNER(a, b) a##b
 #define FM_CONCAT(a, b) FM_CONCAT_INNER(a, b)
-#define FM_TRY_IMPL(tmp, decl, expr) \
-  auto tmp = (expr);                 \
-  if (!tmp.ok()) return std::move(tmp.error()); \
+#define FM_TRY_IMPL(tmp, decl, expr)     \
+  auto tmp = (expr);                     \
+  if (!tmp.ok()) return tmp.take_error(); \
   decl = tmp.take()
 #define FM_TRY(decl, expr) FM_TRY_IMPL(FM_CONCAT(fm_try_, __LINE__), decl, expr)
-#define FM_CHECK(expr)                              \
-  do {                                              \
-    if (auto fm_status = (expr)) return std::move(*fm_status); \
+#define FM_CHECK(expr)                                                           \
+  do {                                                                           \
+    if (auto fm_status = (expr)) return static_cast<decltype(fm_status)&&>(fm_status); \
   } while (0)

@@ -14,6 +14,12 @@ TokenTree bracket(const Node& generics, char c) {
   return make_punct(c, Spacing::Alone);
 }
 
+// A comma before every parameter but the first.
+void separate(TokenStream& out, bool& first) {
+  if (!first) out.push_back(make_punct(',', Spacing::Alone));
+  first = false;
+}
+
 // A parameter without its default (`= ...`).
 void print_without_default(const Node& param, TokenStream& out) {
   for (const Node& c : param.children) {
@@ -42,8 +48,7 @@ TokenStream impl_generics(const Node& generics) {
   bool first = true;
   for (const Node& n : generics.children) {
     if (!is_param(n)) continue;
-    if (!first) out.push_back(make_punct(',', Spacing::Alone));
-    first = false;
+    separate(out, first);
     print_without_default(n, out);
   }
   out.push_back(bracket(generics, '>'));
@@ -55,26 +60,27 @@ TokenStream type_generics(const Node& generics) {
   if (!has_params(generics)) return out;
   out.push_back(bracket(generics, '<'));
   bool first = true;
-  auto comma = [&] {
-    if (!first) out.push_back(make_punct(',', Spacing::Alone));
-    first = false;
-  };
   for (const Node& n : generics.children) {
     if (n.kind != NodeKind::LifetimeParam) continue;
-    comma();
+    separate(out, first);
     print(*n.child(NodeKind::Lifetime), out);
   }
   for (const Node& n : generics.children) {
     if (n.kind != NodeKind::TypeParam && n.kind != NodeKind::ConstParam) continue;
-    comma();
+    separate(out, first);
     for (const Node& c : n.children) {
       if (c.is_token() && c.token.is_ident() && !c.token.is_ident("const")) {
         // A bare `N` would name a type `N` in scope before the parameter, so a
         // const parameter is passed as the block `{ N }`, which is always a value.
-        if (n.kind == NodeKind::ConstParam)
-          out.push_back(make_group(Delimiter::Brace, TokenStream{c.token}, c.token.span));
-        else
+        if (n.kind == NodeKind::ConstParam) {
+          TokenTree& block = out.emplace_back();
+          block.kind = TokenKind::Group;
+          block.delimiter = Delimiter::Brace;
+          block.set_span(c.token.span);
+          block.stream.push_back(c.token);
+        } else {
           out.push_back(c.token);
+        }
         break;
       }
     }

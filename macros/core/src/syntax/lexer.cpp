@@ -62,6 +62,24 @@ class Lexer {
     return next_span_++;
   }
 
+  // Appends an identifier or literal whose text is the source from `text_begin`
+  // to the current offset, built in place (no temporary string or tree).
+  void push_text(TokenStream& out, TokenKind kind, std::size_t text_begin, SpanId span) {
+    TokenTree& t = out.emplace_back();
+    t.kind = kind;
+    t.text.assign(src_.data() + text_begin, pos_ - text_begin);
+    if (kind == TokenKind::Ident) t.keyword = keyword_of(t.text);
+    t.set_span(span);
+  }
+  // Appends a punctuation character, built in place.
+  static void push_punct(TokenStream& out, char c, Spacing spacing, SpanId span) {
+    TokenTree& t = out.emplace_back();
+    t.kind = TokenKind::Punct;
+    t.text.assign(1, c);
+    t.spacing = spacing;
+    t.set_span(span);
+  }
+
   // Skips whitespace and comments; returns a doc comment it met, if any.
   bool skip_trivia(TokenStream& out) {
     for (;;) {
@@ -112,31 +130,43 @@ class Lexer {
 
   // A doc comment becomes `#[doc = "..."]` (or `#![doc = "..."]`), all at its span.
   static void emit_doc(TokenStream& out, std::string_view body, bool inner, SpanId span) {
-    out.push_back(make_punct('#', inner ? Spacing::Joint : Spacing::Alone, span));
-    if (inner) out.push_back(make_punct('!', Spacing::Alone, span));
-    std::string lit = "\"";
+    push_punct(out, '#', inner ? Spacing::Joint : Spacing::Alone, span);
+    if (inner) push_punct(out, '!', Spacing::Alone, span);
+    TokenTree& group = out.emplace_back();
+    group.kind = TokenKind::Group;
+    group.delimiter = Delimiter::Bracket;
+    group.set_span(span);
+    TokenStream& inside = group.stream;
+    inside.reserve(3);
+    TokenTree& doc = inside.emplace_back();
+    doc.text.assign("doc", 3);
+    doc.keyword = keyword_of(doc.text);
+    doc.set_span(span);
+    push_punct(inside, '=', Spacing::Alone, span);
+    TokenTree& lit = inside.emplace_back();
+    lit.kind = TokenKind::Literal;
+    lit.set_span(span);
+    std::string& text = lit.text;
+    text.reserve(body.size() + 2);
+    text += '"';
     for (char ch : body) {
-      if (ch == '"' || ch == '\\') lit += '\\';
+      if (ch == '"' || ch == '\\') text += '\\';
       if (ch == '\n') {
-        lit += "\\n";
+        text += "\\n";
         continue;
       }
       if (ch == '\r') continue;
-      lit += ch;
+      text += ch;
     }
-    lit += '"';
-    TokenStream inside;
-    inside.push_back(make_ident("doc", span));
-    inside.push_back(make_punct('=', Spacing::Alone, span));
-    inside.push_back(make_literal(std::move(lit), span));
-    out.push_back(make_group(Delimiter::Bracket, std::move(inside), span));
+    text += '"';
   }
 
-  // A group being lexed: its tree so far, the delimiter that closes it, and where it opened.
+  // A group being lexed: its tree, already in its parent's stream (which
+  // grows no more while the group is open, so the pointer stays valid), the
+  // delimiter that closes it, and where it opened.
   struct OpenGroup {
-    TokenTree tree;
+    TokenTree* tree;
     char close;
-    SpanId open_span;
     std::size_t begin;
     std::uint32_t line;
     std::size_t line_start;
@@ -147,7 +177,7 @@ class Lexer {
   bool lex_stream(TokenStream& top) {
     std::vector<OpenGroup> open;
     for (;;) {
-      TokenStream& out = open.empty() ? top : open.back().tree.stream;
+      TokenStream& out = open.empty() ? top : open.back().tree->stream;
       if (!skip_trivia(out)) return false;
       if (pos_ >= src_.size()) {
         if (!open.empty()) return fail(Diag::UnclosedDelimiter);
@@ -159,27 +189,27 @@ class Lexer {
       std::size_t ls = line_start_;
       if (c == ')' || c == ']' || c == '}') {
         if (open.empty() || c != open.back().close) return fail(Diag::UnexpectedClosingDelimiter);
-        OpenGroup g = std::move(open.back());
+        OpenGroup g = open.back();
         open.pop_back();
         SpanId closing = span_for(begin, begin + 1, line_, line_start_);
         advance();
-        g.tree.open_span = g.open_span;
-        g.tree.close_span = closing;
-        g.tree.span = record_ ? span_for(g.begin, pos_, g.line, g.line_start) : next_span_;
-        (open.empty() ? top : open.back().tree.stream).push_back(std::move(g.tree));
+        g.tree->close_span = closing;
+        g.tree->span = record_ ? span_for(g.begin, pos_, g.line, g.line_start) : next_span_;
         continue;
       }
       if (c == '(' || c == '[' || c == '{') {
         OpenGroup g;
         g.close = c == '(' ? ')' : c == '[' ? ']' : '}';
-        g.open_span = span_for(begin, begin + 1, line, ls);
+        SpanId open_span = span_for(begin, begin + 1, line, ls);
         g.begin = begin;
         g.line = line;
         g.line_start = ls;
         advance();
-        g.tree.kind = TokenKind::Group;
-        g.tree.delimiter = c == '(' ? Delimiter::Parenthesis : c == '[' ? Delimiter::Bracket : Delimiter::Brace;
-        open.push_back(std::move(g));
+        g.tree = &out.emplace_back();
+        g.tree->kind = TokenKind::Group;
+        g.tree->delimiter = c == '(' ? Delimiter::Parenthesis : c == '[' ? Delimiter::Bracket : Delimiter::Brace;
+        g.tree->open_span = open_span;
+        open.push_back(g);
         continue;
       }
       if (!lex_token(out, begin, line, ls)) return false;
@@ -192,7 +222,7 @@ class Lexer {
     if (c == 'r' && peek(1) == '#' && is_ident_start(static_cast<unsigned char>(peek(2)))) {
       advance(2);
       while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
-      out.push_back(make_ident(std::string(src_.substr(begin, pos_ - begin)), span_for(begin, pos_, line, ls)));
+      push_text(out, TokenKind::Ident, begin, span_for(begin, pos_, line, ls));
       return true;
     }
     if ((c == 'b' || c == 'c') && peek(1) == '"') {
@@ -213,7 +243,7 @@ class Lexer {
     }
     if (is_ident_start(static_cast<unsigned char>(c))) {
       while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
-      out.push_back(make_ident(std::string(src_.substr(begin, pos_ - begin)), span_for(begin, pos_, line, ls)));
+      push_text(out, TokenKind::Ident, begin, span_for(begin, pos_, line, ls));
       return true;
     }
     if (is_digit(static_cast<unsigned char>(c))) return lex_number(out, begin, line, ls);
@@ -237,15 +267,15 @@ class Lexer {
       if (!is_ident_start(static_cast<unsigned char>(peek()))) return fail(Diag::InvalidLifetime);
       while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
       SpanId s = span_for(begin, pos_, line, ls);
-      out.push_back(make_punct('\'', Spacing::Joint, s));
-      out.push_back(make_ident(std::string(src_.substr(name_begin, pos_ - name_begin)), s));
+      push_punct(out, '\'', Spacing::Joint, s);
+      push_text(out, TokenKind::Ident, name_begin, s);
       return true;
     }
     if (is_punct_char(static_cast<unsigned char>(c))) {
       advance();
       unsigned char next = static_cast<unsigned char>(peek());
       bool joint = is_punct_char(next) && next != '\'';
-      out.push_back(make_punct(c, joint ? Spacing::Joint : Spacing::Alone, span_for(begin, pos_, line, ls)));
+      push_punct(out, c, joint ? Spacing::Joint : Spacing::Alone, span_for(begin, pos_, line, ls));
       return true;
     }
     return fail(Diag::UnknownStartOfToken);
@@ -253,7 +283,7 @@ class Lexer {
 
   void push_literal(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls) {
     while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();  // suffix
-    out.push_back(make_literal(std::string(src_.substr(begin, pos_ - begin)), span_for(begin, pos_, line, ls)));
+    push_text(out, TokenKind::Literal, begin, span_for(begin, pos_, line, ls));
   }
 
   bool lex_quoted(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls, char quote) {
@@ -330,10 +360,17 @@ LexResult lex(std::string_view source, SpanId first_span) {
   return Lexer(source, true, first_span).run();
 }
 
-std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span) {
+bool lex_with_span(std::string_view source, SpanId span, TokenStream& out) {
   LexResult r = Lexer(source, false, span).run();
-  if (r.error) return std::nullopt;
-  return std::move(r.tokens);
+  if (r.error) return false;
+  out = std::move(r.tokens);
+  return true;
+}
+
+std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span) {
+  TokenStream out;
+  if (!lex_with_span(source, span, out)) return std::nullopt;
+  return out;
 }
 
 }  // namespace fastmoor::syntax

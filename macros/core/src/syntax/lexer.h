@@ -27,7 +27,7 @@ struct LexResult {
   std::vector<SourceRange> spans;  // spans[0] is the call site
   // The first error; its span (one past the tokens' spans) is an empty range at
   // the offset where lexing stopped.
-  std::optional<SyntaxError> error;
+  Status error;
 };
 
 // Lexes `source`, giving every token a fresh span id. `first_span` is the id of the
@@ -37,5 +37,7 @@ LexResult lex(std::string_view source, SpanId first_span = 1);
 // Lexes `source` (a quote template) giving every token the span `span`.
 // Returns nullopt when the text does not lex.
 std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span);
+// The same into `out`; false when the text does not lex.
+bool lex_with_span(std::string_view source, SpanId span, TokenStream& out);
 
 }  // namespace fastmoor::syntax

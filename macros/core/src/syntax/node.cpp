@@ -1,7 +1,7 @@
 #include "syntax/node.h"
 
 #ifndef FASTMOOR_UNITY_BUILD
-template class std::vector<fastmoor::syntax::Node>;
+FASTMOOR_VECTOR_MEMBERS(template, fastmoor::syntax::Node)
 #endif
 
 namespace fastmoor::syntax {
@@ -22,6 +22,8 @@ std::string_view node_kind_name(NodeKind kind) {
   auto index = static_cast<std::size_t>(kind);
   return index < sizeof(kNodeKindNames) / sizeof(kNodeKindNames[0]) ? kNodeKindNames[index] : "?";
 }
+
+bool Node::is_ident(const char* s) const { return kind == NodeKind::Token && token.is_ident(s); }
 
 Node* Node::child(NodeKind k) {
   for (Node& c : children)
@@ -93,14 +95,14 @@ void print(const Node& n, TokenStream& out) {
     return;
   }
   if (n.group) {
-    TokenTree g;
+    // Built in place: printing the children touches only its own stream.
+    TokenTree& g = out.emplace_back();
     g.kind = TokenKind::Group;
     g.delimiter = n.token.delimiter;
     g.span = n.token.span;
     g.open_span = n.token.open_span;
     g.close_span = n.token.close_span;
     for (const Node& c : n.children) print(c, g.stream);
-    out.push_back(std::move(g));
     return;
   }
   for (const Node& c : n.children) print(c, out);

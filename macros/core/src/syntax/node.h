@@ -57,6 +57,7 @@ struct Node {
 
   bool is_token() const { return kind == NodeKind::Token; }
   bool is_ident(std::string_view s) const { return kind == NodeKind::Token && token.is_ident(s); }
+  bool is_ident(const char* s) const;  // the same for a literal, without a `string_view` per call
   bool is_punct(char c) const { return kind == NodeKind::Token && token.is_punct(c); }
   bool empty() const { return kind != NodeKind::Token && !group && children.empty(); }
 
@@ -74,10 +75,9 @@ struct Node {
 
 }  // namespace fastmoor::syntax
 
-// Instantiated once, in node.cpp, instead of in every translation unit. A unity
-// build (build.rs) instantiates only the members it uses, which is cheaper there.
+// Instantiated once, in node.cpp (see FASTMOOR_VECTOR_MEMBERS).
 #ifndef FASTMOOR_UNITY_BUILD
-extern template class std::vector<fastmoor::syntax::Node>;
+FASTMOOR_VECTOR_MEMBERS(extern template, fastmoor::syntax::Node)
 #endif
 
 namespace fastmoor::syntax {

@@ -5,29 +5,38 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
-#include <vector>
+#include <cstring>
 
 namespace fastmoor::syntax {
 namespace {
 
-// How often each slot occurs in a template, nested groups included.
-void count_slots(const TokenStream& tmpl, std::vector<std::pair<std::string, int>>& uses) {
-  for (std::size_t i = 0; i < tmpl.size(); ++i) {
-    if (tmpl[i].is_group()) count_slots(tmpl[i].stream, uses);
-    if (!(tmpl[i].is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident())) continue;
-    const std::string& name = tmpl[i + 1].text;
-    bool found = false;
-    for (auto& [n, count] : uses)
-      if (n == name) {
-        ++count;
-        found = true;
-      }
-    if (!found) uses.emplace_back(name, 1);
-  }
+// The span id on the `#` of a cached template's slot that the template fills
+// exactly once (the others keep the call-site id): a temporary value may be
+// moved into it. A slot's `#` is never written out, so its span is free.
+constexpr SpanId kSlotUsedOnce = 1;
+
+// Whether `tmpl[i]` starts a slot `#name`.
+bool is_slot(const TokenStream& tmpl, std::size_t i) {
+  return tmpl[i].is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident();
 }
 
-using SlotUses = std::vector<std::pair<std::string, int>>;
+// How often the slot `name` occurs in a template, nested groups included.
+int count_uses(const TokenStream& tmpl, const std::string& name) {
+  int count = 0;
+  for (std::size_t i = 0; i < tmpl.size(); ++i) {
+    if (tmpl[i].is_group()) count += count_uses(tmpl[i].stream, name);
+    if (is_slot(tmpl, i) && tmpl[i + 1].text == name) ++count;
+  }
+  return count;
+}
+
+// Marks the `#` of every slot of `tmpl` (a part of `whole`) that `whole` fills once.
+void mark_single_uses(TokenStream& tmpl, const TokenStream& whole) {
+  for (std::size_t i = 0; i < tmpl.size(); ++i) {
+    if (tmpl[i].is_group()) mark_single_uses(tmpl[i].stream, whole);
+    if (is_slot(tmpl, i) && count_uses(whole, tmpl[i + 1].text) == 1) tmpl[i].span = kSlotUsedOnce;
+  }
+}
 
 // Turns every `$name` of a lexed template into the identifier `name` with the
 // mixed-site version of its span, so that filling it costs nothing extra.
@@ -46,29 +55,23 @@ void mark_hygienic(TokenStream& tmpl) {
   tmpl.erase(tmpl.begin() + static_cast<std::ptrdiff_t>(w), tmpl.end());
 }
 
-// Whether a slot is filled exactly once, so a temporary value may be moved in.
-bool used_once(const SlotUses* uses, const std::string& name) {
-  if (!uses) return false;
-  for (const auto& [n, count] : *uses)
-    if (n == name) return count == 1;
-  return false;
-}
-
-// Copies template tokens, giving them `span` unless `keep_spans`, and fills slots.
+// Copies template tokens, giving them `span` unless `keep_spans`, and fills
+// slots. `cached`: the template is a cached one, whose slots filled once are
+// marked.
 void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<QuoteArg> args, SpanId span,
-          bool keep_spans, const SlotUses* uses) {
+          bool keep_spans, bool cached) {
   // Room for the template's own trees up front: growing one push at a time
   // moves every tree already written on each reallocation.
   reserve_more(out, tmpl.size());
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const TokenTree& t = tmpl[i];
-    if (t.is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident()) {
-      const std::string& name = tmpl[i + 1].text;
+    if (is_slot(tmpl, i)) {
+      const char* name = tmpl[i + 1].text.c_str();
       const QuoteArg* arg = nullptr;
       for (const QuoteArg& a : args)
-        if (a.name == name) arg = &a;
-      if (!arg) internal_error("internal error: unknown template slot #" + name);
-      if (arg->movable && used_once(uses, name)) {
+        if (std::strcmp(a.name, name) == 0) arg = &a;
+      if (!arg) internal_error("internal error: unknown template slot #" + tmpl[i + 1].text);
+      if (arg->movable && cached && t.span == kSlotUsedOnce) {
         append(out, std::move(*arg->movable));
       } else {
         append(out, *arg->value);
@@ -84,7 +87,7 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
       g.span = keep_spans ? t.span : span;
       g.open_span = keep_spans ? t.open_span : span;
       g.close_span = keep_spans ? t.close_span : span;
-      fill(t.stream, g.stream, args, span, keep_spans, uses);
+      fill(t.stream, g.stream, args, span, keep_spans, cached);
       continue;
     }
     out.push_back(t);
@@ -96,22 +99,21 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
 }  // namespace
 
 void quote_into(TokenStream& out, std::string_view tmpl, SpanId span, std::initializer_list<QuoteArg> args) {
-  std::optional<TokenStream> lexed = lex_with_span(tmpl, span);
-  if (!lexed) internal_error("internal error: template does not lex: " + std::string(tmpl));
-  mark_hygienic(*lexed);
-  fill(*lexed, out, args, span, true, nullptr);
+  TokenStream lexed;
+  if (!lex_with_span(tmpl, span, lexed)) internal_error("internal error: template does not lex: " + std::string(tmpl));
+  mark_hygienic(lexed);
+  fill(lexed, out, args, span, true, false);
 }
 
 Template::Template(std::string_view text) {
-  std::optional<TokenStream> lexed = lex_with_span(text, kCallSite);
-  if (!lexed) internal_error("internal error: template does not lex: " + std::string(text));
-  tokens_ = std::move(*lexed);
+  if (!lex_with_span(text, kCallSite, tokens_))
+    internal_error("internal error: template does not lex: " + std::string(text));
   mark_hygienic(tokens_);
-  count_slots(tokens_, slot_uses_);
+  mark_single_uses(tokens_, tokens_);
 }
 
 void Template::expand_into(TokenStream& out, SpanId span, std::initializer_list<QuoteArg> args) const {
-  fill(tokens_, out, args, span, false, &slot_uses_);
+  fill(tokens_, out, args, span, false, true);
 }
 
 TokenStream Template::expand(SpanId span, std::initializer_list<QuoteArg> args) const {
@@ -168,6 +170,12 @@ TokenStream quote(std::string_view tmpl, SpanId span, std::initializer_list<Quot
 }
 
 TokenTree hygienic_ident(std::string text, SpanId span) { return make_ident(std::move(text), mixed_site(span)); }
+
+TokenTree hygienic_ident(const char* text, SpanId span) { return make_ident(text, mixed_site(span)); }
+
+TokenTree format_ident(const char* pattern, std::string_view arg, SpanId span) {
+  return format_ident(std::string_view(pattern), arg, span);
+}
 
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span) {
   std::string text;

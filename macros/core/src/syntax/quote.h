@@ -9,8 +9,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "syntax/token.h"
 
@@ -19,15 +17,17 @@ namespace fastmoor::syntax {
 // One named value for a template slot. A temporary value is moved into the
 // output the first time its slot is filled (copied for any later use).
 struct QuoteArg {
-  QuoteArg(std::string_view n, const TokenStream& v) : name(n), value(&v) {}
-  QuoteArg(std::string_view n, TokenStream&& v) : name(n), value(&v), movable(&v) {}
-  std::string_view name;
+  QuoteArg(const char* n, const TokenStream& v) : name(n), value(&v) {}
+  QuoteArg(const char* n, TokenStream&& v) : name(n), value(&v), movable(&v) {}
+  const char* name;  // a string literal
   const TokenStream* value;
   TokenStream* movable = nullptr;
 };
 
 // A template lexed once; `expand` copies its tokens with the given span and
-// fills the slots. Use through FM_QUOTE, which keeps one per call site.
+// fills the slots. Use through FM_QUOTE, which keeps one per call site. The
+// `#` of a slot that the template fills once is marked (a temporary value is
+// moved into it).
 class Template {
  public:
   explicit Template(std::string_view text);
@@ -36,7 +36,6 @@ class Template {
 
  private:
   TokenStream tokens_;
-  std::vector<std::pair<std::string, int>> slot_uses_;  // a temporary is moved into a slot used once
 };
 
 // Expands `tmpl` with the span `span`. An unknown slot or a template that does
@@ -67,8 +66,10 @@ const Template& cached_template(const char* tmpl);
 
 // A generated local: `name` with `span` resolved at the mixed site.
 TokenTree hygienic_ident(std::string text, SpanId span = kCallSite);
+TokenTree hygienic_ident(const char* text, SpanId span = kCallSite);
 
 // An identifier from a pattern: `format_ident("__{}Projection", "S", span)`.
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span);
+TokenTree format_ident(const char* pattern, std::string_view arg, SpanId span);
 
 }  // namespace fastmoor::syntax

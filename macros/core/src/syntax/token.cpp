@@ -1,7 +1,7 @@
 #include "syntax/token.h"
 
 #ifndef FASTMOOR_UNITY_BUILD
-template class std::vector<fastmoor::syntax::TokenTree>;
+FASTMOOR_VECTOR_MEMBERS(template, fastmoor::syntax::TokenTree)
 #endif
 
 namespace fastmoor::syntax {
@@ -14,6 +14,17 @@ TokenTree make_ident(std::string text, SpanId span) {
   t.set_span(span);
   return t;
 }
+
+TokenTree make_ident(const char* text, SpanId span) {
+  TokenTree t;
+  t.kind = TokenKind::Ident;
+  t.text.assign(text);
+  t.keyword = keyword_of(t.text);
+  t.set_span(span);
+  return t;
+}
+
+bool TokenTree::is_ident(const char* s) const { return kind == TokenKind::Ident && text.compare(s) == 0; }
 
 void TokenTree::set_ident_text(std::string s) {
   text = std::move(s);
@@ -51,7 +62,12 @@ std::string_view unraw(std::string_view ident) {
   return ident;
 }
 
-void append(TokenStream& to, const TokenStream& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(TokenStream& to, const TokenStream& from) {
+  // One copy per tree through `push_back`, which every file instantiates
+  // anyway, rather than a range insert of its own.
+  reserve_more(to, from.size());
+  for (const TokenTree& t : from) to.push_back(t);
+}
 
 void append(TokenStream& to, TokenStream&& from) {
   if (to.empty()) {

@@ -60,6 +60,8 @@ struct TokenTree {
 
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_ident(std::string_view s) const { return kind == TokenKind::Ident && text == s; }
+  // The same for a literal, without a `string_view` made at every call.
+  bool is_ident(const char* s) const;
   // The identifier is the keyword `k` (never true of a raw identifier).
   bool is(Keyword k) const { return keyword == k && k != Keyword::None; }
   bool is_punct() const { return kind == TokenKind::Punct; }
@@ -80,16 +82,51 @@ struct TokenTree {
 
 }  // namespace fastmoor::syntax
 
-// Instantiated once, in token.cpp, instead of in every translation unit. A unity
-// build (build.rs) instantiates only the members it uses, which is cheaper there.
+// The members of a stream (and of a node's children) that the core uses,
+// instantiated once, in token.cpp and node.cpp, instead of in every
+// translation unit: `prefix` is `template` there and `extern template` in the
+// headers. (Not the whole class: it would instantiate some thirty members no
+// one calls.) A unity build (build.rs) instantiates only the members it uses,
+// which is cheaper there.
+#define FASTMOOR_VECTOR_MEMBERS(prefix, T)                                                              \
+  prefix std::vector<T>::vector(const std::vector<T>&);                                                \
+  prefix std::vector<T>::~vector<T>();                                                                 \
+  prefix std::vector<T>& std::vector<T>::operator=(const std::vector<T>&);                             \
+  prefix void std::vector<T>::reserve(std::size_t);                                                    \
+  prefix void std::vector<T>::push_back(const T&);                                                     \
+  prefix void std::vector<T>::push_back(T&&);                                                          \
+  prefix T& std::vector<T>::emplace_back<>();                                                          \
+  prefix T& std::vector<T>::emplace_back<T>(T&&);                                                      \
+  prefix T& std::vector<T>::emplace_back<const fastmoor::syntax::TokenTree&>(const fastmoor::syntax::TokenTree&); \
+  prefix std::vector<T>::iterator std::vector<T>::erase(std::vector<T>::const_iterator);               \
+  prefix std::vector<T>::iterator std::vector<T>::erase(std::vector<T>::const_iterator,                \
+                                                        std::vector<T>::const_iterator);               \
+  prefix std::vector<T>::iterator std::vector<T>::insert(std::vector<T>::const_iterator, const T&);    \
+  prefix std::vector<T>::iterator std::vector<T>::insert(std::vector<T>::const_iterator, T&&);           \
+  prefix std::vector<T>::vector(const std::allocator<T>&);                                             \
+  prefix std::vector<T>::vector(std::initializer_list<T>, const std::allocator<T>&);                   \
+  prefix std::vector<T>& std::vector<T>::operator=(std::vector<T>&&);                                  \
+  prefix std::size_t std::vector<T>::size() const;                                                     \
+  prefix bool std::vector<T>::empty() const;                                                           \
+  prefix T& std::vector<T>::operator[](std::size_t);                                                   \
+  prefix const T& std::vector<T>::operator[](std::size_t) const;                                       \
+  prefix std::vector<T>::iterator std::vector<T>::begin();                                             \
+  prefix std::vector<T>::iterator std::vector<T>::end();                                               \
+  prefix std::vector<T>::const_iterator std::vector<T>::begin() const;                                 \
+  prefix std::vector<T>::const_iterator std::vector<T>::end() const;                                   \
+  prefix T& std::vector<T>::back();                                                                    \
+  prefix const T& std::vector<T>::back() const;
+
 #ifndef FASTMOOR_UNITY_BUILD
-extern template class std::vector<fastmoor::syntax::TokenTree>;
+FASTMOOR_VECTOR_MEMBERS(extern template, fastmoor::syntax::TokenTree)
 #endif
 
 namespace fastmoor::syntax {
 
 // Builders for single tokens.
 TokenTree make_ident(std::string text, SpanId span = kCallSite);
+// The same for a literal, without a `std::string` made at every call.
+TokenTree make_ident(const char* text, SpanId span = kCallSite);
 TokenTree make_punct(char c, Spacing spacing, SpanId span = kCallSite);
 TokenTree make_literal(std::string text, SpanId span = kCallSite);
 TokenTree make_group(Delimiter d, TokenStream stream, SpanId span = kCallSite);

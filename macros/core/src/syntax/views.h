@@ -4,27 +4,35 @@
 // kind, category or token, as the kind's entry in the table says.
 //
 // Every view comes in a const and a mutable form: `view::Field` reads a
-// `const Node`, `view::FieldMut` a `Node` whose parts it hands out mutable.
-// Slots return views as well: the view of the part's kind (`ItemStruct::
+// `const Node`, `view::FieldMut` a `Node` whose parts it hands out mutable
+// (`view::FieldT<N>` names the one for `N`, `const Node` or `Node`). Slots
+// return views as well: the view of the part's kind (`ItemStruct::
 // generics()` is a `Generics` view) or `Any`, a view of a node of any kind
 // (`Field::ty()`, any type). A view dereferences to its node (`*v`, `v->`);
 // an `Opt` slot's view is null when the part is absent, and tests false. A
 // `One` or `First` slot that is missing is an internal error. `Many` slots
 // are ranges.
+//
+// Every accessor is one call of a lookup in views.cpp with the slot described
+// by a constant, so that an unoptimised build emits a few instructions per
+// accessor it uses and nothing per kind. The views are class templates over
+// the node's constness, each member a one-liner: a template costs a file that
+// includes this header nothing until it is used, where some three hundred
+// plain classes, each with its accessors, would cost every includer the
+// parsing of all of them (measured: half again the time of node.h alone).
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "syntax/node.h"
 
-// The accessors are one pointer step or a short scan: always inlined, so that
-// even an unoptimised build emits no function per view and slot.
-#if !defined(FASTMOOR_VIEW_INLINE) && defined(__GNUC__)
+// The trivial members (a pointer copied or read) are always inlined: a call
+// of its own at every use would cost an unoptimised build more than the copy.
+#if defined(__GNUC__)
 #define FASTMOOR_VIEW_INLINE [[gnu::always_inline]] inline
-#elif !defined(FASTMOOR_VIEW_INLINE)
+#else
 #define FASTMOOR_VIEW_INLINE inline
 #endif
 
@@ -32,71 +40,29 @@ namespace fastmoor::syntax::view {
 
 namespace detail {
 
-// Raises the internal error for a required part that the node lacks.
-[[noreturn]] void missing_slot(NodeKind kind, const char* slot);
-// Raises the internal error for a view made over a node of another kind.
-[[noreturn]] void wrong_kind(NodeKind expected, NodeKind actual);
-
 // Tag of the constructors that take a node already known to fit (or null).
 struct Unchecked {};
 inline constexpr Unchecked unchecked{};
 
-template <class N>
-N* find_kind(N& n, NodeKind k) {
-  for (N& c : n.children)
-    if (c.kind == k) return &c;
-  return nullptr;
-}
-template <class N>
-N* find_cat(N& n, NodeCategory cat) {
-  for (N& c : n.children)
-    if (node_category(c.kind) == cat) return &c;
-  return nullptr;
-}
-template <class N>
-N* find_ident(N& n) {
-  for (N& c : n.children)
-    if (c.is_token() && c.token.is_ident()) return &c;
-  return nullptr;
-}
-template <class N>
-N* find_word(N& n, std::string_view word) {
-  for (N& c : n.children)
-    if (c.is_ident(word)) return &c;
-  return nullptr;
-}
-template <class N>
-N* find_after(N& n, std::string_view word) {
-  for (std::size_t i = 0; i + 1 < n.children.size(); ++i)
-    if (n.children[i].is_ident(word)) return &n.children[i + 1];
-  return nullptr;
-}
-template <class N>
-N* find_punct(N& n, char ch) {
-  for (N& c : n.children)
-    if (c.is_punct(ch)) return &c;
-  return nullptr;
-}
-template <class N>
-N* find_group(N& n) {
-  for (N& c : n.children)
-    if (c.is_token() && c.token.is_group()) return &c;
-  return nullptr;
-}
-template <class N>
-N* need(N* p, NodeKind kind, const char* slot) {
-  if (!p) missing_slot(kind, slot);
-  return p;
-}
+// How a slot finds its child: `Find` in the high bits, the kind, category or
+// punctuation character in the low 16, and `kRequired` for a `One` or
+// `First` slot, whose absence is an internal error.
+enum class Find : unsigned { Kind, Cat, Ident, Punct, Group };
+constexpr unsigned kRequired = 1u << 24;
+constexpr unsigned how(Find f, unsigned arg) { return static_cast<unsigned>(f) << 16 | arg; }
 
-struct KindIs {
-  NodeKind kind;
-  FASTMOOR_VIEW_INLINE bool operator()(const Node& n) const { return n.kind == kind; }
-};
-struct CategoryIs {
-  NodeCategory category;
-  FASTMOOR_VIEW_INLINE bool operator()(const Node& n) const { return node_category(n.kind) == category; }
-};
+// The first child of `n` that matches `how`, or null.
+const Node* lookup(const Node* n, unsigned how);
+// The token child that is the word `word` (or, `after`, the child right
+// after it), or null; `required` as above.
+const Node* lookup_word(const Node* n, const char* word, bool after, bool required);
+// `n` itself when it has the kind `k`; otherwise the internal error.
+const Node* checked(const Node& n, NodeKind k);
+// The first child of `parent` after `at` (from the first, when `at` is
+// null) that matches `how`, or null; and how many children match.
+const Node* next_match(const Node* parent, const Node* at, unsigned how);
+std::size_t count_matches(const Node* parent, unsigned how);
+const Node* last_match(const Node* parent, unsigned how);
 
 }  // namespace detail
 
@@ -104,12 +70,13 @@ struct CategoryIs {
 template <class N>
 class AnyT {
  public:
+  using NodeType = N;
   AnyT() = default;
   FASTMOOR_VIEW_INLINE AnyT(N& n) : n_(&n) {}  // NOLINT: any node is a node of any kind
   FASTMOOR_VIEW_INLINE AnyT(N* n, detail::Unchecked) : n_(n) {}
   // A mutable view reads as a const one.
   template <class M, class = std::enable_if_t<std::is_same_v<N, const M>>>
-  FASTMOOR_VIEW_INLINE AnyT(const AnyT<M>& other) : n_(other.node()) {}
+  FASTMOOR_VIEW_INLINE AnyT(const AnyT<M>& other) : n_(other.node()) {}  // NOLINT: implicit by design
 
   FASTMOOR_VIEW_INLINE explicit operator bool() const { return n_ != nullptr; }
   FASTMOOR_VIEW_INLINE N& operator*() const { return *n_; }
@@ -120,48 +87,41 @@ class AnyT {
   N* n_ = nullptr;
 };
 
+using Any = AnyT<const Node>;
+using AnyMut = AnyT<Node>;
+
 // The children of a node that match a slot, in source order, as views `V`.
-template <class N, class V, class Match>
+template <class V>
 class Children {
+  using N = typename V::NodeType;
+
  public:
   class iterator {
    public:
-    FASTMOOR_VIEW_INLINE iterator(N* at, N* end, Match match) : at_(at), end_(end), match_(match) { skip(); }
-    FASTMOOR_VIEW_INLINE V operator*() const { return V(at_, detail::unchecked); }
-    FASTMOOR_VIEW_INLINE iterator& operator++() {
-      ++at_;
-      skip();
+    iterator(const Node* parent, const Node* at, unsigned how) : parent_(parent), at_(at), how_(how) {}
+    V operator*() const { return V(const_cast<N*>(at_), detail::unchecked); }
+    iterator& operator++() {
+      at_ = detail::next_match(parent_, at_, how_);
       return *this;
     }
-    FASTMOOR_VIEW_INLINE bool operator==(const iterator& o) const { return at_ == o.at_; }
-    FASTMOOR_VIEW_INLINE bool operator!=(const iterator& o) const { return at_ != o.at_; }
+    bool operator==(const iterator& o) const { return at_ == o.at_; }
+    bool operator!=(const iterator& o) const { return at_ != o.at_; }
 
    private:
-    FASTMOOR_VIEW_INLINE void skip() {
-      while (at_ != end_ && !match_(*at_)) ++at_;
-    }
-    N* at_;
-    N* end_;
-    Match match_;
+    const Node* parent_;
+    const Node* at_;
+    unsigned how_;
   };
 
-  FASTMOOR_VIEW_INLINE Children(N& n, Match match) : begin_(n.children.data()), end_(begin_ + n.children.size()), match_(match) {}
-  FASTMOOR_VIEW_INLINE iterator begin() const { return iterator(begin_, end_, match_); }
-  FASTMOOR_VIEW_INLINE iterator end() const { return iterator(end_, end_, match_); }
-  FASTMOOR_VIEW_INLINE bool empty() const { return begin() == end(); }
-  std::size_t size() const {
-    std::size_t count = 0;
-    for (iterator it = begin(); it != end(); ++it) ++count;
-    return count;
-  }
+  Children(const Node* parent, unsigned how) : parent_(parent), how_(how) {}
+  iterator begin() const { return iterator(parent_, detail::next_match(parent_, nullptr, how_), how_); }
+  iterator end() const { return iterator(parent_, nullptr, how_); }
+  bool empty() const { return detail::next_match(parent_, nullptr, how_) == nullptr; }
+  std::size_t size() const { return detail::count_matches(parent_, how_); }
   // The first match; the range must not be empty.
-  FASTMOOR_VIEW_INLINE V front() const { return *begin(); }
+  V front() const { return V(const_cast<N*>(detail::next_match(parent_, nullptr, how_)), detail::unchecked); }
   // The last match; the range must not be empty.
-  V back() const {
-    iterator last = begin();
-    for (iterator it = begin(); it != end(); ++it) last = it;
-    return *last;
-  }
+  V back() const { return V(const_cast<N*>(detail::last_match(parent_, how_)), detail::unchecked); }
   std::vector<V> to_vector() const {
     std::vector<V> out;
     for (V v : *this) out.push_back(v);
@@ -169,9 +129,8 @@ class Children {
   }
 
  private:
-  N* begin_;
-  N* end_;
-  Match match_;
+  const Node* parent_;
+  unsigned how_;
 };
 
 #define FASTMOOR_KIND(name, category, slots) \
@@ -180,14 +139,22 @@ class Children {
 #include "syntax/node_kinds.def"
 #undef FASTMOOR_KIND
 
-// The slot accessors, by count and lookup.
-#define FASTMOOR_VIEW_FIND_Kind(arg) detail::find_kind(**this, NodeKind::arg)
-#define FASTMOOR_VIEW_FIND_Cat(arg) detail::find_cat(**this, NodeCategory::arg)
-#define FASTMOOR_VIEW_FIND_Ident(arg) detail::find_ident(**this)
-#define FASTMOOR_VIEW_FIND_Word(arg) detail::find_word(**this, arg)
-#define FASTMOOR_VIEW_FIND_After(arg) detail::find_after(**this, arg)
-#define FASTMOOR_VIEW_FIND_Punct(arg) detail::find_punct(**this, arg)
-#define FASTMOOR_VIEW_FIND_Group(arg) detail::find_group(**this)
+// A slot's lookup, by count and find: one call with the slot described by a constant.
+#define FASTMOOR_VIEW_REQ_One detail::kRequired
+#define FASTMOOR_VIEW_REQ_First detail::kRequired
+#define FASTMOOR_VIEW_REQ_Opt 0u
+#define FASTMOOR_VIEW_HOW_Kind(arg) detail::how(detail::Find::Kind, static_cast<unsigned>(NodeKind::arg))
+#define FASTMOOR_VIEW_HOW_Cat(arg) detail::how(detail::Find::Cat, static_cast<unsigned>(NodeCategory::arg))
+#define FASTMOOR_VIEW_HOW_Ident(arg) detail::how(detail::Find::Ident, 0)
+#define FASTMOOR_VIEW_HOW_Punct(arg) detail::how(detail::Find::Punct, static_cast<unsigned char>(arg))
+#define FASTMOOR_VIEW_HOW_Group(arg) detail::how(detail::Find::Group, 0)
+#define FASTMOOR_VIEW_FIND_Kind(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Kind(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Cat(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Cat(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Ident(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Ident(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Punct(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Punct(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Group(count, arg) detail::lookup(this->n_, FASTMOOR_VIEW_HOW_Group(arg) | FASTMOOR_VIEW_REQ_##count)
+#define FASTMOOR_VIEW_FIND_Word(count, arg) detail::lookup_word(this->n_, arg, false, FASTMOOR_VIEW_REQ_##count != 0)
+#define FASTMOOR_VIEW_FIND_After(count, arg) detail::lookup_word(this->n_, arg, true, FASTMOOR_VIEW_REQ_##count != 0)
 #define FASTMOOR_VIEW_TYPE_Kind(arg) arg##T<N>
 #define FASTMOOR_VIEW_TYPE_Cat(arg) AnyT<N>
 #define FASTMOOR_VIEW_TYPE_Ident(arg) AnyT<N>
@@ -195,22 +162,20 @@ class Children {
 #define FASTMOOR_VIEW_TYPE_After(arg) AnyT<N>
 #define FASTMOOR_VIEW_TYPE_Punct(arg) AnyT<N>
 #define FASTMOOR_VIEW_TYPE_Group(arg) AnyT<N>
-#define FASTMOOR_VIEW_MATCH_Kind(arg) detail::KindIs{NodeKind::arg}
-#define FASTMOOR_VIEW_MATCH_Cat(arg) detail::CategoryIs{NodeCategory::arg}
-#define FASTMOOR_VIEW_SLOT_One(slot, find, arg)                                                    \
-  FASTMOOR_VIEW_INLINE FASTMOOR_VIEW_TYPE_##find(arg) slot() const {                               \
-    return FASTMOOR_VIEW_TYPE_##find(arg)(detail::need(FASTMOOR_VIEW_FIND_##find(arg), this->kKind, #slot), \
-                                          detail::unchecked);                                      \
+#define FASTMOOR_VIEW_SLOT_One(slot, find, arg)                                                   \
+  FASTMOOR_VIEW_TYPE_##find(arg) slot() const {                                                   \
+    return FASTMOOR_VIEW_TYPE_##find(arg)(const_cast<N*>(FASTMOOR_VIEW_FIND_##find(One, arg)), detail::unchecked); \
   }
-#define FASTMOOR_VIEW_SLOT_First(slot, find, arg) FASTMOOR_VIEW_SLOT_One(slot, find, arg)
-#define FASTMOOR_VIEW_SLOT_Opt(slot, find, arg) \
-  FASTMOOR_VIEW_INLINE FASTMOOR_VIEW_TYPE_##find(arg) slot() const { \
-    return FASTMOOR_VIEW_TYPE_##find(arg)(FASTMOOR_VIEW_FIND_##find(arg), detail::unchecked); \
+#define FASTMOOR_VIEW_SLOT_First(slot, find, arg)                                                 \
+  FASTMOOR_VIEW_TYPE_##find(arg) slot() const {                                                   \
+    return FASTMOOR_VIEW_TYPE_##find(arg)(const_cast<N*>(FASTMOOR_VIEW_FIND_##find(First, arg)), detail::unchecked); \
   }
-#define FASTMOOR_VIEW_SLOT_Many(slot, find, arg)                                                   \
-  FASTMOOR_VIEW_INLINE Children<N, FASTMOOR_VIEW_TYPE_##find(arg), decltype(FASTMOOR_VIEW_MATCH_##find(arg))> slot() const { \
-    return {**this, FASTMOOR_VIEW_MATCH_##find(arg)};                                              \
+#define FASTMOOR_VIEW_SLOT_Opt(slot, find, arg)                                                   \
+  FASTMOOR_VIEW_TYPE_##find(arg) slot() const {                                                   \
+    return FASTMOOR_VIEW_TYPE_##find(arg)(const_cast<N*>(FASTMOOR_VIEW_FIND_##find(Opt, arg)), detail::unchecked); \
   }
+#define FASTMOOR_VIEW_SLOT_Many(slot, find, arg) \
+  Children<FASTMOOR_VIEW_TYPE_##find(arg)> slot() const { return {this->n_, FASTMOOR_VIEW_HOW_##find(arg)}; }
 // Hand-written lookups: declared here, defined in views.cpp.
 #define FASTMOOR_VIEW_SLOT_One_Custom(slot, arg) arg##T<N> slot() const;
 #define FASTMOOR_VIEW_SLOT_Opt_Custom(slot, arg) arg##T<N> slot() const;
@@ -232,9 +197,7 @@ class Children {
    public:                                                                                          \
     static constexpr NodeKind kKind = NodeKind::name;                                               \
     name##T() = default;                                                                            \
-    FASTMOOR_VIEW_INLINE explicit name##T(N& n) : AnyT<N>(&n, detail::unchecked) {                  \
-      if (n.kind != kKind) detail::wrong_kind(kKind, n.kind);                                       \
-    }                                                                                               \
+    explicit name##T(N& n) : AnyT<N>(const_cast<N*>(detail::checked(n, kKind)), detail::unchecked) {} \
     FASTMOOR_VIEW_INLINE name##T(N* n, detail::Unchecked) : AnyT<N>(n, detail::unchecked) {}        \
     template <class M, class = std::enable_if_t<std::is_same_v<N, const M>>>                        \
     FASTMOOR_VIEW_INLINE name##T(const name##T<M>& other) : AnyT<N>(other.node(), detail::unchecked) {} \
@@ -245,8 +208,5 @@ class Children {
 #include "syntax/node_kinds.def"
 #undef FASTMOOR_KIND
 #undef FASTMOOR_SLOT
-
-using Any = AnyT<const Node>;
-using AnyMut = AnyT<Node>;
 
 }  // namespace fastmoor::syntax::view
