@@ -11,6 +11,17 @@ cmake -S macros/core -B build/core -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/core -j "$jobs"
 ctest --test-dir build/core --output-on-failure -j "$jobs"
 
+# 1,000 nesting levels must expand on the 8 MiB stack a compiler thread has,
+# with the core at the build script's levels and at -O2.
+echo "== stack: 1,000 nesting levels on an 8 MiB stack"
+stack_out="$(bash scripts/stack-depth.sh 8 1000)"
+echo "$stack_out" | grep "depth"
+if ! echo "$stack_out" | grep -q "depth  1000:" || echo "$stack_out" | grep "depth" | grep -qv "expanded"; then
+  echo "$stack_out" >&2
+  echo "stack: a deeply nested input did not expand" >&2
+  exit 1
+fi
+
 # ---------------------------------------------------------------------------
 # The same unit and corpus tests (the corpora in full, and the replay of the
 # fuzz seeds and fixed findings) under AddressSanitizer and
