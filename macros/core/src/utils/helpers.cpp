@@ -76,8 +76,12 @@ Node determine_visibility(const Node& vis) {
   return vis;
 }
 
-TokenStream respan_tokens(TokenStream tokens, SpanId span) {
+void respan_in_place(TokenStream& tokens, SpanId span) {
   for (TokenTree& t : tokens) t.set_span(span);
+}
+
+TokenStream respan_tokens(TokenStream tokens, SpanId span) {
+  respan_in_place(tokens, span);
   return tokens;
 }
 

@@ -36,6 +36,7 @@ syntax::Node determine_visibility(const syntax::Node& vis);
 
 // Gives every top-level token tree the span; a group takes it on its delimiters only.
 syntax::TokenStream respan_tokens(syntax::TokenStream tokens, syntax::SpanId span);
+void respan_in_place(syntax::TokenStream& tokens, syntax::SpanId span);
 
 // A copy of a type node with its top-level tokens respanned.
 syntax::Node respan_type(const syntax::Node& type, syntax::SpanId span);

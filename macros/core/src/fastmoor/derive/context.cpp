@@ -97,6 +97,14 @@ void add_generated_predicate(Node& where_clause, const TokenStream& predicate) {
   add_predicate(where_clause, parsed.take());
 }
 
+void where_with(const Node& where_clause, const TokenStream& predicate, TokenStream& out) {
+  const std::vector<Node>& c = where_clause.children;
+  if (c.empty() || !c[0].is_ident("where")) out.push_back(make_ident("where"));
+  print(where_clause, out);
+  if (has_predicates(where_clause) && !c.back().is_punct(',')) out.push_back(make_punct(',', Spacing::Alone));
+  append(out, predicate);
+}
+
 namespace {
 
 constexpr std::string_view kMarker = "MustNotImplDropUsePinnedDropInstead";

@@ -11,10 +11,10 @@
 #include "fastmoor/derive/derive.h"
 #include "syntax/error.h"
 #include "syntax/node.h"
+#include "utils/slots.h"
 
 // FM_QUOTE_INTO for a template without slots.
-#define FASTMOOR_QUOTE_INTO0(out, tmpl, span) \
-  ::fastmoor::syntax::cached_template("" tmpl).expand_into((out), (span), {})
+#define FASTMOOR_QUOTE_INTO0(out, tmpl, span) FASTMOOR_QUOTE0(out, tmpl, span)
 
 namespace fastmoor::derive {
 
@@ -160,5 +160,10 @@ Node item_self_type(const Node& item);
 // Parses a generated where predicate and appends it to `where_clause` (that
 // it does not parse is an internal error).
 void add_generated_predicate(Node& where_clause, const TokenStream& predicate);
+
+// Appends the tokens of `where_clause` with the generated `predicate` added
+// last, as `add_generated_predicate` and `where_tokens` would print them,
+// without a copy of the clause or a parse of the predicate.
+void where_with(const Node& where_clause, const TokenStream& predicate, TokenStream& out);
 
 }  // namespace fastmoor::derive

@@ -79,19 +79,19 @@ void GenerateTokens::finish(const Context& cx, TokenStream& out) {
   cx.apply_fresh_names(scoped_tokens, from);
   TokenStream alias{make_ident(cx.crate_alias)};
   append(out, std::move(outer_tokens));
-  FM_QUOTE_INTO(out,
-                FASTMOOR_GLOBAL_LINTS
-                "#[allow(unused_qualifications)]"
-                "#[allow(clippy::semicolon_if_nothing_returned)]"
-                "#[allow(clippy::use_self)]"
-                "#[allow(clippy::used_underscore_binding)]"
-                FASTMOOR_USER_NAME_LINTS
-                "const _: () = {"
-                "    #[allow(unused_extern_crates)]"
-                "    extern crate fastmoor as #alias;"
-                "    #scoped_tokens"
-                "};",
-                kCallSite, {"alias", alias}, {"scoped_tokens", std::move(scoped_tokens)});
+  FASTMOOR_QUOTE(out,
+                 FASTMOOR_GLOBAL_LINTS
+                 "#[allow(unused_qualifications)]"
+                 "#[allow(clippy::semicolon_if_nothing_returned)]"
+                 "#[allow(clippy::use_self)]"
+                 "#[allow(clippy::used_underscore_binding)]"
+                 FASTMOOR_USER_NAME_LINTS
+                 "const _: () = {"
+                 "    #[allow(unused_extern_crates)]"
+                 "    extern crate fastmoor as #alias;"
+                 "    #scoped_tokens"
+                 "};",
+                 kCallSite, {"alias", alias}, {"scoped_tokens", scoped_tokens, &scoped_tokens});
 }
 
 void proj_allowed_lints(const Context& cx, ProjLints& l) {

@@ -19,7 +19,7 @@ void make_drop_impl(const Context& cx, TokenStream& out) {
                          "#[allow(clippy::missing_inline_in_public_items)]",
                          kCallSite);
     TokenStream unsafe_kw{make_ident("unsafe", kCallSite)};
-    FM_QUOTE_INTO(out,
+    FASTMOOR_QUOTE(out,
                   "#lints "
                   "impl #impl_generics _fastmoor::__private::Drop for #orig_ident #ty_generics #where_clause {"
                   "    fn drop(&mut self) {"
@@ -44,12 +44,12 @@ void make_drop_impl(const Context& cx, TokenStream& out) {
   // `PinnedDrop` itself, whose supertrait holds only for types that implement
   // `Drop`, with a message that names the missing argument.
   TokenStream trait_ident{cx.drop_marker_name};
-  FM_QUOTE_INTO(out,
+  FASTMOOR_QUOTE(out,
                 "trait #trait_ident {}"
                 "#[allow(clippy::drop_bounds, drop_bounds)]"
                 "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}",
                 kCallSite, {"trait_ident", trait_ident});
-  FM_QUOTE_INTO(out, "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}",
+  FASTMOOR_QUOTE(out, "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}",
                 cx.orig.name.span, {"trait_ident", trait_ident}, {"impl_generics", cx.impl_gen},
                 {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where});
 }

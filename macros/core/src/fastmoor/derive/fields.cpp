@@ -1,7 +1,5 @@
 #include "fastmoor/derive/fields.h"
 
-#include <string>
-
 #include "syntax/quote.h"
 #include "utils/attrs.h"
 #include "utils/object_lifetime.h"
@@ -69,11 +67,12 @@ bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Pro
     FieldParts parts;
     field_parts(field, parts);
     binding.clear();
+    binding.emplace_back();
     if (parts.name)
-      binding.push_back(parts.name->token);
+      binding[0] = parts.name->token;
     else
-      binding.push_back(make_ident("_" + std::to_string(i)));
-    FM_QUOTE_INTO(pattern, "#binding,", kCallSite, {"binding", binding});
+      utils::numbered_ident(binding[0], "_", i);
+    FASTMOOR_QUOTE(pattern, "#binding,", kCallSite, {"binding", binding});
 
     auto pin = utils::SliceExt::position_exact(utils::attributes_of(field), "pin");
     if (!pin.ok()) {
@@ -98,11 +97,11 @@ bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Pro
     if (utils::has_inherited_object_lifetime(type)) print(utils::with_object_lifetimes(type), ref_ty);
     const TokenStream& referent = ref_ty.empty() ? ty : ref_ty;
     const bool pinned = pin.value().has_value();
-    std::initializer_list<QuoteArg> args = {{"head", head},         {"named", named}, {"lifetime", lifetime},
-                                            {"referent", referent}, {"ty", ty},       {"binding", binding}};
+    const utils::Slot slots[] = {{"head", head}, {"named", named}, {"lifetime", lifetime},
+                                 {"referent", referent}, {"ty", ty},       {"binding", binding}};
     TokenStream* pieces[kPieces] = {&mut_fields, &ref_fields, &owned_fields, &body, &owned_value};
     for (std::size_t k = 0; k < kPieces; ++k)
-      cached_template(kFieldTemplates[pinned][k]).expand_into(*pieces[k], kCallSite, args);
+      utils::quote_slots(*pieces[k], kFieldTemplates[pinned][k], kCallSite, slots, sizeof slots / sizeof slots[0]);
     if (pinned) {
       cx.pinned_field_types.push_back(&type);
       pinned_bindings.push_back(binding[0]);
@@ -132,11 +131,11 @@ void proj_own_body(const Context& cx, const TokenTree* variant, const TokenStrea
   TokenStream binding(1);
   for (std::size_t i = pinned_bindings.size(); i-- > 0;) {
     binding[0] = pinned_bindings[i];
-    FM_QUOTE_INTO(guards, "let $__guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
+    FASTMOOR_QUOTE(guards, "let $__guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
                   kCallSite, {"pinned_binding", binding});
   }
   TokenStream empty;
-  FM_QUOTE_INTO(out, "let $__result = #own_path #owned_value; { #guards } $__result", kCallSite, {"own_path", own_path},
+  FASTMOOR_QUOTE(out, "let $__result = #own_path #owned_value; { #guards } $__result", kCallSite, {"own_path", own_path},
                 {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
 }
 

@@ -1,7 +1,5 @@
 #include "fastmoor/derive/packed.h"
 
-#include <string>
-
 #include "syntax/parser.h"
 #include "syntax/quote.h"
 #include "syntax/views.h"
@@ -80,32 +78,43 @@ bool check_not_packed(const OrigItem& orig, bool is_enum, SyntaxError& err) {
   return true;
 }
 
+// The buffers of the guard function, made and freed together.
+struct GuardPieces {
+  TokenStream refs, member, impl_generics, where;
+};
+
 void append_packed_guard(const Context& cx, const Node* fields, TokenStream& out) {
-  TokenStream refs;
+  GuardPieces p;
   if (fields) {
     std::size_t i = 0;
-    TokenStream member(1);
+    p.member.emplace_back();
     for (const Node& field : fields->children) {
       if (field.kind != NodeKind::Field) continue;
       FieldParts parts;
       field_parts(field, parts);
-      member[0] = parts.name ? parts.name->token : make_literal(std::to_string(i));
+      if (parts.name)
+        p.member[0] = parts.name->token;
+      else
+        utils::index_literal(p.member[0], i);
       ++i;
-      FM_QUOTE_INTO(refs, "let _ = &this.#member;", kCallSite, {"member", member});
+      FASTMOOR_QUOTE(p.refs, "let _ = &this.#member;", kCallSite, {"member", p.member});
     }
   }
   // The copied bounds and where clause take the call-site span: with the
   // item's own spans, clippy's `multiple_bound_locations` reports this
   // function (bounds inline and in the where clause) at the user's item,
   // where no `allow` on the item reaches it.
-  FM_QUOTE_INTO(out,
-                "#[forbid(unaligned_references, safe_packed_borrows)]"
-                "fn __assert_not_repr_packed #impl_generics (this: &#orig_ident #ty_generics) #where_clause {"
-                "    #field_refs"
-                "}",
-                kCallSite, {"impl_generics", utils::respan_tokens(cx.impl_gen, kCallSite)},
-                {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
-                {"where_clause", utils::respan_tokens(cx.item_where, kCallSite)}, {"field_refs", std::move(refs)});
+  p.impl_generics = cx.impl_gen;
+  utils::respan_in_place(p.impl_generics, kCallSite);
+  p.where = cx.item_where;
+  utils::respan_in_place(p.where, kCallSite);
+  FASTMOOR_QUOTE(out,
+                 "#[forbid(unaligned_references, safe_packed_borrows)]"
+                 "fn __assert_not_repr_packed #impl_generics (this: &#orig_ident #ty_generics) #where_clause {"
+                 "    #field_refs"
+                 "}",
+                 kCallSite, {"impl_generics", p.impl_generics, &p.impl_generics}, {"orig_ident", cx.orig_ident},
+                 {"ty_generics", cx.ty_gen}, {"where_clause", p.where, &p.where}, {"field_refs", p.refs, &p.refs});
 }
 
 }  // namespace fastmoor::derive
