@@ -33,24 +33,59 @@ bool path_is_ident(const Node& path, std::string_view name) {
          syntax::unraw(view::Path(path).segments().front().name()->token.text) == name;
 }
 
+namespace {
+
+// The checks of `position_exact` for one attribute named `name`, the first
+// one when `first`; false with `err` set.
+bool check_exact(const Node& attr, bool first, std::string_view name, syntax::SyntaxError& err) {
+  if (!first) {
+    err = syntax::error_spanning(attr.first_span(), attr.last_span(), syntax::Diag::DuplicateAttribute, {name});
+    return false;
+  }
+  view::AttrContent meta = view::Attribute(attr).meta();
+  if (view::Any list = meta.args()) {
+    err = syntax::error_at(list->token.open_span, syntax::Diag::UnexpectedTokenInAttribute);
+    return false;
+  }
+  if (view::Any eq = meta.eq()) {
+    err = syntax::error_at(eq->token.span, syntax::Diag::UnexpectedTokenInAttribute);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 syntax::Result<std::optional<std::size_t>> SliceExt::position_exact(const AttrList& attrs, std::string_view name) {
   std::optional<std::size_t> found;
+  syntax::SyntaxError err;
   for (std::size_t i = 0; i < attrs.size(); ++i) {
-    const Node& attr = *attrs[i];
-    view::AttrContent meta = view::Attribute(attr).meta();
-    if (!path_is_ident(*meta.path(), name)) continue;
-    if (found)
-      return syntax::error_spanning(attr.first_span(), attr.last_span(), syntax::Diag::DuplicateAttribute, {name});
+    if (!path_is_ident(attr_path(*attrs[i]), name)) continue;
+    if (!check_exact(*attrs[i], !found, name, err)) return err;
     found = i;
-    if (view::Any list = meta.args()) return syntax::error_at(list->token.open_span, syntax::Diag::UnexpectedTokenInAttribute);
-    if (view::Any eq = meta.eq()) return syntax::error_at(eq->token.span, syntax::Diag::UnexpectedTokenInAttribute);
   }
   return found;
+}
+
+bool SliceExt::has_exact(const Node& holder, std::string_view name, bool& found, syntax::SyntaxError& err) {
+  found = false;
+  for (const Node& c : holder.children) {
+    if (c.kind != NodeKind::Attribute || !path_is_ident(attr_path(c), name)) continue;
+    if (!check_exact(c, !found, name, err)) return false;
+    found = true;
+  }
+  return true;
 }
 
 const Node* SliceExt::find(const AttrList& attrs, std::string_view name) {
   for (const Node* a : attrs)
     if (path_is_ident(attr_path(*a), name)) return a;
+  return nullptr;
+}
+
+const Node* SliceExt::find_in(const Node& holder, std::string_view name) {
+  for (const Node& c : holder.children)
+    if (c.kind == NodeKind::Attribute && path_is_ident(attr_path(c), name)) return &c;
   return nullptr;
 }
 

@@ -76,6 +76,20 @@ Node determine_visibility(const Node& vis) {
   return vis;
 }
 
+bool set_error(syntax::SyntaxError& err, SpanId start, SpanId end, syntax::Diag d, const char* a, const char* b) {
+  if (!a)
+    err = syntax::error_spanning(start, end, d);
+  else if (!b)
+    err = syntax::error_spanning(start, end, d, {a});
+  else
+    err = syntax::error_spanning(start, end, d, {a, b});
+  return false;
+}
+
+bool set_error_over(syntax::SyntaxError& err, const Node& n, syntax::Diag d, const char* a) {
+  return set_error(err, n.first_span(), n.last_span(), d, a);
+}
+
 void respan_in_place(TokenStream& tokens, SpanId span) {
   for (TokenTree& t : tokens) t.set_span(span);
 }
@@ -85,11 +99,19 @@ TokenStream respan_tokens(TokenStream tokens, SpanId span) {
   return tokens;
 }
 
+bool parse_type_into(const TokenStream& tokens, Node& out) {
+  syntax::ParseState state;
+  syntax::Parser p(tokens, syntax::kCallSite, state);
+  return p.parse_type(out) && p.at_end();
+}
+
 Node respan_type(const Node& type, SpanId span) {
-  TokenStream tokens = respan_tokens(to_tokens(type), span);
-  auto reparsed = syntax::parse_type(tokens);
-  if (!reparsed.ok()) internal_error("internal error: respanned type does not parse");
-  return reparsed.take();
+  TokenStream tokens;
+  print(type, tokens);
+  respan_in_place(tokens, span);
+  Node out;
+  if (!parse_type_into(tokens, out)) internal_error("internal error: respanned type does not parse");
+  return out;
 }
 
 }  // namespace fastmoor::utils

@@ -84,11 +84,11 @@ std::size_t field_count(const Node& list) {
 Node item_self_type(const Node& item) {
   AdtParts adt;
   adt_parts(item, adt);
-  TokenStream tokens = type_generics(*adt.generics);
-  tokens.insert(tokens.begin(), adt.name->token);
-  auto parsed = parse_type(tokens);
-  if (!parsed.ok()) internal_error("internal error: the item's own type does not parse");
-  return parsed.take();
+  TokenStream tokens{adt.name->token};
+  append(tokens, type_generics(*adt.generics));
+  Node parsed;
+  if (!utils::parse_type_into(tokens, parsed)) internal_error("internal error: the item's own type does not parse");
+  return parsed;
 }
 
 void add_generated_predicate(Node& where_clause, const TokenStream& predicate) {
@@ -199,7 +199,7 @@ void generated_name(const UserNames& used, std::string_view pattern, const Token
 
 bool name_same_as_type(const TokenTree& given, const std::string& name, SyntaxError& err) {
   if (given.text != name) return false;
-  err = error_at(given.span, Diag::NameSameAsType, {given.text});
+  utils::set_error(err, given.span, given.span, Diag::NameSameAsType, given.text.c_str());
   return true;
 }
 
@@ -286,11 +286,8 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
 
 bool validate_struct(const TokenTree& name, const Node* fields, SyntaxError& err) {
   if (fields && field_count(*fields) != 0) return true;
-  if (!fields)
-    err = error_at(name.span, Diag::StructWithoutFields);
-  else
-    err = error_spanning(fields->token.open_span, fields->token.close_span, Diag::StructWithoutFields);
-  return false;
+  if (!fields) return utils::set_error(err, name.span, name.span, Diag::StructWithoutFields);
+  return utils::set_error(err, fields->token.open_span, fields->token.close_span, Diag::StructWithoutFields);
 }
 
 bool validate_enum(const Node& body, SyntaxError& err) {
@@ -302,24 +299,13 @@ bool validate_enum(const Node& body, SyntaxError& err) {
     if (!first) first = &v;
     last = &v;
     if (const Node* d = v.child(NodeKind::Discriminant)) {
-      const Node& expr = *view::Discriminant(*d).value();
-      err = error_spanning(expr.first_span(), expr.last_span(), Diag::EnumWithDiscriminants);
-      return false;
+      return utils::set_error_over(err, *view::Discriminant(*d).value(), Diag::EnumWithDiscriminants);
     }
-    if (const Node* pin = utils::SliceExt::find(utils::attributes_of(v), "pin")) {
-      err = error_spanning(pin->first_span(), pin->last_span(), Diag::PinOnItem);
-      return false;
-    }
+    if (const Node* pin = utils::SliceExt::find_in(v, "pin")) return utils::set_error_over(err, *pin, Diag::PinOnItem);
     if (const Node* f = field_list_of(v); f && field_count(*f) != 0) has_field = true;
   }
-  if (!first) {
-    err = error_spanning(body.token.open_span, body.token.close_span, Diag::EnumWithoutVariants);
-    return false;
-  }
-  if (!has_field) {
-    err = error_spanning(first->first_span(), last->last_span(), Diag::EnumWithoutFields);
-    return false;
-  }
+  if (!first) return utils::set_error(err, body.token.open_span, body.token.close_span, Diag::EnumWithoutVariants);
+  if (!has_field) return utils::set_error(err, first->first_span(), last->last_span(), Diag::EnumWithoutFields);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "fastmoor/fastmoor.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
+#include "utils/helpers.h"
 #include "utils/replace_receiver.h"
 
 // The ten lint-allow attributes every generated block and named projection type carries.
@@ -54,10 +55,7 @@ bool derive_item_into(Node& item, TokenStream& out, SyntaxError& err) {
   // Replace `Self` in generics and data by the item's own type.
   utils::replace_self_in_derive_input(item, derive::item_self_type(item));
 
-  if (item.kind == NodeKind::ItemUnion) {
-    err = error_spanning(item.first_span(), item.last_span(), Diag::OnlyStructsOrEnums);
-    return false;
-  }
+  if (item.kind == NodeKind::ItemUnion) return utils::set_error_over(err, item, Diag::OnlyStructsOrEnums);
   TypeKind kind = item.kind == NodeKind::ItemStruct ? TypeKind::Struct : TypeKind::Enum;
   Context cx;
   if (!Context::build(item, kind, cx, err)) return false;

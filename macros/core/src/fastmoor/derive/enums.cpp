@@ -7,6 +7,7 @@
 #include "fastmoor/derive/packed.h"
 #include "fastmoor/derive/type_parts.h"
 #include "syntax/quote.h"
+#include "utils/helpers.h"
 
 namespace fastmoor::derive {
 
@@ -59,8 +60,8 @@ bool visit_variants(Context& cx, const Node& body, const ProjectionTypeParts& pa
 
 bool parse_enum(Context& cx, GenerateTokens& gen, SyntaxError& err) {
   if (cx.replace_arg.kind() == ProjReplace::Kind::Anonymous) {
-    err = error_at(cx.replace_arg.span_id(), Diag::ReplaceOnEnumNeedsName);
-    return false;
+    SpanId at = cx.replace_arg.span_id();
+    return utils::set_error(err, at, at, Diag::ReplaceOnEnumNeedsName);
   }
   if (!check_not_packed(cx.orig, true, err)) return false;
   const Node& body = *cx.orig.item->child(NodeKind::EnumBody);

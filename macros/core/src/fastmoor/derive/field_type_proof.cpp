@@ -47,6 +47,7 @@ struct ProofState {
   bool every_variant_listed = true;
   // Buffers reused from field to field.
   TokenStream pattern, checks, field_checks, member, binding, hidden_field, copy, field_side, pair;
+  SyntaxError err;  // never set: validation has seen every `#[pin]`
 };
 
 // `assert_same_type((field, copy));`, the pair's parentheses at the field's
@@ -68,9 +69,9 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
     for (const Node& field : fields->children) {
       if (field.kind != NodeKind::Field) continue;
       std::size_t position = index++;
-      auto pin = utils::SliceExt::position_exact(utils::attributes_of(field), "pin");
-      if (!pin.ok()) internal_error("internal error: a field's `#[pin]` failed after validation");
-      bool pinned = pin.value().has_value();
+      bool pinned = false;
+      if (!utils::SliceExt::has_exact(field, "pin", pinned, st.err))
+        internal_error("internal error: a field's `#[pin]` failed after validation");
       std::size_t hidden = pinned ? st.pinned_index++ : 0;
       FieldParts parts;
       field_parts(field, parts);

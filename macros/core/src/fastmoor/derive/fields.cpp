@@ -74,11 +74,8 @@ bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Pro
       utils::numbered_ident(binding[0], "_", i);
     FASTMOOR_QUOTE(pattern, "#binding,", kCallSite, {"binding", binding});
 
-    auto pin = utils::SliceExt::position_exact(utils::attributes_of(field), "pin");
-    if (!pin.ok()) {
-      err = std::move(pin.error());
-      return false;
-    }
+    bool pinned = false;
+    if (!utils::SliceExt::has_exact(field, "pin", pinned, err)) return false;
 
     named.clear();
     if (parts.name) {
@@ -96,7 +93,6 @@ bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Pro
     ref_ty.clear();
     if (utils::has_inherited_object_lifetime(type)) print(utils::with_object_lifetimes(type), ref_ty);
     const TokenStream& referent = ref_ty.empty() ? ty : ref_ty;
-    const bool pinned = pin.value().has_value();
     const utils::Slot slots[] = {{"head", head}, {"named", named}, {"lifetime", lifetime},
                                  {"referent", referent}, {"ty", ty},       {"binding", binding}};
     TokenStream* pieces[kPieces] = {&mut_fields, &ref_fields, &owned_fields, &body, &owned_value};

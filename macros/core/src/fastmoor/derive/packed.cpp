@@ -72,8 +72,7 @@ bool check_not_packed(const OrigItem& orig, bool is_enum, SyntaxError& err) {
     if (!parse_repr_list(list->token, packed, err)) return false;
     if (!packed.found) continue;
     Diag d = is_enum ? Diag::PackedOnNonStruct : packed.name_value ? Diag::PackedNameValue : Diag::PackedType;
-    err = error_spanning(packed.start, packed.end, d);
-    return false;
+    return utils::set_error(err, packed.start, packed.end, d);
   }
   return true;
 }
