@@ -264,9 +264,11 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   // the user (and the field-type proof rejects whatever else changes).
   if (field_types_have_macro(item)) used.names.push_back(std::string(kCrateAlias));
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
-  for (view::ConstParam param : view::Generics(*cx.orig.generics).const_params()) {
-    const std::string& ident = param.name()->token.text;
-    if (unraw(ident).substr(0, 1) == "_") cx.local_clashes.push_back(std::string(ident));
+  for (const Node& param : cx.orig.generics->children) {
+    if (param.kind != NodeKind::ConstParam) continue;
+    const std::string& ident = utils::need(utils::after_word(param, "const")).token.text;
+    std::string_view plain = unraw(ident);
+    if (!plain.empty() && plain[0] == '_') cx.local_clashes.push_back(ident);
   }
   cx.projected.generics_where = *cx.orig.where_clause;
 
