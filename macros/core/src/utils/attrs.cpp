@@ -18,19 +18,27 @@ AttrList attributes_of(const Node& n) {
 
 const Node& attr_path(const Node& attr) { return *view::Attribute(attr).meta().path(); }
 
-bool path_is_single_ident(const Node& path) {
-  view::Path p(path);
-  // Nothing but one segment (no leading `::`), and that one a bare identifier.
-  if (path.children.size() != 1 || p.segments().empty()) return false;
-  view::PathSegment seg = p.segments().front();
-  return seg->children.size() == 1 && seg.name()->token.is_ident();
+namespace {
+
+// The identifier of a path that is nothing but one segment (no leading `::`)
+// holding only its name, an identifier; null for any other path.
+const syntax::TokenTree* single_ident(const Node& path) {
+  if (path.children.size() != 1) return nullptr;
+  const Node& seg = path.children[0];
+  if (seg.kind != NodeKind::PathSegment || seg.children.size() != 1 || !seg.children[0].is_token()) return nullptr;
+  const syntax::TokenTree& name = seg.children[0].token;
+  return name.is_ident() ? &name : nullptr;
 }
+
+}  // namespace
+
+bool path_is_single_ident(const Node& path) { return single_ident(path) != nullptr; }
 
 bool path_is_ident(const Node& path, std::string_view name) {
   // rustc reads a raw identifier as the plain one: `#[r#pin]` is the derive's
   // helper `#[pin]`, `#[r#fastmoor]` the attribute itself.
-  return path_is_single_ident(path) &&
-         syntax::unraw(view::Path(path).segments().front().name()->token.text) == name;
+  const syntax::TokenTree* ident = single_ident(path);
+  return ident && syntax::unraw(ident->text) == name;
 }
 
 namespace {

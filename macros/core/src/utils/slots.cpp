@@ -66,6 +66,8 @@ void numbered_ident(TokenTree& out, const char* prefix, std::size_t n, SpanId sp
   out = make_ident(numbered(prefix, n), span);
 }
 
+void push_ident(TokenStream& out, const char* text, SpanId span) { out.push_back(make_ident(text, span)); }
+
 void index_literal(TokenTree& out, std::size_t n) { out = make_literal(numbered("", n)); }
 
 }  // namespace fastmoor::utils

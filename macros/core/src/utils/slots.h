@@ -29,6 +29,8 @@ void quote_slots(syntax::TokenStream& out, const char* tmpl, syntax::SpanId span
 // `prefix` followed by the decimal `n` as an identifier (`__field0`) at `span`, into `out`.
 void numbered_ident(syntax::TokenTree& out, const char* prefix, std::size_t n,
                     syntax::SpanId span = syntax::kCallSite);
+// Appends the identifier `text` at `span` to `out`.
+void push_ident(syntax::TokenStream& out, const char* text, syntax::SpanId span = syntax::kCallSite);
 // The unsuffixed integer literal `n` (a tuple field's member), into `out`.
 void index_literal(syntax::TokenTree& out, std::size_t n);
 

@@ -48,17 +48,25 @@ void surround_into(TokenStream& out, Delimiter d, TokenStream& tokens) {
   tokens.clear();
 }
 
+// The buffers of one field list, made and freed together: the contents of
+// the six groups, and per field its binding, its `vis name:` head, its
+// `name:` and its type (as declared, and as the referent of a projection
+// reference).
+struct FieldBuffers {
+  TokenStream pattern, body, mut_fields, ref_fields, owned_fields, owned_value, owned_group;
+  TokenStream pinned_bindings, binding, head, named, ty, ref_ty;
+};
+
 }  // namespace
 
 bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, ProjectedFields& out, SyntaxError& err) {
   out.clear();
   Delimiter delimiter = fields.kind == NodeKind::FieldsNamed ? Delimiter::Brace : Delimiter::Parenthesis;
   const TokenStream& lifetime = cx.lifetime_tokens;
-  // The contents of the six groups, and per field its binding, its
-  // `vis name:` head, its `name:` and its type (as declared, and as the
-  // referent of a projection reference).
-  TokenStream pattern, body, mut_fields, ref_fields, owned_fields, owned_value;
-  TokenStream pinned_bindings, binding, head, named, ty, ref_ty;
+  FieldBuffers b;
+  TokenStream &pattern = b.pattern, &body = b.body, &mut_fields = b.mut_fields, &ref_fields = b.ref_fields,
+              &owned_fields = b.owned_fields, &owned_value = b.owned_value, &pinned_bindings = b.pinned_bindings,
+              &binding = b.binding, &head = b.head, &named = b.named, &ty = b.ty, &ref_ty = b.ref_ty;
 
   std::size_t index = 0;
   for (const Node& field : fields.children) {
@@ -109,30 +117,31 @@ bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Pro
   surround_into(out.mut_fields, delimiter, mut_fields);
   surround_into(out.ref_fields, delimiter, ref_fields);
   surround_into(out.owned_fields, delimiter, owned_fields);
-  TokenStream owned_group;
-  surround_into(owned_group, delimiter, owned_value);
-  proj_own_body(cx, variant, &owned_group, pinned_bindings, out.replace_body);
+  surround_into(b.owned_group, delimiter, owned_value);
+  proj_own_body(cx, variant, &b.owned_group, pinned_bindings, out.replace_body);
   return true;
 }
 
 void proj_own_body(const Context& cx, const TokenTree* variant, const TokenStream* owned_value,
                    const TokenStream& pinned_bindings, TokenStream& out) {
-  TokenStream own_path{cx.projected.own_name};
+  struct {
+    TokenStream own_path, guards, binding, empty;
+  } p;
+  p.own_path.push_back(cx.projected.own_name);
   if (variant) {
-    own_path.push_back(make_punct(':', Spacing::Joint));
-    own_path.push_back(make_punct(':', Spacing::Alone));
-    own_path.push_back(*variant);
+    p.own_path.push_back(make_punct(':', Spacing::Joint));
+    p.own_path.push_back(make_punct(':', Spacing::Alone));
+    p.own_path.push_back(*variant);
   }
-  TokenStream guards;
-  TokenStream binding(1);
+  p.binding.emplace_back();
   for (std::size_t i = pinned_bindings.size(); i-- > 0;) {
-    binding[0] = pinned_bindings[i];
-    FASTMOOR_QUOTE(guards, "let $__guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
-                  kCallSite, {"pinned_binding", binding});
+    p.binding[0] = pinned_bindings[i];
+    FASTMOOR_QUOTE(p.guards, "let $__guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
+                   kCallSite, {"pinned_binding", p.binding});
   }
-  TokenStream empty;
-  FASTMOOR_QUOTE(out, "let $__result = #own_path #owned_value; { #guards } $__result", kCallSite, {"own_path", own_path},
-                {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
+  FASTMOOR_QUOTE(out, "let $__result = #own_path #owned_value; { #guards } $__result", kCallSite,
+                 {"own_path", p.own_path}, {"owned_value", owned_value ? *owned_value : p.empty},
+                 {"guards", p.guards, &p.guards});
 }
 
 }  // namespace fastmoor::derive

@@ -27,11 +27,12 @@ void unnamed_method_hint(const Context& cx, const char* method, const char* trai
                          TokenStream& out) {
   MethodPieces p;
   const TokenStream& lifetime = cx.lifetime_tokens;
-  p.name.push_back(make_ident(trait));
+  utils::push_ident(p.name, trait);
   FASTMOOR_QUOTE(p.scratch, "Self: _fastmoor::__private::#trait<#lifetime>", kCallSite, {"trait", p.name},
                  {"lifetime", lifetime});
   where_with(cx.projected.generics_where, p.scratch, p.where);
-  p.name[0] = make_ident(method);
+  p.name.clear();
+  utils::push_ident(p.name, method);
   p.scratch.clear();
   if (mut_receiver)
     FASTMOOR_QUOTE(p.scratch, "&#lifetime mut Self", kCallSite, {"lifetime", lifetime});

@@ -85,7 +85,7 @@ void predicated_impls(const Context& cx, SpanId s, bool not_unpin, UnpinPieces& 
                    {"ty_generics", cx.ty_gen}, {"proj_where_clause", p.where});
     return;
   }
-  p.name.push_back(make_ident("unsafe", kCallSite));
+  utils::push_ident(p.name, "unsafe");
   FASTMOOR_QUOTE(out,
                  "#[doc(hidden)]"
                  "#[diagnostic::do_not_recommend]"
