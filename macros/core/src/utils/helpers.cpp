@@ -99,11 +99,13 @@ TokenStream respan_tokens(TokenStream tokens, SpanId span) {
   return tokens;
 }
 
-bool parse_type_into(const TokenStream& tokens, Node& out) {
+bool parse_into(const TokenStream& tokens, bool (syntax::Parser::*production)(Node&), Node& out) {
   syntax::ParseState state;
   syntax::Parser p(tokens, syntax::kCallSite, state);
-  return p.parse_type(out) && p.at_end();
+  return (p.*production)(out) && p.at_end();
 }
+
+bool parse_type_into(const TokenStream& tokens, Node& out) { return parse_into(tokens, &syntax::Parser::parse_type, out); }
 
 Node respan_type(const Node& type, SpanId span) {
   TokenStream tokens;

@@ -10,6 +10,7 @@
 
 namespace fastmoor::syntax {
 struct SyntaxError;
+class Parser;
 }
 
 namespace fastmoor::utils {
@@ -52,8 +53,10 @@ syntax::Node determine_visibility(const syntax::Node& vis);
 syntax::TokenStream respan_tokens(syntax::TokenStream tokens, syntax::SpanId span);
 void respan_in_place(syntax::TokenStream& tokens, syntax::SpanId span);
 
-// Parses all of `tokens` as a type into `out`; false when they do not parse
-// (the caller's internal error: generated tokens always do).
+// Parses all of `tokens` through the parser's `production` (or as a type)
+// into `out`; false when they do not parse (the caller's internal error:
+// generated tokens always do).
+bool parse_into(const syntax::TokenStream& tokens, bool (syntax::Parser::*production)(syntax::Node&), syntax::Node& out);
 bool parse_type_into(const syntax::TokenStream& tokens, syntax::Node& out);
 
 // A copy of a type node with its top-level tokens respanned.

@@ -93,9 +93,10 @@ Node insert_lifetime_and_bound(Node& generics, const Node& lifetime, const Token
   append(pred, orig_generics);
   pred.push_back(make_punct(':', Spacing::Alone));
   print(lifetime, pred);
-  Result<Node> parsed = parse_where_predicate(pred);
-  if (!parsed.ok()) internal_error("internal error: outlives predicate does not parse");
-  return parsed.take();
+  Node parsed;
+  if (!parse_into(pred, &Parser::parse_where_predicate, parsed))
+    internal_error("internal error: outlives predicate does not parse");
+  return parsed;
 }
 
 }  // namespace fastmoor::utils

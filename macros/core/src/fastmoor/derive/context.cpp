@@ -92,9 +92,10 @@ Node item_self_type(const Node& item) {
 }
 
 void add_generated_predicate(Node& where_clause, const TokenStream& predicate) {
-  auto parsed = parse_where_predicate(predicate);
-  if (!parsed.ok()) internal_error("internal error: generated predicate does not parse");
-  add_predicate(where_clause, parsed.take());
+  Node parsed;
+  if (!utils::parse_into(predicate, &Parser::parse_where_predicate, parsed))
+    internal_error("internal error: generated predicate does not parse");
+  add_predicate(where_clause, std::move(parsed));
 }
 
 void where_with(const Node& where_clause, const TokenStream& predicate, TokenStream& out) {
@@ -131,15 +132,16 @@ UserNames UserNames::of(const Node& item) {
 
 void UserNames::collect(const Node& item) {
   // Iterative: nodes and unparsed groups may nest deeply.
-  std::vector<const Node*> nodes{&item};
-  std::vector<TokenStream*> streams;  // read only; the type apply_fresh_names' walk uses
-  while (!nodes.empty() || !streams.empty()) {
-    if (!streams.empty()) {
-      const TokenStream* s = streams.back();
-      streams.pop_back();
-      for (const TokenTree& t : *s) {
+  std::vector<const Node*> nodes;
+  nodes.push_back(&item);
+  std::vector<const TokenTree*> groups;  // unparsed groups whose trees are still to see
+  while (!nodes.empty() || !groups.empty()) {
+    if (!groups.empty()) {
+      const TokenTree* g = groups.back();
+      groups.pop_back();
+      for (const TokenTree& t : g->stream) {
         if (t.is_ident()) see(*this, t);
-        if (t.is_group()) streams.push_back(const_cast<TokenStream*>(&t.stream));
+        if (t.is_group()) groups.push_back(&t);
       }
       continue;
     }
@@ -147,7 +149,7 @@ void UserNames::collect(const Node& item) {
     nodes.pop_back();
     if (n->is_token()) {
       if (n->token.is_ident()) see(*this, n->token);
-      if (n->token.is_group()) streams.push_back(const_cast<TokenStream*>(&n->token.stream));
+      if (n->token.is_group()) groups.push_back(&n->token);
     }
     for (const Node& c : n->children) nodes.push_back(&c);
   }
@@ -166,13 +168,13 @@ TokenTree UserNames::fresh(TokenTree ident) const {
 
 void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
   if (crate_alias == kCrateAlias && local_clashes.empty()) return;
-  std::vector<TokenStream*> stack;
+  std::vector<const TokenTree*> stack;  // groups of `tokens`, edited through the pointer
   std::size_t start = from;
   TokenStream* s = &tokens;
   for (;;) {
     for (std::size_t i = start; i < s->size(); ++i) {
       TokenTree& t = (*s)[i];
-      if (t.is_group()) stack.push_back(&t.stream);
+      if (t.is_group()) stack.push_back(&t);
       if (!t.is_ident()) continue;
       if (t.text == kCrateAlias) {
         bool users = false;
@@ -184,7 +186,7 @@ void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
       }
     }
     if (stack.empty()) return;
-    s = stack.back();
+    s = &const_cast<TokenTree*>(stack.back())->stream;
     stack.pop_back();
     start = 0;
   }

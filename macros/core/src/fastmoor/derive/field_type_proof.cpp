@@ -130,7 +130,8 @@ bool list_has_macro(const Node* fields) {
 bool type_has_macro(const Node& ty) {
   // The parsed nodes, without printing the type: a macro call anywhere in it
   // is a Macro node; only a group the parser kept as tokens is searched as such.
-  std::vector<const Node*> stack{&ty};
+  std::vector<const Node*> stack;
+  stack.push_back(&ty);
   while (!stack.empty()) {
     const Node* n = stack.back();
     stack.pop_back();

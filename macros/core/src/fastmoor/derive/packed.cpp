@@ -27,34 +27,35 @@ bool parse_repr_list(const TokenTree& list, PackedItem& packed, SyntaxError& err
   ParseState state;
   Parser p(list.stream, list.close_span, state);
   Node scratch(NodeKind::Verbatim);
+  Node path, value;
   while (!p.at_end()) {
-    Result<Node> path = p.parse_path(Parser::PathStyle::Mod);
-    if (!path.ok()) {
-      err = std::move(path.error());
+    path = Node();
+    if (!p.parse_path(path, Parser::PathStyle::Mod)) {
+      err = p.take_error();
       return false;
     }
     PackedItem r;
-    r.found = utils::path_is_ident(path.value(), "packed");
-    r.start = path.value().first_span();
-    r.end = path.value().last_span();
+    r.found = utils::path_is_ident(path, "packed");
+    r.start = path.first_span();
+    r.end = path.last_span();
     const TokenTree* next = p.peek();
     if (next && next->is_group() && next->delimiter != Delimiter::None) {
       r.end = next->close_span;
       p.bump();
     } else if (p.peek_punct("=") && !p.peek_punct("==")) {
       r.name_value = true;
-      p.eat_punct(scratch, "=");
-      Result<Node> value = p.parse_expr();
-      if (!value.ok()) {
-        err = std::move(value.error());
+      p.eat_punct(scratch, '=');
+      value = Node();
+      if (!p.parse_expr(value)) {
+        err = p.take_error();
         return false;
       }
-      r.end = value.value().last_span();
+      r.end = value.last_span();
     }
     if (r.found && !packed.found) packed = r;
     if (p.at_end()) break;
-    if (Status comma = p.expect_punct(scratch, ",")) {
-      err = std::move(*comma);
+    if (!p.expect(scratch, ',')) {
+      err = p.take_error();
       return false;
     }
   }
