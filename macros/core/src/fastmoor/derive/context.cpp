@@ -116,7 +116,7 @@ void see(UserNames& out, const TokenTree& t) {
   bool marker = s.size() >= kMarker.size() && s.substr(s.size() - kMarker.size()) == kMarker;
   if (s.empty() || (s[0] != '_' && !marker)) return;
   if (s == kCrateAlias) out.alias_spans.push_back(t.span);
-  if (!out.contains(s)) out.names.push_back(std::string(s));
+  if (!out.contains(s)) out.add(s);
 }
 
 }  // namespace
@@ -155,11 +155,28 @@ void UserNames::collect(const Node& item) {
   }
 }
 
-bool UserNames::contains(std::string_view name) const {
-  for (const std::string& n : names)
-    if (n == name) return true;
+namespace {
+
+// Whether the space-terminated words of `list` include `word`.
+bool has_word(const std::string& list, std::string_view word) {
+  std::string_view rest = list;
+  while (!rest.empty()) {
+    std::size_t end = rest.find(' ');
+    if (end == std::string_view::npos) return rest == word;
+    if (rest.substr(0, end) == word) return true;
+    rest.remove_prefix(end + 1);
+  }
   return false;
 }
+
+}  // namespace
+
+void UserNames::add(std::string_view name) {
+  names.append(name.data(), name.size());
+  names.push_back(' ');
+}
+
+bool UserNames::contains(std::string_view name) const { return has_word(names, name); }
 
 TokenTree UserNames::fresh(TokenTree ident) const {
   while (contains(unraw(ident.text))) ident.set_ident_text(ident.text + '_');
@@ -181,8 +198,8 @@ void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
         for (SpanId u : user_names.alias_spans) users = users || u == t.span;
         if (!users) t.set_ident_text(crate_alias);
       } else if (is_mixed_site(t.span)) {
-        for (const std::string& clash : local_clashes)
-          if (t.text == clash) t = user_names.fresh(std::move(t));
+        // (Renamed once: a fresh name is no user's, so no other clash.)
+        if (has_word(local_clashes, t.text)) t = user_names.fresh(std::move(t));
       }
     }
     if (stack.empty()) return;
@@ -234,9 +251,10 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   lifetime = utils::make_lifetime(lifetime_name, kCallSite);
 
   cx.ty_gen = type_generics(*cx.orig.generics);
-  cx.projected.generics = *cx.orig.generics;
+  // Copies moved in: no copy assignment of nodes is compiled for these alone.
+  cx.projected.generics = Node(*cx.orig.generics);
   Node predicate = utils::insert_lifetime_and_bound(cx.projected.generics, lifetime, cx.ty_gen, cx.orig.name);
-  cx.projected.where_clause = *cx.orig.where_clause;
+  cx.projected.where_clause = Node(*cx.orig.where_clause);
   add_predicate(cx.projected.where_clause, std::move(predicate));
 
   // Names the user gave stay as given; generated ones avoid the item's own names.
@@ -264,15 +282,18 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   // it to name a module `_fastmoor` of the user's, the block's own alias
   // would take that module's place there. Another alias leaves the name to
   // the user (and the field-type proof rejects whatever else changes).
-  if (field_types_have_macro(item)) used.names.push_back(std::string(kCrateAlias));
+  if (field_types_have_macro(item)) used.add(kCrateAlias);
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
   for (const Node& param : cx.orig.generics->children) {
     if (param.kind != NodeKind::ConstParam) continue;
     const std::string& ident = utils::need(utils::after_word(param, "const")).token.text;
     std::string_view plain = unraw(ident);
-    if (!plain.empty() && plain[0] == '_') cx.local_clashes.push_back(ident);
+    if (!plain.empty() && plain[0] == '_') {
+      cx.local_clashes.append(ident);
+      cx.local_clashes.push_back(' ');
+    }
   }
-  cx.projected.generics_where = *cx.orig.where_clause;
+  cx.projected.generics_where = Node(*cx.orig.where_clause);
 
   if (args.has_pinned_drop) cx.pinned_drop_span = args.pinned_drop_span;
   cx.unpin_mode = args.unpin_mode;

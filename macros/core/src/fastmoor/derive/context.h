@@ -79,12 +79,15 @@ constexpr std::string_view kCrateAlias = "_fastmoor";
 // trait or the runtime library's alias that the item's own tokens also spell
 // (a parameter `_fastmoor`, a field type `__S`) takes another name instead.
 struct UserNames {
-  std::vector<std::string> names;           // identifiers beginning with `_` or ending in the marker's suffix
+  // Identifiers beginning with `_` or ending in the marker's suffix, each
+  // followed by a space (one string: no container of strings to compile).
+  std::string names;
   std::vector<syntax::SpanId> alias_spans;  // the item's own `_fastmoor` tokens
 
   // Collects them from the item's tokens, in one walk.
   static UserNames of(const Node& item);
   void collect(const Node& item);
+  void add(std::string_view name);
   bool contains(std::string_view name) const;
   // `ident`, or, when the item spells it, `ident` with underscores appended
   // until it does not.
@@ -122,7 +125,8 @@ struct Context {
   // Names of the item's const parameters that generated locals also use
   // (`const __guard: usize`): a pattern binds a const parameter by name
   // whatever its hygiene, so those locals take fresh names.
-  std::vector<std::string> local_clashes;
+  // Each followed by a space, as `UserNames::names`.
+  std::string local_clashes;
 
   // The pieces several generators print, printed once.
   TokenStream orig_ident;       // the item's name
