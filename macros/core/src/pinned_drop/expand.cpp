@@ -185,7 +185,7 @@ void expand_method(Node& method, const Node& impl, const GeneratedNames& names) 
   std::vector<Node>& statements = block->children;
   statements.clear();
   statements.reserve(body.size());
-  for (TokenTree& t : body) statements.emplace_back(NodeKind::Token).token = std::move(t);
+  for (TokenTree& t : body) add_child(*block).token = std::move(t);  // a fresh node is a token leaf
   // The runtime trait's method spans the user's `fn drop`; the code in it is
   // generated, and no item inside a function body is public API. (Inserted
   // last: the references above point into the method's children.)
@@ -200,11 +200,11 @@ void expand_method(Node& method, const Node& impl, const GeneratedNames& names) 
 Node gated_error_item(const Node& item, const SyntaxError& error, const GeneratedNames& names) {
   Node out(NodeKind::ImplItemVerbatim);
   for (const Node& c : item.children)
-    if (c.kind == NodeKind::Attribute && utils::path_is_ident(utils::attr_path(c), "cfg")) out.children.push_back(c);
+    if (c.kind == NodeKind::Attribute && utils::path_is_ident(utils::attr_path(c), "cfg")) add_child(out) = Node(c);
   TokenStream prefix;
   FASTMOOR_QUOTE(prefix, "#core::", kCallSite, {"core", names.core_alias});
   TokenStream call = compile_error_call(error, std::move(prefix));
-  for (TokenTree& t : call) out.children.emplace_back(NodeKind::Token).token = std::move(t);
+  for (TokenTree& t : call) add_child(out).token = std::move(t);
   return out;
 }
 

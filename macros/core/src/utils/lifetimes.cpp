@@ -80,7 +80,7 @@ Node make_lifetime(const std::string& text, SpanId span) {
 
 void insert_lifetime(Node& generics, const Node& lifetime) {
   Node param(NodeKind::LifetimeParam);
-  param.children.push_back(lifetime);
+  add_child(param) = Node(lifetime);
   insert_param_first(generics, std::move(param));
 }
 
