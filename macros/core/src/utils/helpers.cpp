@@ -63,14 +63,14 @@ Node determine_visibility(const Node& vis) {
   if (const Node* pub = word_child(*inner, "pub"); pub && !inner->child(NodeKind::VisRestriction)) {
     SpanId s = pub->token.span;
     Node out(NodeKind::Visibility);
-    out.children.push_back(token_node(make_ident("pub", s)));
-    Node restriction(NodeKind::VisRestriction);
+    add_child(out).token = make_ident("pub", s);
+    Node& restriction = add_child(out);
+    restriction.kind = NodeKind::VisRestriction;
     restriction.group = true;
     restriction.token.kind = TokenKind::Group;
     restriction.token.delimiter = Delimiter::Parenthesis;
     restriction.token.set_span(s);
-    restriction.children.push_back(token_node(make_ident("crate", s)));
-    out.children.push_back(std::move(restriction));
+    add_child(restriction).token = make_ident("crate", s);
     return out;
   }
   return vis;

@@ -73,8 +73,8 @@ void determine_lifetime_name(std::string& name, const Node& generics, const Node
 
 Node make_lifetime(const std::string& text, SpanId span) {
   Node lt(NodeKind::Lifetime);
-  lt.children.push_back(token_node(make_punct('\'', Spacing::Joint, span)));
-  lt.children.push_back(token_node(make_ident(text.substr(1), span)));
+  add_child(lt).token = make_punct('\'', Spacing::Joint, span);
+  add_child(lt).token = make_ident(text.substr(1), span);
   return lt;
 }
 

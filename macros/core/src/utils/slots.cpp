@@ -21,7 +21,7 @@ QuoteArg slot_arg(const Slot* slots, std::size_t count, std::size_t i) {
 
 void quote_slots(TokenStream& out, const char* tmpl, SpanId span, const Slot* s, std::size_t n) {
   const Template& t = cached_template(tmpl);
-  // A list of 1, 2, 4, 8 or 12 arguments, those past `n` naming no slot:
+  // A list of 1, 2, 4 or 12 arguments, those past `n` naming no slot:
   // a few lists here rather than one per call site.
   if (n == 0) {
     t.expand_into(out, span, {});
@@ -31,10 +31,6 @@ void quote_slots(TokenStream& out, const char* tmpl, SpanId span, const Slot* s,
     t.expand_into(out, span, {slot_arg(s, n, 0), slot_arg(s, n, 1)});
   } else if (n <= 4) {
     t.expand_into(out, span, {slot_arg(s, n, 0), slot_arg(s, n, 1), slot_arg(s, n, 2), slot_arg(s, n, 3)});
-  } else if (n <= 8) {
-    t.expand_into(out, span,
-                  {slot_arg(s, n, 0), slot_arg(s, n, 1), slot_arg(s, n, 2), slot_arg(s, n, 3), slot_arg(s, n, 4),
-                   slot_arg(s, n, 5), slot_arg(s, n, 6), slot_arg(s, n, 7)});
   } else if (n <= kMaxSlots) {
     t.expand_into(out, span,
                   {slot_arg(s, n, 0), slot_arg(s, n, 1), slot_arg(s, n, 2), slot_arg(s, n, 3), slot_arg(s, n, 4),
