@@ -22,6 +22,9 @@ using utils::type_child;
 
 namespace {
 
+// Whether a node is the token of the keyword `k` (a raw identifier never is).
+bool is_word(const Node& n, Keyword k) { return n.is_token() && n.token.is(k); }
+
 // The names that the expansion introduces where the user's body can see
 // them. Items resolve alike whatever their hygiene, so each takes another
 // name (underscores appended) when the block's own tokens spell it: a body
@@ -86,7 +89,7 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
   for (std::size_t i = 0; i < parts.size();) {
     Node& part = parts[i];
     if (part.kind == NodeKind::Visibility) part = Node(NodeKind::Visibility);
-    if (part.is_ident("default")) {
+    if (is_word(part, Keyword::Default)) {
       parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
@@ -96,7 +99,7 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
   std::vector<Node>& s = sig.children;
   for (std::size_t i = 0; i < s.size();) {
     const Node& c = s[i];
-    bool marker = c.is_ident("const") || c.is_ident("async") || c.is_ident("safe") || c.kind == NodeKind::Abi;
+    bool marker = is_word(c, Keyword::Const) || is_word(c, Keyword::Async) || is_word(c, Keyword::Safe) || c.kind == NodeKind::Abi;
     if (marker)
       s.erase(s.begin() + static_cast<std::ptrdiff_t>(i));
     else
@@ -117,7 +120,7 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
 void mark_unsafe(Node& sig) {
   std::vector<Node>& c = sig.children;
   std::size_t at = 0;
-  while (at < c.size() && (c[at].is_ident("const") || c[at].is_ident("async"))) ++at;
+  while (at < c.size() && (is_word(c[at], Keyword::Const) || is_word(c[at], Keyword::Async))) ++at;
   SpanId span = at < c.size() ? c[at].first_span() : kCallSite;
   c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), token_node(make_ident("unsafe", span)));
 }
@@ -126,11 +129,11 @@ void mark_unsafe(Node& sig) {
 void take_receiver_self(Node& sig, TokenStream& out) {
   std::vector<Node>& c = receiver_of(sig).children;
   for (std::size_t i = 0; i < c.size(); ++i) {
-    if (c[i].is_ident("mut")) {
+    if (is_word(c[i], Keyword::Mut)) {
       c.erase(c.begin() + static_cast<std::ptrdiff_t>(i));
       if (i == c.size()) break;
     }
-    if (c[i].is_ident("self")) {
+    if (is_word(c[i], Keyword::SelfValue)) {
       out.push_back(c[i].token);
       return;
     }
