@@ -90,7 +90,7 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
     Node& part = parts[i];
     if (part.kind == NodeKind::Visibility) part = Node(NodeKind::Visibility);
     if (is_word(part, Keyword::Default)) {
-      parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+      utils::remove_children(parts, i);
       continue;
     }
     ++i;
@@ -101,7 +101,7 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
     const Node& c = s[i];
     bool marker = is_word(c, Keyword::Const) || is_word(c, Keyword::Async) || is_word(c, Keyword::Safe) || c.kind == NodeKind::Abi;
     if (marker)
-      s.erase(s.begin() + static_cast<std::ptrdiff_t>(i));
+      utils::remove_children(s, i);
     else
       ++i;
   }
@@ -130,7 +130,7 @@ void take_receiver_self(Node& sig, TokenStream& out) {
   std::vector<Node>& c = receiver_of(sig).children;
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (is_word(c[i], Keyword::Mut)) {
-      c.erase(c.begin() + static_cast<std::ptrdiff_t>(i));
+      utils::remove_children(c, i);
       if (i == c.size()) break;
     }
     if (is_word(c[i], Keyword::SelfValue)) {

@@ -35,7 +35,7 @@ void drop_lifetime_args(Node& args) {
       continue;
     }
     std::size_t end = i + 1 < c.size() && c[i + 1].is_punct(',') ? i + 2 : i + 1;
-    c.erase(c.begin() + static_cast<std::ptrdiff_t>(i), c.begin() + static_cast<std::ptrdiff_t>(end));
+    remove_children(c, i, end - i);
   }
 }
 
@@ -121,13 +121,13 @@ Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
     Node& args = *args_node;
     if (keep != ReceiverArgs::All && has_lifetime_arg(args)) {
       if (keep == ReceiverArgs::NoneIfLifetime) {
-        seg.children.erase(seg.children.begin() + 1);
+        remove_children(seg.children, 1);
         continue;
       }
       drop_lifetime_args(args);
     }
     if (args_empty(args)) {
-      seg.children.erase(seg.children.begin() + 1);
+      remove_children(seg.children, 1);
       continue;
     }
     // `Struct<T>` is `Struct::<T>` in expression position.
@@ -162,7 +162,7 @@ bool ReplaceReceiver::self_to_qself(Node& qself, Node& path) const {
   q.push_back(self_ty(span));
   q.push_back(token_node(make_punct('>', Spacing::Alone, span)));
   // The `::` after `Self` stays and becomes the leading `::` of the rest.
-  path.children.erase(path.children.begin());
+  remove_children(path.children, 0);
   return true;
 }
 
