@@ -212,7 +212,7 @@ void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
 namespace {
 
 // A generated name: `pattern` with the item's name, unless the item spells it.
-void generated_name(const UserNames& used, std::string_view pattern, const TokenTree& name, TokenTree& out) {
+void generated_name(const UserNames& used, const char* pattern, const TokenTree& name, TokenTree& out) {
   out = used.fresh(format_ident(pattern, name.text, name.span));
 }
 

@@ -75,7 +75,8 @@ void GenerateTokens::finish(const Context& cx, TokenStream& out) {
   make_unpin_impl(cx, scoped_tokens);
   make_drop_impl(cx, scoped_tokens);
   cx.apply_fresh_names(scoped_tokens, from);
-  TokenStream alias{make_ident(cx.crate_alias)};
+  TokenStream alias;
+  alias.push_back(make_ident(cx.crate_alias));
   append(out, std::move(outer_tokens));
   FASTMOOR_QUOTE(out,
                  FASTMOOR_GLOBAL_LINTS
