@@ -7,6 +7,7 @@
 #include "syntax/parser.h"
 #include "syntax/print.h"
 #include "syntax/views.h"
+#include "utils/helpers.h"
 
 namespace fastmoor {
 
@@ -27,12 +28,12 @@ const TokenTree* require_list(const Node& attr, SyntaxError& err) {
   view::AttrContent meta = view::Attribute(attr).meta();
   if (view::Any list = meta.args()) return &list->token;
   if (view::Any eq = meta.eq()) {
-    err = error_at(eq->token.span, Diag::Expected, {"("});
+    utils::set_error(err, eq->token.span, eq->token.span, Diag::Expected, "(");
     return nullptr;
   }
   const Node& path = utils::attr_path(attr);
   std::string printed = to_string(to_tokens(path));
-  err = error_spanning(path.first_span(), path.last_span(), Diag::ExpectedParenthesizedArgs, {printed});
+  utils::set_error_over(err, path, Diag::ExpectedParenthesizedArgs, printed.c_str());
   return nullptr;
 }
 
@@ -49,38 +50,39 @@ bool parse_payload(const TokenTree& list, const TokenTree*& payload, SyntaxError
     if (is_private && p.peek_group(Delimiter::Parenthesis)) payload = &p.take_group();
   }
   if (const TokenTree* t = p.peek()) {
-    err = error_at(t->kind == TokenKind::Group ? t->open_span : t->span, Diag::UnexpectedToken);
-    return false;
+    SpanId at = t->kind == TokenKind::Group ? t->open_span : t->span;
+    return utils::set_error(err, at, at, Diag::UnexpectedToken);
   }
   return true;
 }
 
 // Reads `= Name` after `name` into `value`.
 bool parse_value(Parser& p, const TokenTree& name, bool given_before, TokenTree& value, SyntaxError& err) {
-  if (p.at_end()) {
-    err = error_at(name.span, Diag::ExpectedArgValue, {name.text, name.text});
-    return false;
-  }
+  const char* text = name.text.c_str();
+  if (p.at_end()) return utils::set_error(err, name.span, name.span, Diag::ExpectedArgValue, text, text);
   const TokenTree* eq = taken(p.expect_punct('='), err);
   if (!eq) return false;
-  if (p.at_end()) {
-    err = error_spanning(name.span, eq->span, Diag::ExpectedArgValueAfterEq, {name.text, name.text});
-    return false;
-  }
+  if (p.at_end()) return utils::set_error(err, name.span, eq->span, Diag::ExpectedArgValueAfterEq, text, text);
   const TokenTree* ident = taken(p.expect_ident(), err);
   if (!ident) return false;
-  if (given_before) {
-    err = error_spanning(name.span, ident->span, Diag::DuplicateArgument, {name.text});
-    return false;
-  }
+  if (given_before) return utils::set_error(err, name.span, ident->span, Diag::DuplicateArgument, text);
   value = *ident;
   return true;
 }
 
-// The error `d` at `span` with `args`, as a failed step.
-bool fail_at(SyntaxError& err, SpanId span, Diag d, std::initializer_list<std::string_view> args = {}) {
-  err = error_at(span, d, args);
-  return false;
+// The error `d` at `span` with up to two arguments, as a failed step.
+bool fail_at(SyntaxError& err, SpanId span, Diag d, const char* a = nullptr, const char* b = nullptr) {
+  return utils::set_error(err, span, span, d, a, b);
+}
+
+// The arguments that are one word, and the ones that take `= Name`.
+enum class ArgName { PinnedDrop, UnsafeUnpin, Project, ProjectRef, ProjectReplace, Replace, Other };
+const char* const kArgNames[] = {"PinnedDrop", "UnsafeUnpin", "project", "project_ref", "project_replace", "Replace"};
+
+ArgName arg_name(const std::string& s) {
+  for (std::size_t i = 0; i < sizeof kArgNames / sizeof kArgNames[0]; ++i)
+    if (s == kArgNames[i]) return static_cast<ArgName>(i);
+  return ArgName::Other;
 }
 
 bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, SyntaxError& err) {
@@ -98,11 +100,8 @@ bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, Sy
       if (p.at_end()) return fail_at(err, bang, Diag::ExpectedNotUnpin);
       const TokenTree& next = *p.peek();
       if (!next.is_ident("Unpin"))
-        return fail_at(err, next.is_group() ? next.open_span : next.span, Diag::Expected, {"Unpin"});
-      if (not_unpin) {
-        err = error_spanning(bang, next.span, Diag::DuplicateArgument, {"!Unpin"});
-        return false;
-      }
+        return fail_at(err, next.is_group() ? next.open_span : next.span, Diag::Expected, "Unpin");
+      if (not_unpin) return utils::set_error(err, bang, next.span, Diag::DuplicateArgument, "!Unpin");
       not_unpin = true;
       not_unpin_span = bang;
       p.bump();
@@ -110,35 +109,41 @@ bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, Sy
       const TokenTree* taken_ident = taken(p.expect_ident(), err);
       if (!taken_ident) return false;
       const TokenTree& ident = *taken_ident;
-      const std::string& s = ident.text;
-      if (s == "PinnedDrop") {
-        if (out.has_pinned_drop) return fail_at(err, ident.span, Diag::DuplicateArgument, {"PinnedDrop"});
-        out.has_pinned_drop = true;
-        out.pinned_drop_span = ident.span;
-      } else if (s == "UnsafeUnpin") {
-        if (unsafe_unpin) return fail_at(err, ident.span, Diag::DuplicateArgument, {"UnsafeUnpin"});
-        unsafe_unpin = true;
-        unsafe_unpin_span = ident.span;
-      } else if (s == "project") {
-        if (!parse_value(p, ident, out.has_project, out.project_name, err)) return false;
-        out.has_project = true;
-      } else if (s == "project_ref") {
-        if (!parse_value(p, ident, out.has_project_ref, out.project_ref_name, err)) return false;
-        out.has_project_ref = true;
-      } else if (s == "project_replace") {
-        bool before = replace.kind() != ProjReplace::Kind::Absent;
-        if (p.peek_punct("=") && !p.peek_punct("==")) {
-          TokenTree value;
-          if (!parse_value(p, ident, before, value, err)) return false;
-          replace = ProjReplace::named(ident.span, std::move(value));
-        } else {
-          if (before) return fail_at(err, ident.span, Diag::DuplicateArgument, {"project_replace"});
-          replace = ProjReplace::anonymous(ident.span);
+      switch (arg_name(ident.text)) {
+        case ArgName::PinnedDrop:
+          if (out.has_pinned_drop) return fail_at(err, ident.span, Diag::DuplicateArgument, "PinnedDrop");
+          out.has_pinned_drop = true;
+          out.pinned_drop_span = ident.span;
+          break;
+        case ArgName::UnsafeUnpin:
+          if (unsafe_unpin) return fail_at(err, ident.span, Diag::DuplicateArgument, "UnsafeUnpin");
+          unsafe_unpin = true;
+          unsafe_unpin_span = ident.span;
+          break;
+        case ArgName::Project:
+          if (!parse_value(p, ident, out.has_project, out.project_name, err)) return false;
+          out.has_project = true;
+          break;
+        case ArgName::ProjectRef:
+          if (!parse_value(p, ident, out.has_project_ref, out.project_ref_name, err)) return false;
+          out.has_project_ref = true;
+          break;
+        case ArgName::ProjectReplace: {
+          bool before = replace.kind() != ProjReplace::Kind::Absent;
+          if (p.peek_punct("=") && !p.peek_punct("==")) {
+            TokenTree value;
+            if (!parse_value(p, ident, before, value, err)) return false;
+            replace = ProjReplace::named(ident.span, std::move(value));
+          } else {
+            if (before) return fail_at(err, ident.span, Diag::DuplicateArgument, "project_replace");
+            replace = ProjReplace::anonymous(ident.span);
+          }
+          break;
         }
-      } else if (s == "Replace") {
-        return fail_at(err, ident.span, Diag::ReplaceRemoved);
-      } else {
-        return fail_at(err, ident.span, Diag::UnexpectedArgument, {s});
+        case ArgName::Replace:
+          return fail_at(err, ident.span, Diag::ReplaceRemoved);
+        case ArgName::Other:
+          return fail_at(err, ident.span, Diag::UnexpectedArgument, ident.text.c_str());
       }
     }
     if (p.at_end()) break;
@@ -148,17 +153,17 @@ bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, Sy
   const TokenTree* project = out.has_project ? &out.project_name : nullptr;
   const TokenTree* project_ref = out.has_project_ref ? &out.project_ref_name : nullptr;
   if (project && project_ref && project->text == project_ref->text)
-    return fail_at(err, project_ref->span, Diag::NameAlreadySpecified, {project_ref->text, "project"});
+    return fail_at(err, project_ref->span, Diag::NameAlreadySpecified, project_ref->text.c_str(), "project");
   if (const TokenTree* name = replace.ident()) {
     if (project && project->text == name->text)
-      return fail_at(err, name->span, Diag::NameAlreadySpecified, {name->text, "project"});
+      return fail_at(err, name->span, Diag::NameAlreadySpecified, name->text.c_str(), "project");
     if (project_ref && project_ref->text == name->text)
-      return fail_at(err, name->span, Diag::NameAlreadySpecified, {name->text, "project_ref"});
+      return fail_at(err, name->span, Diag::NameAlreadySpecified, name->text.c_str(), "project_ref");
   }
   if (out.has_pinned_drop && replace.kind() != ProjReplace::Kind::Absent)
-    return fail_at(err, out.pinned_drop_span, Diag::MutuallyExclusive, {"PinnedDrop", "project_replace"});
+    return fail_at(err, out.pinned_drop_span, Diag::MutuallyExclusive, "PinnedDrop", "project_replace");
   if (unsafe_unpin && not_unpin)
-    return fail_at(err, unsafe_unpin_span, Diag::MutuallyExclusive, {"UnsafeUnpin", "!Unpin"});
+    return fail_at(err, unsafe_unpin_span, Diag::MutuallyExclusive, "UnsafeUnpin", "!Unpin");
 
   if (unsafe_unpin)
     out.unpin_mode = UnpinMode{UnpinMode::Kind::ViaUnsafeUnpin, unsafe_unpin_span};
@@ -167,11 +172,6 @@ bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, Sy
   return true;
 }
 
-// The error `d` over the whole of `at`, as a failed step.
-bool fail_spanning(SyntaxError& err, const Node& at, Diag d, std::initializer_list<std::string_view> args = {}) {
-  err = error_spanning(at.first_span(), at.last_span(), d, args);
-  return false;
-}
 
 }  // namespace
 
@@ -180,7 +180,7 @@ bool parse_args(const AttrList& attrs, Args& out, SyntaxError& err) {
   const Node* pins[2] = {nullptr, nullptr};
   for (const Node* a : attrs) {
     const Node& path = utils::attr_path(*a);
-    if (utils::path_is_ident(path, "fastmoor")) return fail_spanning(err, *a, Diag::DuplicateAttribute, {"fastmoor"});
+    if (utils::path_is_ident(path, "fastmoor")) return utils::set_error_over(err, *a, Diag::DuplicateAttribute, "fastmoor");
     if (!pins[1] && utils::path_is_ident(path, "pin")) pins[pins[0] ? 1 : 0] = a;
   }
   if (!pins[0]) return fail_at(err, kCallSite, Diag::AttributeRemoved);
@@ -192,10 +192,10 @@ bool parse_args(const AttrList& attrs, Args& out, SyntaxError& err) {
     const TokenTree* second_list = require_list(*pins[1], err);
     const TokenTree* second_payload = nullptr;
     if (!second_list || !parse_payload(*second_list, second_payload, err)) return false;
-    return fail_spanning(err, payload ? *pins[1] : *pins[0], Diag::DuplicateAttribute, {"pin"});
+    return utils::set_error_over(err, payload ? *pins[1] : *pins[0], Diag::DuplicateAttribute, "pin");
   }
   // Only a hand-written derive can get here: `#[fastmoor]` always writes the payload.
-  if (!payload) return fail_spanning(err, *pins[0], Diag::PinNotFromAttribute);
+  if (!payload) return utils::set_error_over(err, *pins[0], Diag::PinNotFromAttribute);
   return parse_args_stream(payload->stream, payload->close_span, out, err);
 }
 

@@ -4,6 +4,8 @@
 #include "syntax/parser.h"
 #include "syntax/quote.h"
 #include "utils/attrs.h"
+#include "utils/helpers.h"
+#include "utils/slots.h"
 
 namespace fastmoor {
 
@@ -28,9 +30,9 @@ bool attribute_into(const TokenStream& args, TokenStream& input, TokenStream& ou
 
   // Look past the visibility without consuming it.
   {
-    Result<Node> vis = p.parse_visibility();
-    if (!vis.ok()) {
-      err = std::move(vis.error());
+    Node vis;
+    if (!p.parse_visibility(vis)) {
+      err = p.take_error();
       return false;
     }
   }
@@ -43,28 +45,19 @@ bool attribute_into(const TokenStream& args, TokenStream& input, TokenStream& ou
       start = first.is_group() ? first.open_span : first.span;
       end = last.is_group() ? last.close_span : last.span;
     }
-    err = error_spanning(start, end, Diag::OnlyStructsOrEnums);
-    return false;
+    return utils::set_error(err, start, end, Diag::OnlyStructsOrEnums);
   }
 
-  utils::AttrList list = utils::attributes_of(attrs);
-  const Node* bad = utils::SliceExt::find(list, "pin");
-  if (bad) {
-    err = error_spanning(bad->first_span(), bad->last_span(), Diag::PinOnItem);
-    return false;
-  }
-  bad = utils::SliceExt::find(list, "fastmoor");
-  if (bad) {
-    err = error_spanning(bad->first_span(), bad->last_span(), Diag::DuplicateAttribute, {"fastmoor"});
-    return false;
-  }
+  if (const Node* bad = utils::SliceExt::find_in(attrs, "pin")) return utils::set_error_over(err, *bad, Diag::PinOnItem);
+  if (const Node* bad = utils::SliceExt::find_in(attrs, "fastmoor"))
+    return utils::set_error_over(err, *bad, Diag::DuplicateAttribute, "fastmoor");
 
   out.reserve(out.size() + input.size() + 2);
   for (std::size_t i = 0; i < body_start; ++i) out.push_back(std::move(input[i]));
-  FM_QUOTE_INTO(out,
-                "#[derive(::fastmoor::__private::__FastmoorInternalDerive)]"
-                "#[pin(__private(#args))]",
-                kCallSite, {"args", args});
+  FASTMOOR_QUOTE(out,
+                 "#[derive(::fastmoor::__private::__FastmoorInternalDerive)]"
+                 "#[pin(__private(#args))]",
+                 kCallSite, {"args", args});
   for (std::size_t i = body_start; i < input.size(); ++i) out.push_back(std::move(input[i]));
   return true;
 }

@@ -22,6 +22,9 @@ using utils::type_child;
 
 namespace {
 
+// Whether a node is the token of the keyword `k` (a raw identifier never is).
+bool is_word(const Node& n, Keyword k) { return n.is_token() && n.token.is(k); }
+
 // The names that the expansion introduces where the user's body can see
 // them. Items resolve alike whatever their hygiene, so each takes another
 // name (underscores appended) when the block's own tokens spell it: a body
@@ -43,14 +46,15 @@ void choose_names(const Node& item, GeneratedNames& names) {
   for (std::size_t i = 0; i < 4; ++i) slots[i]->push_back(used.fresh(make_ident(std::string(kWanted[i]))));
 }
 
-// An outer attribute node from the template, with call-site spans.
-Node attribute_node(std::string_view tmpl) {
-  TokenStream tokens = quote(tmpl, kCallSite);
+// An outer attribute node from the template (a string literal), with call-site spans.
+Node attribute_node(const char* tmpl) {
+  TokenStream tokens;
+  utils::quote_slots(tokens, tmpl, kCallSite, nullptr, 0);
   ParseState state;
   Parser p(tokens, kCallSite, state);
-  Result<Node> attr = p.parse_attribute(false);
-  if (!attr.ok() || p.expect_end()) internal_error("internal error: generated attribute does not parse");
-  return attr.take();
+  Node attr;
+  if (!p.parse_attribute(attr, false) || !p.at_end()) internal_error("internal error: generated attribute does not parse");
+  return attr;
 }
 
 // The method's receiver, the first entry of its parameter list.
@@ -85,8 +89,8 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
   for (std::size_t i = 0; i < parts.size();) {
     Node& part = parts[i];
     if (part.kind == NodeKind::Visibility) part = Node(NodeKind::Visibility);
-    if (part.is_ident("default")) {
-      parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+    if (is_word(part, Keyword::Default)) {
+      utils::remove_children(parts, i);
       continue;
     }
     ++i;
@@ -95,9 +99,9 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
   std::vector<Node>& s = sig.children;
   for (std::size_t i = 0; i < s.size();) {
     const Node& c = s[i];
-    bool marker = c.is_ident("const") || c.is_ident("async") || c.is_ident("safe") || c.kind == NodeKind::Abi;
+    bool marker = is_word(c, Keyword::Const) || is_word(c, Keyword::Async) || is_word(c, Keyword::Safe) || c.kind == NodeKind::Abi;
     if (marker)
-      s.erase(s.begin() + static_cast<std::ptrdiff_t>(i));
+      utils::remove_children(s, i);
     else
       ++i;
   }
@@ -116,7 +120,7 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
 void mark_unsafe(Node& sig) {
   std::vector<Node>& c = sig.children;
   std::size_t at = 0;
-  while (at < c.size() && (c[at].is_ident("const") || c[at].is_ident("async"))) ++at;
+  while (at < c.size() && (is_word(c[at], Keyword::Const) || is_word(c[at], Keyword::Async))) ++at;
   SpanId span = at < c.size() ? c[at].first_span() : kCallSite;
   c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), token_node(make_ident("unsafe", span)));
 }
@@ -125,17 +129,22 @@ void mark_unsafe(Node& sig) {
 void take_receiver_self(Node& sig, TokenStream& out) {
   std::vector<Node>& c = receiver_of(sig).children;
   for (std::size_t i = 0; i < c.size(); ++i) {
-    if (c[i].is_ident("mut")) {
-      c.erase(c.begin() + static_cast<std::ptrdiff_t>(i));
+    if (is_word(c[i], Keyword::Mut)) {
+      utils::remove_children(c, i);
       if (i == c.size()) break;
     }
-    if (c[i].is_ident("self")) {
+    if (is_word(c[i], Keyword::SelfValue)) {
       out.push_back(c[i].token);
       return;
     }
   }
   internal_error("drop() should have a receiver");
 }
+
+// The printed parts of one `drop` and the statements made of them.
+struct MethodParts {
+  TokenStream inner, receiver, generics, self_ty, where, self_token, body;
+};
 
 // One `drop` of the block: the outer method becomes the runtime trait's
 // `unsafe fn drop`, whose body declares the local trait, implements it for
@@ -152,32 +161,34 @@ void expand_method(Node& method, const Node& impl, const GeneratedNames& names) 
   const Node* receiver_ty = type_child(receiver_of(sig));
   if (!receiver_ty) internal_error("drop() should have a receiver");
   // The parts are read before the signature changes below, which moves them.
-  TokenStream inner;
-  print_inner_method(method, names.inner_method[0], inner);
-  TokenStream receiver = to_tokens(*receiver_ty);
-  TokenStream generics = to_tokens(need(impl.child(NodeKind::Generics)));
-  TokenStream self_ty = to_tokens(need(type_child(impl)));
-  TokenStream where = where_tokens(need(impl.child(NodeKind::WhereClause)));
+  MethodParts p;
+  print_inner_method(method, names.inner_method[0], p.inner);
+  print(*receiver_ty, p.receiver);
+  print(need(impl.child(NodeKind::Generics)), p.generics);
+  print(need(type_child(impl)), p.self_ty);
+  const Node& where = need(impl.child(NodeKind::WhereClause));
+  if (has_predicates(where)) print(where, p.where);
 
   mark_unsafe(sig);
-  TokenStream self_token;
-  take_receiver_self(sig, self_token);
-  TokenStream body = FM_QUOTE(
-      "trait #trait_name {"
-      "    fn #method_name(self: #receiver);"
-      "}"
-      "impl #generics #trait_name for #self_ty #where {"
-      "    #inner"
-      "}"
-      "#trait_name::#method_name(#self_token);",
-      kCallSite, {"trait_name", names.inner_trait}, {"method_name", names.inner_method},
-      {"receiver", std::move(receiver)}, {"generics", std::move(generics)}, {"self_ty", std::move(self_ty)},
-      {"where", std::move(where)}, {"inner", std::move(inner)}, {"self_token", std::move(self_token)});
+  take_receiver_self(sig, p.self_token);
+  TokenStream& body = p.body;
+  FASTMOOR_QUOTE(body,
+                 "trait #trait_name {"
+                 "    fn #method_name(self: #receiver);"
+                 "}"
+                 "impl #generics #trait_name for #self_ty #where {"
+                 "    #inner"
+                 "}"
+                 "#trait_name::#method_name(#self_token);",
+                 kCallSite, {"trait_name", names.inner_trait}, {"method_name", names.inner_method},
+                 {"receiver", p.receiver, &p.receiver}, {"generics", p.generics, &p.generics},
+                 {"self_ty", p.self_ty, &p.self_ty}, {"where", p.where, &p.where}, {"inner", p.inner, &p.inner},
+                 {"self_token", p.self_token, &p.self_token});
   // The block keeps its braces; its statements are the generated tokens.
   std::vector<Node>& statements = block->children;
   statements.clear();
   statements.reserve(body.size());
-  for (TokenTree& t : body) statements.emplace_back(NodeKind::Token).token = std::move(t);
+  for (TokenTree& t : body) add_child(*block).token = std::move(t);  // a fresh node is a token leaf
   // The runtime trait's method spans the user's `fn drop`; the code in it is
   // generated, and no item inside a function body is public API. (Inserted
   // last: the references above point into the method's children.)
@@ -192,9 +203,11 @@ void expand_method(Node& method, const Node& impl, const GeneratedNames& names) 
 Node gated_error_item(const Node& item, const SyntaxError& error, const GeneratedNames& names) {
   Node out(NodeKind::ImplItemVerbatim);
   for (const Node& c : item.children)
-    if (c.kind == NodeKind::Attribute && utils::path_is_ident(utils::attr_path(c), "cfg")) out.children.push_back(c);
-  TokenStream call = compile_error_call(error, FM_QUOTE("#core::", kCallSite, {"core", names.core_alias}));
-  for (TokenTree& t : call) out.children.emplace_back(NodeKind::Token).token = std::move(t);
+    if (c.kind == NodeKind::Attribute && utils::path_is_ident(utils::attr_path(c), "cfg")) add_child(out) = Node(c);
+  TokenStream prefix;
+  FASTMOOR_QUOTE(prefix, "#core::", kCallSite, {"core", names.core_alias});
+  TokenStream call = compile_error_call(error, std::move(prefix));
+  for (TokenTree& t : call) add_child(out).token = std::move(t);
   return out;
 }
 
@@ -212,11 +225,11 @@ void expand_with(Node& item, const std::vector<GatedError>& gated, const Generat
   // Only the trait's name points at the user's `PinnedDrop`: errors about the
   // implementation name it there, while the generated prefix stays the
   // macro's own (a path spelled at the user's span is theirs to lint).
-  TokenStream trait_tokens = FM_QUOTE("#alias::__private::PinnedDrop", kCallSite, {"alias", names.crate_alias});
+  TokenStream trait_tokens;
+  FASTMOOR_QUOTE(trait_tokens, "#alias::__private::PinnedDrop", kCallSite, {"alias", names.crate_alias});
   trait_tokens.back().set_span(trait_path->first_span());
-  Result<Node> trait_ty = parse_type(trait_tokens);
-  if (!trait_ty.ok()) internal_error("internal error: trait path does not parse");
-  Node& parsed = trait_ty.value();
+  Node parsed;
+  if (!utils::parse_type_into(trait_tokens, parsed)) internal_error("internal error: trait path does not parse");
   if (parsed.kind != NodeKind::TypePath) unreachable();
   *trait_path = std::move(need(parsed.child(NodeKind::Path)));
 
@@ -254,18 +267,20 @@ TokenStream expand(Node item, const std::vector<GatedError>& gated) {
   // `::fastmoor` is not the runtime library everywhere (a 2015 crate that
   // declares `extern crate fastmoor;` in a module, or none at all), while an
   // `extern crate` of its own finds it in every edition.
-  TokenStream core;
+  TokenStream core, item_tokens, out;
   if (!gated.empty())
-    core = FM_QUOTE("#[allow(unused_extern_crates)] extern crate core as #core;", kCallSite,
-                    {"core", names.core_alias});
-  return FM_QUOTE(
-      "const _: () = {"
-      "    #[allow(unused_extern_crates)]"
-      "    extern crate fastmoor as #alias;"
-      "    #core"
-      "    #item"
-      "};",
-      kCallSite, {"alias", names.crate_alias}, {"core", std::move(core)}, {"item", to_tokens(item)});
+    FASTMOOR_QUOTE(core, "#[allow(unused_extern_crates)] extern crate core as #core;", kCallSite,
+                   {"core", names.core_alias});
+  print(item, item_tokens);
+  FASTMOOR_QUOTE(out,
+                 "const _: () = {"
+                 "    #[allow(unused_extern_crates)]"
+                 "    extern crate fastmoor as #alias;"
+                 "    #core"
+                 "    #item"
+                 "};",
+                 kCallSite, {"alias", names.crate_alias}, {"core", core, &core}, {"item", item_tokens, &item_tokens});
+  return out;
 }
 
 }  // namespace fastmoor::pinned_drop

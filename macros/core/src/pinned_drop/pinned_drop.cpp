@@ -12,6 +12,7 @@
 #include "syntax/quote.h"
 #include "utils/helpers.h"
 #include "utils/replace_receiver.h"
+#include "utils/slots.h"
 
 namespace fastmoor::pinned_drop {
 
@@ -25,13 +26,19 @@ namespace {
 // so that the generated `Drop` still finds one after the block was rejected.
 void append_stand_by_impl(const Node& impl, TokenStream& out) {
   if (impl.kind != NodeKind::ItemImpl) unreachable();
-  FM_QUOTE_INTO(out,
-                "impl #impl_generics ::fastmoor::__private::PinnedDrop for #self_ty #where_clause {"
-                "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
-                "}",
-                kCallSite, {"impl_generics", impl_generics(need(impl.child(NodeKind::Generics)))},
-                {"self_ty", to_tokens(need(type_child(impl)))},
-                {"where_clause", where_tokens(need(impl.child(NodeKind::WhereClause)))});
+  struct {
+    TokenStream generics, self_ty, where;
+  } p;
+  p.generics = impl_generics(need(impl.child(NodeKind::Generics)));
+  print(need(type_child(impl)), p.self_ty);
+  const Node& where = need(impl.child(NodeKind::WhereClause));
+  if (has_predicates(where)) print(where, p.where);
+  FASTMOOR_QUOTE(out,
+                 "impl #impl_generics ::fastmoor::__private::PinnedDrop for #self_ty #where_clause {"
+                 "    unsafe fn drop(self: ::fastmoor::__private::Pin<&mut Self>) {}"
+                 "}",
+                 kCallSite, {"impl_generics", p.generics, &p.generics}, {"self_ty", p.self_ty, &p.self_ty},
+                 {"where_clause", p.where, &p.where});
 }
 
 }  // namespace

@@ -18,16 +18,20 @@ using utils::word_child;
 
 namespace {
 
-// Writes the error spanning a node from its first to its last token.
-bool fail_spanning(SyntaxError& out, const Node& n, Diag d, std::initializer_list<std::string_view> args = {}) {
-  out = error_spanning(n.first_span(), n.last_span(), d, args);
+// Writes the error over `start`..`end`, with up to two arguments.
+bool fail_range(SyntaxError& out, SpanId start, SpanId end, Diag d, const char* a = nullptr, const char* b = nullptr) {
+  utils::set_error(out, start, end, d, a, b);
   return true;
 }
 
+// Writes the error spanning a node from its first to its last token.
+bool fail_spanning(SyntaxError& out, const Node& n, Diag d, const char* a = nullptr, const char* b = nullptr) {
+  return fail_range(out, n.first_span(), n.last_span(), d, a, b);
+}
+
 // Writes the error at one span.
-bool fail_at(SyntaxError& out, SpanId span, Diag d, std::initializer_list<std::string_view> args = {}) {
-  out = error_at(span, d, args);
-  return true;
+bool fail_at(SyntaxError& out, SpanId span, Diag d, const char* a = nullptr, const char* b = nullptr) {
+  return fail_range(out, span, span, d, a, b);
 }
 
 // The first outer attribute of a node whose path is the single identifier `name`.
@@ -78,7 +82,7 @@ bool is_pinned_self(const Node& param) {
 
 bool sig_error(const Node& sig, SyntaxError& out) {
   const TokenTree& name = need(after_word(sig, "fn")).token;
-  if (name.text != "drop") return fail_at(out, name.span, Diag::NotAMember, {"method", name.text});
+  if (name.text != "drop") return fail_at(out, name.span, Diag::NotAMember, "method", name.text.c_str());
   if (const Node* output = type_child(need(sig.child(NodeKind::ReturnType)))) {
     if (output->kind != NodeKind::TypeTuple || !output->children.empty())
       return fail_spanning(out, *output, Diag::DropMustReturnUnit);
@@ -98,14 +102,8 @@ bool sig_error(const Node& sig, SyntaxError& out) {
     last = &arg;
     ++count;
   }
-  if (count == 0) {
-    out = error_spanning(params.token.open_span, params.token.close_span, Diag::DropMustTakePinSelf);
-    return true;
-  }
-  if (count > 1) {
-    out = error_spanning(first->first_span(), last->last_span(), Diag::DropMustTakePinSelf);
-    return true;
-  }
+  if (count == 0) return fail_range(out, params.token.open_span, params.token.close_span, Diag::DropMustTakePinSelf);
+  if (count > 1) return fail_range(out, first->first_span(), last->last_span(), Diag::DropMustTakePinSelf);
   if (!is_pinned_self(*first)) return fail_spanning(out, *first, Diag::DropMustTakePinSelf);
   if (const Node* unsafe_kw = word_child(sig, "unsafe"))
     return fail_at(out, unsafe_kw->token.span, Diag::UnsafeDropMethod);
@@ -116,9 +114,9 @@ bool sig_error(const Node& sig, SyntaxError& out) {
 bool item_error(const Node& item, SyntaxError& out) {
   switch (item.kind) {
     case NodeKind::ImplItemConst:
-      return fail_spanning(out, item, Diag::NotAMember, {"const", need(after_word(item, "const")).token.text});
+      return fail_spanning(out, item, Diag::NotAMember, "const", need(after_word(item, "const")).token.text.c_str());
     case NodeKind::ImplItemType:
-      return fail_spanning(out, item, Diag::NotAMember, {"type", need(after_word(item, "type")).token.text});
+      return fail_spanning(out, item, Diag::NotAMember, "type", need(after_word(item, "type")).token.text.c_str());
     case NodeKind::ImplItemFn: {
       // `fn drop(..);` has nothing to move into the generated function.
       const Node* sig = item.child(NodeKind::Signature);
@@ -137,7 +135,7 @@ bool item_error(const Node& item, SyntaxError& out) {
 bool impl_error(const Node& item, std::vector<GatedError>* gated, SyntaxError& out) {
   if (item.kind != NodeKind::ItemImpl) unreachable();
   if (const Node* dup = find_attribute(item, "pinned_drop"))
-    return fail_spanning(out, *dup, Diag::DuplicateAttribute, {"pinned_drop"});
+    return fail_spanning(out, *dup, Diag::DuplicateAttribute, "pinned_drop");
   const Node* trait = item.child(NodeKind::Path);
   const Node& self_ty = need(type_child(item));
   if (!trait) return fail_spanning(out, self_ty, Diag::OnlyOnPinnedDrop);

@@ -18,39 +18,82 @@ AttrList attributes_of(const Node& n) {
 
 const Node& attr_path(const Node& attr) { return *view::Attribute(attr).meta().path(); }
 
-bool path_is_single_ident(const Node& path) {
-  view::Path p(path);
-  // Nothing but one segment (no leading `::`), and that one a bare identifier.
-  if (path.children.size() != 1 || p.segments().empty()) return false;
-  view::PathSegment seg = p.segments().front();
-  return seg->children.size() == 1 && seg.name()->token.is_ident();
+namespace {
+
+// The identifier of a path that is nothing but one segment (no leading `::`)
+// holding only its name, an identifier; null for any other path.
+const syntax::TokenTree* single_ident(const Node& path) {
+  if (path.children.size() != 1) return nullptr;
+  const Node& seg = path.children[0];
+  if (seg.kind != NodeKind::PathSegment || seg.children.size() != 1 || !seg.children[0].is_token()) return nullptr;
+  const syntax::TokenTree& name = seg.children[0].token;
+  return name.is_ident() ? &name : nullptr;
 }
+
+}  // namespace
+
+bool path_is_single_ident(const Node& path) { return single_ident(path) != nullptr; }
 
 bool path_is_ident(const Node& path, std::string_view name) {
   // rustc reads a raw identifier as the plain one: `#[r#pin]` is the derive's
   // helper `#[pin]`, `#[r#fastmoor]` the attribute itself.
-  return path_is_single_ident(path) &&
-         syntax::unraw(view::Path(path).segments().front().name()->token.text) == name;
+  const syntax::TokenTree* ident = single_ident(path);
+  return ident && syntax::unraw(ident->text) == name;
 }
+
+namespace {
+
+// The checks of `position_exact` for one attribute named `name`, the first
+// one when `first`; false with `err` set.
+bool check_exact(const Node& attr, bool first, std::string_view name, syntax::SyntaxError& err) {
+  if (!first) {
+    err = syntax::error_spanning(attr.first_span(), attr.last_span(), syntax::Diag::DuplicateAttribute, {name});
+    return false;
+  }
+  view::AttrContent meta = view::Attribute(attr).meta();
+  if (view::Any list = meta.args()) {
+    err = syntax::error_at(list->token.open_span, syntax::Diag::UnexpectedTokenInAttribute);
+    return false;
+  }
+  if (view::Any eq = meta.eq()) {
+    err = syntax::error_at(eq->token.span, syntax::Diag::UnexpectedTokenInAttribute);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 syntax::Result<std::optional<std::size_t>> SliceExt::position_exact(const AttrList& attrs, std::string_view name) {
   std::optional<std::size_t> found;
+  syntax::SyntaxError err;
   for (std::size_t i = 0; i < attrs.size(); ++i) {
-    const Node& attr = *attrs[i];
-    view::AttrContent meta = view::Attribute(attr).meta();
-    if (!path_is_ident(*meta.path(), name)) continue;
-    if (found)
-      return syntax::error_spanning(attr.first_span(), attr.last_span(), syntax::Diag::DuplicateAttribute, {name});
+    if (!path_is_ident(attr_path(*attrs[i]), name)) continue;
+    if (!check_exact(*attrs[i], !found, name, err)) return err;
     found = i;
-    if (view::Any list = meta.args()) return syntax::error_at(list->token.open_span, syntax::Diag::UnexpectedTokenInAttribute);
-    if (view::Any eq = meta.eq()) return syntax::error_at(eq->token.span, syntax::Diag::UnexpectedTokenInAttribute);
   }
   return found;
+}
+
+bool SliceExt::has_exact(const Node& holder, std::string_view name, bool& found, syntax::SyntaxError& err) {
+  found = false;
+  for (const Node& c : holder.children) {
+    if (c.kind != NodeKind::Attribute || !path_is_ident(attr_path(c), name)) continue;
+    if (!check_exact(c, !found, name, err)) return false;
+    found = true;
+  }
+  return true;
 }
 
 const Node* SliceExt::find(const AttrList& attrs, std::string_view name) {
   for (const Node* a : attrs)
     if (path_is_ident(attr_path(*a), name)) return a;
+  return nullptr;
+}
+
+const Node* SliceExt::find_in(const Node& holder, std::string_view name) {
+  for (const Node& c : holder.children)
+    if (c.kind == NodeKind::Attribute && path_is_ident(attr_path(c), name)) return &c;
   return nullptr;
 }
 

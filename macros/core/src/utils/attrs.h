@@ -34,6 +34,11 @@ struct SliceExt {
   static syntax::Result<std::optional<std::size_t>> position_exact(const AttrList& attrs, std::string_view name);
   // The first attribute named `name`, whatever its arguments.
   static const Node* find(const AttrList& attrs, std::string_view name);
+  // The same two over the attributes among `holder`'s children, without a
+  // list: `found` says whether the one attribute is there; false with `err`
+  // set for the errors of `position_exact`.
+  static bool has_exact(const Node& holder, std::string_view name, bool& found, syntax::SyntaxError& err);
+  static const Node* find_in(const Node& holder, std::string_view name);
 };
 
 }  // namespace fastmoor::utils

@@ -63,29 +63,62 @@ Node determine_visibility(const Node& vis) {
   if (const Node* pub = word_child(*inner, "pub"); pub && !inner->child(NodeKind::VisRestriction)) {
     SpanId s = pub->token.span;
     Node out(NodeKind::Visibility);
-    out.children.push_back(token_node(make_ident("pub", s)));
-    Node restriction(NodeKind::VisRestriction);
+    add_child(out).token = make_ident("pub", s);
+    Node& restriction = add_child(out);
+    restriction.kind = NodeKind::VisRestriction;
     restriction.group = true;
     restriction.token.kind = TokenKind::Group;
     restriction.token.delimiter = Delimiter::Parenthesis;
     restriction.token.set_span(s);
-    restriction.children.push_back(token_node(make_ident("crate", s)));
-    out.children.push_back(std::move(restriction));
+    add_child(restriction).token = make_ident("crate", s);
     return out;
   }
   return vis;
 }
 
-TokenStream respan_tokens(TokenStream tokens, SpanId span) {
+bool set_error(syntax::SyntaxError& err, SpanId start, SpanId end, syntax::Diag d, const char* a, const char* b) {
+  if (!a)
+    err = syntax::error_spanning(start, end, d);
+  else if (!b)
+    err = syntax::error_spanning(start, end, d, {a});
+  else
+    err = syntax::error_spanning(start, end, d, {a, b});
+  return false;
+}
+
+bool set_error_over(syntax::SyntaxError& err, const Node& n, syntax::Diag d, const char* a) {
+  return set_error(err, n.first_span(), n.last_span(), d, a);
+}
+
+void remove_children(std::vector<Node>& c, std::size_t at, std::size_t count) {
+  for (std::size_t i = at; i + count < c.size(); ++i) c[i] = std::move(c[i + count]);
+  for (std::size_t k = 0; k < count; ++k) c.pop_back();
+}
+
+void respan_in_place(TokenStream& tokens, SpanId span) {
   for (TokenTree& t : tokens) t.set_span(span);
+}
+
+TokenStream respan_tokens(TokenStream tokens, SpanId span) {
+  respan_in_place(tokens, span);
   return tokens;
 }
 
+bool parse_into(const TokenStream& tokens, bool (syntax::Parser::*production)(Node&), Node& out) {
+  syntax::ParseState state;
+  syntax::Parser p(tokens, syntax::kCallSite, state);
+  return (p.*production)(out) && p.at_end();
+}
+
+bool parse_type_into(const TokenStream& tokens, Node& out) { return parse_into(tokens, &syntax::Parser::parse_type, out); }
+
 Node respan_type(const Node& type, SpanId span) {
-  TokenStream tokens = respan_tokens(to_tokens(type), span);
-  auto reparsed = syntax::parse_type(tokens);
-  if (!reparsed.ok()) internal_error("internal error: respanned type does not parse");
-  return reparsed.take();
+  TokenStream tokens;
+  print(type, tokens);
+  respan_in_place(tokens, span);
+  Node out;
+  if (!parse_type_into(tokens, out)) internal_error("internal error: respanned type does not parse");
+  return out;
 }
 
 }  // namespace fastmoor::utils

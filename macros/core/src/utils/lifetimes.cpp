@@ -73,14 +73,14 @@ void determine_lifetime_name(std::string& name, const Node& generics, const Node
 
 Node make_lifetime(const std::string& text, SpanId span) {
   Node lt(NodeKind::Lifetime);
-  lt.children.push_back(token_node(make_punct('\'', Spacing::Joint, span)));
-  lt.children.push_back(token_node(make_ident(text.substr(1), span)));
+  add_child(lt).token = make_punct('\'', Spacing::Joint, span);
+  add_child(lt).token = make_ident(text.substr(1), span);
   return lt;
 }
 
 void insert_lifetime(Node& generics, const Node& lifetime) {
   Node param(NodeKind::LifetimeParam);
-  param.children.push_back(lifetime);
+  add_child(param) = Node(lifetime);
   insert_param_first(generics, std::move(param));
 }
 
@@ -93,9 +93,10 @@ Node insert_lifetime_and_bound(Node& generics, const Node& lifetime, const Token
   append(pred, orig_generics);
   pred.push_back(make_punct(':', Spacing::Alone));
   print(lifetime, pred);
-  Result<Node> parsed = parse_where_predicate(pred);
-  if (!parsed.ok()) internal_error("internal error: outlives predicate does not parse");
-  return parsed.take();
+  Node parsed;
+  if (!parse_into(pred, &Parser::parse_where_predicate, parsed))
+    internal_error("internal error: outlives predicate does not parse");
+  return parsed;
 }
 
 }  // namespace fastmoor::utils

@@ -7,6 +7,7 @@
 #include "syntax/quote.h"
 #include "utils/attrs.h"
 #include "utils/helpers.h"
+#include "utils/slots.h"
 
 namespace fastmoor::utils {
 
@@ -97,8 +98,10 @@ bool inherits_elided(const Node& ty, bool behind_pointer) {
 // object keeps the one it had in the field: `'static`, or its trait's own
 // lifetime bound, which the macro cannot see.
 Node wrap_in_default(const Node& object) {
-  TokenStream tokens =
-      FM_QUOTE("::fastmoor::__private::ObjectLifetimeDefault<#object>", kCallSite, {"object", to_tokens(object)});
+  TokenStream printed, tokens;
+  print(object, printed);
+  FASTMOOR_QUOTE(tokens, "::fastmoor::__private::ObjectLifetimeDefault<#object>", kCallSite,
+                 {"object", printed, &printed});
   // The angle brackets at the object's own span: with call-site brackets,
   // rustc judges a bare `Tr<..>` inside them in the edition of the macro's
   // crate (an error, E0782) rather than the user's (2015 or 2018: a trait
@@ -109,9 +112,9 @@ Node wrap_in_default(const Node& object) {
       t.set_span(object.first_span());
       break;
     }
-  auto ty = parse_type(tokens);
-  if (!ty.ok()) internal_error("internal error: object-lifetime wrapper does not parse");
-  return ty.take();
+  Node ty;
+  if (!parse_type_into(tokens, ty)) internal_error("internal error: object-lifetime wrapper does not parse");
+  return ty;
 }
 
 void write_lifetimes(Node& ty, bool behind_pointer) {

@@ -35,7 +35,7 @@ void drop_lifetime_args(Node& args) {
       continue;
     }
     std::size_t end = i + 1 < c.size() && c[i + 1].is_punct(',') ? i + 2 : i + 1;
-    c.erase(c.begin() + static_cast<std::ptrdiff_t>(i), c.begin() + static_cast<std::ptrdiff_t>(end));
+    remove_children(c, i, end - i);
   }
 }
 
@@ -56,7 +56,7 @@ bool has_self_head(const Node& path) {
   // A leading `::` is the first child, before the first segment.
   if (path.children.empty() || path.children[0].kind != NodeKind::PathSegment) return false;
   const Node& seg = path.children[0];
-  if (!segment_name(seg).is_ident("Self") || seg.child(NodeKind::ParenArgs)) return false;
+  if (!segment_name(seg).is(Keyword::SelfType) || seg.child(NodeKind::ParenArgs)) return false;
   const Node* args = seg.child(NodeKind::AngleArgs);
   return !args || args_empty(*args);
 }
@@ -72,7 +72,7 @@ bool colons_at(const TokenStream& tokens, std::size_t i) {
 
 // Whether the `self` at `tokens[i]` is a segment of a module path (`self::x`, `a::self`).
 bool is_module_self(const TokenStream& tokens, std::size_t i) {
-  return tokens[i].is_ident("self") && (colons_at(tokens, i + 1) || (i >= 2 && colons_at(tokens, i - 2)));
+  return tokens[i].is(Keyword::SelfValue) && (colons_at(tokens, i + 1) || (i >= 2 && colons_at(tokens, i - 2)));
 }
 
 // Whether the path that starts at `tokens[i]` (`Self::A::B`) is followed by braces,
@@ -87,9 +87,10 @@ bool path_then_braces(const TokenStream& tokens, std::size_t i) {
 
 // Whether the group at `tokens[i]` is the restriction of `pub(self)` or `pub(in self)`.
 bool is_self_restriction(const TokenStream& tokens, std::size_t i) {
-  if (i == 0 || !tokens[i - 1].is_ident("pub") || !tokens[i].is_group(Delimiter::Parenthesis)) return false;
+  if (i == 0 || !tokens[i - 1].is(Keyword::Pub) || !tokens[i].is_group(Delimiter::Parenthesis)) return false;
   const TokenStream& s = tokens[i].stream;
-  return (s.size() == 1 && s[0].is_ident("self")) || (s.size() == 2 && s[0].is_ident("in") && s[1].is_ident("self"));
+  return (s.size() == 1 && s[0].is(Keyword::SelfValue)) ||
+         (s.size() == 2 && s[0].is(Keyword::In) && s[1].is(Keyword::SelfValue));
 }
 
 // Inserts `::` as two call-site punctuation tokens at index `at`.
@@ -120,13 +121,13 @@ Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
     Node& args = *args_node;
     if (keep != ReceiverArgs::All && has_lifetime_arg(args)) {
       if (keep == ReceiverArgs::NoneIfLifetime) {
-        seg.children.erase(seg.children.begin() + 1);
+        remove_children(seg.children, 1);
         continue;
       }
       drop_lifetime_args(args);
     }
     if (args_empty(args)) {
-      seg.children.erase(seg.children.begin() + 1);
+      remove_children(seg.children, 1);
       continue;
     }
     // `Struct<T>` is `Struct::<T>` in expression position.
@@ -161,7 +162,7 @@ bool ReplaceReceiver::self_to_qself(Node& qself, Node& path) const {
   q.push_back(self_ty(span));
   q.push_back(token_node(make_punct('>', Spacing::Alone, span)));
   // The `::` after `Self` stays and becomes the leading `::` of the rest.
-  path.children.erase(path.children.begin());
+  remove_children(path.children, 0);
   return true;
 }
 
@@ -189,7 +190,7 @@ bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
   out.reserve(tokens.size());
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree& t = tokens[i];
-    if (t.is_ident("Self")) {
+    if (t.is(Keyword::SelfType)) {
       changed = true;
       append_self_tokens(tokens, i, out);
       continue;
@@ -299,7 +300,7 @@ bool defines_own_self(const TokenStream& tokens) {
 }
 
 bool prepend_underscore_to_self(TokenTree& ident) {
-  if (!ident.is_ident("self")) return false;
+  if (!ident.is(Keyword::SelfValue)) return false;
   ident.set_ident_text("__self");
   return true;
 }

@@ -84,17 +84,26 @@ std::size_t field_count(const Node& list) {
 Node item_self_type(const Node& item) {
   AdtParts adt;
   adt_parts(item, adt);
-  TokenStream tokens = type_generics(*adt.generics);
-  tokens.insert(tokens.begin(), adt.name->token);
-  auto parsed = parse_type(tokens);
-  if (!parsed.ok()) internal_error("internal error: the item's own type does not parse");
-  return parsed.take();
+  TokenStream tokens{adt.name->token};
+  append(tokens, type_generics(*adt.generics));
+  Node parsed;
+  if (!utils::parse_type_into(tokens, parsed)) internal_error("internal error: the item's own type does not parse");
+  return parsed;
 }
 
 void add_generated_predicate(Node& where_clause, const TokenStream& predicate) {
-  auto parsed = parse_where_predicate(predicate);
-  if (!parsed.ok()) internal_error("internal error: generated predicate does not parse");
-  add_predicate(where_clause, parsed.take());
+  Node parsed;
+  if (!utils::parse_into(predicate, &Parser::parse_where_predicate, parsed))
+    internal_error("internal error: generated predicate does not parse");
+  add_predicate(where_clause, std::move(parsed));
+}
+
+void where_with(const Node& where_clause, const TokenStream& predicate, TokenStream& out) {
+  const std::vector<Node>& c = where_clause.children;
+  if (c.empty() || !c[0].is_ident("where")) out.push_back(make_ident("where"));
+  print(where_clause, out);
+  if (has_predicates(where_clause) && !c.back().is_punct(',')) out.push_back(make_punct(',', Spacing::Alone));
+  append(out, predicate);
 }
 
 namespace {
@@ -107,7 +116,7 @@ void see(UserNames& out, const TokenTree& t) {
   bool marker = s.size() >= kMarker.size() && s.substr(s.size() - kMarker.size()) == kMarker;
   if (s.empty() || (s[0] != '_' && !marker)) return;
   if (s == kCrateAlias) out.alias_spans.push_back(t.span);
-  if (!out.contains(s)) out.names.push_back(std::string(s));
+  if (!out.contains(s)) out.add(s);
 }
 
 }  // namespace
@@ -123,15 +132,16 @@ UserNames UserNames::of(const Node& item) {
 
 void UserNames::collect(const Node& item) {
   // Iterative: nodes and unparsed groups may nest deeply.
-  std::vector<const Node*> nodes{&item};
-  std::vector<TokenStream*> streams;  // read only; the type apply_fresh_names' walk uses
-  while (!nodes.empty() || !streams.empty()) {
-    if (!streams.empty()) {
-      const TokenStream* s = streams.back();
-      streams.pop_back();
-      for (const TokenTree& t : *s) {
+  std::vector<const Node*> nodes;
+  nodes.push_back(&item);
+  std::vector<const TokenTree*> groups;  // unparsed groups whose trees are still to see
+  while (!nodes.empty() || !groups.empty()) {
+    if (!groups.empty()) {
+      const TokenTree* g = groups.back();
+      groups.pop_back();
+      for (const TokenTree& t : g->stream) {
         if (t.is_ident()) see(*this, t);
-        if (t.is_group()) streams.push_back(const_cast<TokenStream*>(&t.stream));
+        if (t.is_group()) groups.push_back(&t);
       }
       continue;
     }
@@ -139,17 +149,34 @@ void UserNames::collect(const Node& item) {
     nodes.pop_back();
     if (n->is_token()) {
       if (n->token.is_ident()) see(*this, n->token);
-      if (n->token.is_group()) streams.push_back(const_cast<TokenStream*>(&n->token.stream));
+      if (n->token.is_group()) groups.push_back(&n->token);
     }
     for (const Node& c : n->children) nodes.push_back(&c);
   }
 }
 
-bool UserNames::contains(std::string_view name) const {
-  for (const std::string& n : names)
-    if (n == name) return true;
+namespace {
+
+// Whether the space-terminated words of `list` include `word`.
+bool has_word(const std::string& list, std::string_view word) {
+  std::string_view rest = list;
+  while (!rest.empty()) {
+    std::size_t end = rest.find(' ');
+    if (end == std::string_view::npos) return rest == word;
+    if (rest.substr(0, end) == word) return true;
+    rest.remove_prefix(end + 1);
+  }
   return false;
 }
+
+}  // namespace
+
+void UserNames::add(std::string_view name) {
+  names.append(name.data(), name.size());
+  names.push_back(' ');
+}
+
+bool UserNames::contains(std::string_view name) const { return has_word(names, name); }
 
 TokenTree UserNames::fresh(TokenTree ident) const {
   while (contains(unraw(ident.text))) ident.set_ident_text(ident.text + '_');
@@ -158,25 +185,25 @@ TokenTree UserNames::fresh(TokenTree ident) const {
 
 void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
   if (crate_alias == kCrateAlias && local_clashes.empty()) return;
-  std::vector<TokenStream*> stack;
+  std::vector<const TokenTree*> stack;  // groups of `tokens`, edited through the pointer
   std::size_t start = from;
   TokenStream* s = &tokens;
   for (;;) {
     for (std::size_t i = start; i < s->size(); ++i) {
       TokenTree& t = (*s)[i];
-      if (t.is_group()) stack.push_back(&t.stream);
+      if (t.is_group()) stack.push_back(&t);
       if (!t.is_ident()) continue;
       if (t.text == kCrateAlias) {
         bool users = false;
         for (SpanId u : user_names.alias_spans) users = users || u == t.span;
         if (!users) t.set_ident_text(crate_alias);
       } else if (is_mixed_site(t.span)) {
-        for (const std::string& clash : local_clashes)
-          if (t.text == clash) t = user_names.fresh(std::move(t));
+        // (Renamed once: a fresh name is no user's, so no other clash.)
+        if (has_word(local_clashes, t.text)) t = user_names.fresh(std::move(t));
       }
     }
     if (stack.empty()) return;
-    s = stack.back();
+    s = &const_cast<TokenTree*>(stack.back())->stream;
     stack.pop_back();
     start = 0;
   }
@@ -185,13 +212,13 @@ void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
 namespace {
 
 // A generated name: `pattern` with the item's name, unless the item spells it.
-void generated_name(const UserNames& used, std::string_view pattern, const TokenTree& name, TokenTree& out) {
+void generated_name(const UserNames& used, const char* pattern, const TokenTree& name, TokenTree& out) {
   out = used.fresh(format_ident(pattern, name.text, name.span));
 }
 
 bool name_same_as_type(const TokenTree& given, const std::string& name, SyntaxError& err) {
   if (given.text != name) return false;
-  err = error_at(given.span, Diag::NameSameAsType, {given.text});
+  utils::set_error(err, given.span, given.span, Diag::NameSameAsType, given.text.c_str());
   return true;
 }
 
@@ -224,9 +251,10 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   lifetime = utils::make_lifetime(lifetime_name, kCallSite);
 
   cx.ty_gen = type_generics(*cx.orig.generics);
-  cx.projected.generics = *cx.orig.generics;
+  // Copies moved in: no copy assignment of nodes is compiled for these alone.
+  cx.projected.generics = Node(*cx.orig.generics);
   Node predicate = utils::insert_lifetime_and_bound(cx.projected.generics, lifetime, cx.ty_gen, cx.orig.name);
-  cx.projected.where_clause = *cx.orig.where_clause;
+  cx.projected.where_clause = Node(*cx.orig.where_clause);
   add_predicate(cx.projected.where_clause, std::move(predicate));
 
   // Names the user gave stay as given; generated ones avoid the item's own names.
@@ -254,13 +282,18 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   // it to name a module `_fastmoor` of the user's, the block's own alias
   // would take that module's place there. Another alias leaves the name to
   // the user (and the field-type proof rejects whatever else changes).
-  if (field_types_have_macro(item)) used.names.push_back(std::string(kCrateAlias));
+  if (field_types_have_macro(item)) used.add(kCrateAlias);
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
-  for (view::ConstParam param : view::Generics(*cx.orig.generics).const_params()) {
-    const std::string& ident = param.name()->token.text;
-    if (unraw(ident).substr(0, 1) == "_") cx.local_clashes.push_back(std::string(ident));
+  for (const Node& param : cx.orig.generics->children) {
+    if (param.kind != NodeKind::ConstParam) continue;
+    const std::string& ident = utils::need(utils::after_word(param, "const")).token.text;
+    std::string_view plain = unraw(ident);
+    if (!plain.empty() && plain[0] == '_') {
+      cx.local_clashes.append(ident);
+      cx.local_clashes.push_back(' ');
+    }
   }
-  cx.projected.generics_where = *cx.orig.where_clause;
+  cx.projected.generics_where = Node(*cx.orig.where_clause);
 
   if (args.has_pinned_drop) cx.pinned_drop_span = args.pinned_drop_span;
   cx.unpin_mode = args.unpin_mode;
@@ -278,11 +311,8 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
 
 bool validate_struct(const TokenTree& name, const Node* fields, SyntaxError& err) {
   if (fields && field_count(*fields) != 0) return true;
-  if (!fields)
-    err = error_at(name.span, Diag::StructWithoutFields);
-  else
-    err = error_spanning(fields->token.open_span, fields->token.close_span, Diag::StructWithoutFields);
-  return false;
+  if (!fields) return utils::set_error(err, name.span, name.span, Diag::StructWithoutFields);
+  return utils::set_error(err, fields->token.open_span, fields->token.close_span, Diag::StructWithoutFields);
 }
 
 bool validate_enum(const Node& body, SyntaxError& err) {
@@ -294,24 +324,13 @@ bool validate_enum(const Node& body, SyntaxError& err) {
     if (!first) first = &v;
     last = &v;
     if (const Node* d = v.child(NodeKind::Discriminant)) {
-      const Node& expr = *view::Discriminant(*d).value();
-      err = error_spanning(expr.first_span(), expr.last_span(), Diag::EnumWithDiscriminants);
-      return false;
+      return utils::set_error_over(err, *view::Discriminant(*d).value(), Diag::EnumWithDiscriminants);
     }
-    if (const Node* pin = utils::SliceExt::find(utils::attributes_of(v), "pin")) {
-      err = error_spanning(pin->first_span(), pin->last_span(), Diag::PinOnItem);
-      return false;
-    }
+    if (const Node* pin = utils::SliceExt::find_in(v, "pin")) return utils::set_error_over(err, *pin, Diag::PinOnItem);
     if (const Node* f = field_list_of(v); f && field_count(*f) != 0) has_field = true;
   }
-  if (!first) {
-    err = error_spanning(body.token.open_span, body.token.close_span, Diag::EnumWithoutVariants);
-    return false;
-  }
-  if (!has_field) {
-    err = error_spanning(first->first_span(), last->last_span(), Diag::EnumWithoutFields);
-    return false;
-  }
+  if (!first) return utils::set_error(err, body.token.open_span, body.token.close_span, Diag::EnumWithoutVariants);
+  if (!has_field) return utils::set_error(err, first->first_span(), last->last_span(), Diag::EnumWithoutFields);
   return true;
 }
 

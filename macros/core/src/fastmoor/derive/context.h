@@ -11,10 +11,10 @@
 #include "fastmoor/derive/derive.h"
 #include "syntax/error.h"
 #include "syntax/node.h"
+#include "utils/slots.h"
 
 // FM_QUOTE_INTO for a template without slots.
-#define FASTMOOR_QUOTE_INTO0(out, tmpl, span) \
-  ::fastmoor::syntax::cached_template("" tmpl).expand_into((out), (span), {})
+#define FASTMOOR_QUOTE_INTO0(out, tmpl, span) FASTMOOR_QUOTE0(out, tmpl, span)
 
 namespace fastmoor::derive {
 
@@ -79,12 +79,15 @@ constexpr std::string_view kCrateAlias = "_fastmoor";
 // trait or the runtime library's alias that the item's own tokens also spell
 // (a parameter `_fastmoor`, a field type `__S`) takes another name instead.
 struct UserNames {
-  std::vector<std::string> names;           // identifiers beginning with `_` or ending in the marker's suffix
+  // Identifiers beginning with `_` or ending in the marker's suffix, each
+  // followed by a space (one string: no container of strings to compile).
+  std::string names;
   std::vector<syntax::SpanId> alias_spans;  // the item's own `_fastmoor` tokens
 
   // Collects them from the item's tokens, in one walk.
   static UserNames of(const Node& item);
   void collect(const Node& item);
+  void add(std::string_view name);
   bool contains(std::string_view name) const;
   // `ident`, or, when the item spells it, `ident` with underscores appended
   // until it does not.
@@ -122,7 +125,8 @@ struct Context {
   // Names of the item's const parameters that generated locals also use
   // (`const __guard: usize`): a pattern binds a const parameter by name
   // whatever its hygiene, so those locals take fresh names.
-  std::vector<std::string> local_clashes;
+  // Each followed by a space, as `UserNames::names`.
+  std::string local_clashes;
 
   // The pieces several generators print, printed once.
   TokenStream orig_ident;       // the item's name
@@ -160,5 +164,10 @@ Node item_self_type(const Node& item);
 // Parses a generated where predicate and appends it to `where_clause` (that
 // it does not parse is an internal error).
 void add_generated_predicate(Node& where_clause, const TokenStream& predicate);
+
+// Appends the tokens of `where_clause` with the generated `predicate` added
+// last, as `add_generated_predicate` and `where_tokens` would print them,
+// without a copy of the clause or a parse of the predicate.
+void where_with(const Node& where_clause, const TokenStream& predicate, TokenStream& out);
 
 }  // namespace fastmoor::derive

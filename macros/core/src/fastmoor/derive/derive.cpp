@@ -7,6 +7,7 @@
 #include "fastmoor/fastmoor.h"
 #include "syntax/parser.h"
 #include "syntax/quote.h"
+#include "utils/helpers.h"
 #include "utils/replace_receiver.h"
 
 // The ten lint-allow attributes every generated block and named projection type carries.
@@ -54,10 +55,7 @@ bool derive_item_into(Node& item, TokenStream& out, SyntaxError& err) {
   // Replace `Self` in generics and data by the item's own type.
   utils::replace_self_in_derive_input(item, derive::item_self_type(item));
 
-  if (item.kind == NodeKind::ItemUnion) {
-    err = error_spanning(item.first_span(), item.last_span(), Diag::OnlyStructsOrEnums);
-    return false;
-  }
+  if (item.kind == NodeKind::ItemUnion) return utils::set_error_over(err, item, Diag::OnlyStructsOrEnums);
   TypeKind kind = item.kind == NodeKind::ItemStruct ? TypeKind::Struct : TypeKind::Enum;
   Context cx;
   if (!Context::build(item, kind, cx, err)) return false;
@@ -77,21 +75,22 @@ void GenerateTokens::finish(const Context& cx, TokenStream& out) {
   make_unpin_impl(cx, scoped_tokens);
   make_drop_impl(cx, scoped_tokens);
   cx.apply_fresh_names(scoped_tokens, from);
-  TokenStream alias{make_ident(cx.crate_alias)};
+  TokenStream alias;
+  alias.push_back(make_ident(cx.crate_alias));
   append(out, std::move(outer_tokens));
-  FM_QUOTE_INTO(out,
-                FASTMOOR_GLOBAL_LINTS
-                "#[allow(unused_qualifications)]"
-                "#[allow(clippy::semicolon_if_nothing_returned)]"
-                "#[allow(clippy::use_self)]"
-                "#[allow(clippy::used_underscore_binding)]"
-                FASTMOOR_USER_NAME_LINTS
-                "const _: () = {"
-                "    #[allow(unused_extern_crates)]"
-                "    extern crate fastmoor as #alias;"
-                "    #scoped_tokens"
-                "};",
-                kCallSite, {"alias", alias}, {"scoped_tokens", std::move(scoped_tokens)});
+  FASTMOOR_QUOTE(out,
+                 FASTMOOR_GLOBAL_LINTS
+                 "#[allow(unused_qualifications)]"
+                 "#[allow(clippy::semicolon_if_nothing_returned)]"
+                 "#[allow(clippy::use_self)]"
+                 "#[allow(clippy::used_underscore_binding)]"
+                 FASTMOOR_USER_NAME_LINTS
+                 "const _: () = {"
+                 "    #[allow(unused_extern_crates)]"
+                 "    extern crate fastmoor as #alias;"
+                 "    #scoped_tokens"
+                 "};",
+                 kCallSite, {"alias", alias}, {"scoped_tokens", scoped_tokens, &scoped_tokens});
 }
 
 void proj_allowed_lints(const Context& cx, ProjLints& l) {

@@ -8,29 +8,29 @@ namespace fastmoor::derive {
 using namespace syntax;
 
 void make_drop_impl(const Context& cx, TokenStream& out) {
+  TokenStream name;
   if (cx.pinned_drop_span) {
     // Errors on this impl (no `PinnedDrop` written, say) point at the argument.
     // So would lints, as if the user had written it there: the `allow` keeps
     // clippy's restriction lints on its paths and its non-inline `drop` of a
     // `pub` type off the argument, where no `allow` of the user's reaches.
-    TokenStream lints;
-    FASTMOOR_QUOTE_INTO0(lints,
-                         "#[allow(clippy::absolute_paths)]"
-                         "#[allow(clippy::missing_inline_in_public_items)]",
-                         kCallSite);
-    TokenStream unsafe_kw{make_ident("unsafe", kCallSite)};
-    FM_QUOTE_INTO(out,
-                  "#lints "
-                  "impl #impl_generics _fastmoor::__private::Drop for #orig_ident #ty_generics #where_clause {"
-                  "    fn drop(&mut self) {"
-                  "        #unsafe_kw {"
-                  "            let __pinned_self = _fastmoor::__private::Pin::new_unchecked(self);"
-                  "            _fastmoor::__private::PinnedDrop::drop(__pinned_self);"
-                  "        }"
-                  "    }"
-                  "}",
-                  *cx.pinned_drop_span, {"lints", lints}, {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident},
-                  {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where}, {"unsafe_kw", unsafe_kw});
+    // (The attributes at the call site, the impl at the argument.)
+    FASTMOOR_QUOTE0(out,
+                    "#[allow(clippy::absolute_paths)]"
+                    "#[allow(clippy::missing_inline_in_public_items)]",
+                    kCallSite);
+    utils::push_ident(name, "unsafe");
+    FASTMOOR_QUOTE(out,
+                   "impl #impl_generics _fastmoor::__private::Drop for #orig_ident #ty_generics #where_clause {"
+                   "    fn drop(&mut self) {"
+                   "        #unsafe_kw {"
+                   "            let __pinned_self = _fastmoor::__private::Pin::new_unchecked(self);"
+                   "            _fastmoor::__private::PinnedDrop::drop(__pinned_self);"
+                   "        }"
+                   "    }"
+                   "}",
+                   *cx.pinned_drop_span, {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident},
+                   {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where}, {"unsafe_kw", name});
     return;
   }
   // A user `Drop` implementation makes the blanket impl of the marker trait
@@ -43,15 +43,15 @@ void make_drop_impl(const Context& cx, TokenStream& out) {
   // A `#[pinned_drop]` block for the item is rejected by the runtime's
   // `PinnedDrop` itself, whose supertrait holds only for types that implement
   // `Drop`, with a message that names the missing argument.
-  TokenStream trait_ident{cx.drop_marker_name};
-  FM_QUOTE_INTO(out,
-                "trait #trait_ident {}"
-                "#[allow(clippy::drop_bounds, drop_bounds)]"
-                "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}",
-                kCallSite, {"trait_ident", trait_ident});
-  FM_QUOTE_INTO(out, "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}",
-                cx.orig.name.span, {"trait_ident", trait_ident}, {"impl_generics", cx.impl_gen},
-                {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where});
+  name.push_back(cx.drop_marker_name);
+  FASTMOOR_QUOTE(out,
+                 "trait #trait_ident {}"
+                 "#[allow(clippy::drop_bounds, drop_bounds)]"
+                 "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}",
+                 kCallSite, {"trait_ident", name});
+  FASTMOOR_QUOTE(out, "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}",
+                 cx.orig.name.span, {"trait_ident", name}, {"impl_generics", cx.impl_gen},
+                 {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where});
 }
 
 }  // namespace fastmoor::derive

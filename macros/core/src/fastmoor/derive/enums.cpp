@@ -7,6 +7,7 @@
 #include "fastmoor/derive/packed.h"
 #include "fastmoor/derive/type_parts.h"
 #include "syntax/quote.h"
+#include "utils/helpers.h"
 
 namespace fastmoor::derive {
 
@@ -21,12 +22,12 @@ struct VariantProjections {
 
 // `Variant fields,` in a projection enum.
 void variant_entry(TokenStream& out, const TokenStream& variant, const TokenStream& fields) {
-  FM_QUOTE_INTO(out, "#variant #fields,", kCallSite, {"variant", variant}, {"fields", fields});
+  FASTMOOR_QUOTE(out, "#variant #fields,", kCallSite, {"variant", variant}, {"fields", fields});
 }
 
 // `Self::Variant pattern => Projection::Variant body,` in a projection method's match.
 void projection_arm(TokenStream& out, const TokenStream& variant, const ProjectedFields& pf, const TokenStream& name) {
-  FM_QUOTE_INTO(out, "Self::#variant #pattern => #name::#variant #body,", kCallSite, {"variant", variant},
+  FASTMOOR_QUOTE(out, "Self::#variant #pattern => #name::#variant #body,", kCallSite, {"variant", variant},
                 {"pattern", pf.pattern}, {"name", name}, {"body", pf.projection_body});
 }
 
@@ -49,7 +50,7 @@ bool visit_variants(Context& cx, const Node& body, const ProjectionTypeParts& pa
     variant_entry(out.owned_variants, variant, pf.owned_fields);
     projection_arm(out.mut_arms, variant, pf, parts.mut_name);
     projection_arm(out.ref_arms, variant, pf, parts.ref_name);
-    FM_QUOTE_INTO(out.owned_arms, "Self::#variant #pattern => { #replace_body }", kCallSite, {"variant", variant},
+    FASTMOOR_QUOTE(out.owned_arms, "Self::#variant #pattern => { #replace_body }", kCallSite, {"variant", variant},
                   {"pattern", pf.pattern}, {"replace_body", pf.replace_body});
   }
   return true;
@@ -59,8 +60,8 @@ bool visit_variants(Context& cx, const Node& body, const ProjectionTypeParts& pa
 
 bool parse_enum(Context& cx, GenerateTokens& gen, SyntaxError& err) {
   if (cx.replace_arg.kind() == ProjReplace::Kind::Anonymous) {
-    err = error_at(cx.replace_arg.span_id(), Diag::ReplaceOnEnumNeedsName);
-    return false;
+    SpanId at = cx.replace_arg.span_id();
+    return utils::set_error(err, at, at, Diag::ReplaceOnEnumNeedsName);
   }
   if (!check_not_packed(cx.orig, true, err)) return false;
   const Node& body = *cx.orig.item->child(NodeKind::EnumBody);
@@ -81,9 +82,9 @@ bool parse_enum(Context& cx, GenerateTokens& gen, SyntaxError& err) {
                     parts.item_generics, cx.item_where, vp.owned_variants);
 
   TokenStream proj_body, proj_ref_body, proj_own_body;
-  FM_QUOTE_INTO(proj_body, "match self.get_unchecked_mut() { #arms }", kCallSite, {"arms", vp.mut_arms});
-  FM_QUOTE_INTO(proj_ref_body, "match self.get_ref() { #arms }", kCallSite, {"arms", vp.ref_arms});
-  FM_QUOTE_INTO(proj_own_body, "match &mut *$__self_ptr { #arms }", kCallSite, {"arms", vp.owned_arms});
+  FASTMOOR_QUOTE(proj_body, "match self.get_unchecked_mut() { #arms }", kCallSite, {"arms", vp.mut_arms});
+  FASTMOOR_QUOTE(proj_ref_body, "match self.get_ref() { #arms }", kCallSite, {"arms", vp.ref_arms});
+  FASTMOOR_QUOTE(proj_own_body, "match &mut *$__self_ptr { #arms }", kCallSite, {"arms", vp.owned_arms});
   make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body, gen.scoped_tokens);
   make_field_type_proof(cx, gen.scoped_tokens);
   return true;

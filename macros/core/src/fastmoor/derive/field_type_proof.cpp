@@ -47,6 +47,7 @@ struct ProofState {
   bool every_variant_listed = true;
   // Buffers reused from field to field.
   TokenStream pattern, checks, field_checks, member, binding, hidden_field, copy, field_side, pair;
+  SyntaxError err;  // never set: validation has seen every `#[pin]`
 };
 
 // `assert_same_type((field, copy));`, the pair's parentheses at the field's
@@ -54,8 +55,8 @@ struct ProofState {
 void assert_same(ProofState& st, SpanId at, const TokenStream& field, const TokenStream& copy) {
   st.pair.clear();
   st.pair.push_back(make_group(Delimiter::Parenthesis, TokenStream{}, at));
-  FM_QUOTE_INTO(st.pair[0].stream, "#field, #copy", kCallSite, {"field", field}, {"copy", copy});
-  FM_QUOTE_INTO(st.field_checks, "_fastmoor::__private::assert_same_type(#pair);", kCallSite, {"pair", st.pair});
+  FASTMOOR_QUOTE(st.pair[0].stream, "#field, #copy", kCallSite, {"field", field}, {"copy", copy});
+  FASTMOOR_QUOTE(st.field_checks, "_fastmoor::__private::assert_same_type(#pair);", kCallSite, {"pair", st.pair});
 }
 
 // Appends the arm (or, for a struct, the one arm) that checks the copies of
@@ -68,31 +69,31 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
     for (const Node& field : fields->children) {
       if (field.kind != NodeKind::Field) continue;
       std::size_t position = index++;
-      auto pin = utils::SliceExt::position_exact(utils::attributes_of(field), "pin");
-      if (!pin.ok()) internal_error("internal error: a field's `#[pin]` failed after validation");
-      bool pinned = pin.value().has_value();
+      bool pinned = false;
+      if (!utils::SliceExt::has_exact(field, "pin", pinned, st.err))
+        internal_error("internal error: a field's `#[pin]` failed after validation");
       std::size_t hidden = pinned ? st.pinned_index++ : 0;
       FieldParts parts;
       field_parts(field, parts);
       if (!type_has_macro(*parts.ty)) continue;
       SpanId at = parts.ty->first_span();
 
-      st.member.clear();
-      st.member.push_back(parts.name ? parts.name->token : make_literal(std::to_string(position)));
-      st.binding.clear();
-      st.binding.push_back(make_ident("__field_ty" + std::to_string(st.binding_index), mixed_site(kCallSite)));
-      st.hidden_field.clear();
-      st.hidden_field.push_back(make_ident("__field" + std::to_string(hidden)));
+      if (parts.name)
+        st.member[0] = parts.name->token;
+      else
+        utils::index_literal(st.member[0], position);
+      utils::numbered_ident(st.binding[0], "__field_ty", st.binding_index, mixed_site(kCallSite));
+      utils::numbered_ident(st.hidden_field[0], "__field", hidden);
       // A pinned field's owned copy is `PhantomData<#ty>`.
       st.field_side.clear();
       if (pinned)
-        FM_QUOTE_INTO(st.field_side, "&_fastmoor::__private::phantom_of(#binding)", kCallSite, {"binding", st.binding});
+        FASTMOOR_QUOTE(st.field_side, "&_fastmoor::__private::phantom_of(#binding)", kCallSite, {"binding", st.binding});
       st.field_checks.clear();
       for (int k = 0; k < kCopies; ++k) {
         if (!st.copies[k] || (k == kUnpin && !pinned)) continue;
         st.copy.clear();
-        cached_template(kCopyTemplates[k])
-            .expand_into(st.copy, kCallSite, {{"field", st.hidden_field}, {"member", st.member}});
+        const utils::Slot slots[] = {{"field", st.hidden_field}, {"member", st.member}};
+        utils::quote_slots(st.copy, kCopyTemplates[k], kCallSite, slots, 2);
         assert_same(st, at, k == kOwned && pinned ? st.field_side : st.binding, st.copy);
         st.used[k] = true;
       }
@@ -100,7 +101,7 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
       // not bound: the binding would go unused.
       if (st.field_checks.empty()) continue;
       ++st.binding_index;
-      FM_QUOTE_INTO(st.pattern, "#member: #binding,", kCallSite, {"member", st.member}, {"binding", st.binding});
+      FASTMOOR_QUOTE(st.pattern, "#member: #binding,", kCallSite, {"member", st.member}, {"binding", st.binding});
       append(st.checks, st.field_checks);
     }
   }
@@ -108,7 +109,7 @@ void prove_fields(ProofState& st, const TokenStream& path, const Node* fields) {
     st.every_variant_listed = false;
     return;
   }
-  FM_QUOTE_INTO(st.arms, "#path { #pattern .. } => { #checks }", kCallSite, {"path", path}, {"pattern", st.pattern},
+  FASTMOOR_QUOTE(st.arms, "#path { #pattern .. } => { #checks }", kCallSite, {"path", path}, {"pattern", st.pattern},
                 {"checks", st.checks});
 }
 
@@ -129,7 +130,8 @@ bool list_has_macro(const Node* fields) {
 bool type_has_macro(const Node& ty) {
   // The parsed nodes, without printing the type: a macro call anywhere in it
   // is a Macro node; only a group the parser kept as tokens is searched as such.
-  std::vector<const Node*> stack{&ty};
+  std::vector<const Node*> stack;
+  stack.push_back(&ty);
   while (!stack.empty()) {
     const Node* n = stack.back();
     stack.pop_back();
@@ -151,6 +153,9 @@ bool field_types_have_macro(const Node& item) {
 void make_field_type_proof(const Context& cx, TokenStream& out) {
   bool is_struct = cx.type_kind == TypeKind::Struct;
   ProofState st;
+  st.member.emplace_back();
+  st.binding.emplace_back();
+  st.hidden_field.emplace_back();
   st.copies[kUnpin] = cx.unpin_mode.kind == UnpinMode::Kind::Conditional;
   st.copies[kMutProj] = is_struct && !cx.named_project;
   st.copies[kRefProj] = is_struct && !cx.named_project_ref;
@@ -172,34 +177,40 @@ void make_field_type_proof(const Context& cx, TokenStream& out) {
   if (!st.every_variant_listed) FASTMOOR_QUOTE_INTO0(st.arms, "_ => {}", kCallSite);
 
   // The parameters: the item, and each copy that a check reads.
-  TokenStream params;
-  FM_QUOTE_INTO(params, "$__this: &#orig_ident #ty_generics,", kCallSite, {"orig_ident", cx.orig_ident},
-                {"ty_generics", cx.ty_gen});
+  TokenStream& params = st.pattern;
+  params.clear();
+  FASTMOOR_QUOTE(params, "$__this: &#orig_ident #ty_generics,", kCallSite, {"orig_ident", cx.orig_ident},
+                 {"ty_generics", cx.ty_gen});
   const TokenTree* names[kCopies] = {&cx.unpin_struct_name, &cx.projected.mut_name, &cx.projected.ref_name,
                                      &cx.projected.own_name};
-  TokenStream name(1);
+  TokenStream& name = st.member;
   for (int k = 0; k < kCopies; ++k) {
     if (!st.used[k]) continue;
     name[0] = *names[k];
-    cached_template(kParamTemplates[k])
-        .expand_into(params, kCallSite, {{"name", name}, {"generics", k == kOwned ? cx.ty_gen : cx.proj_ty_gen}});
+    const utils::Slot slots[] = {{"name", name}, {"generics", k == kOwned ? cx.ty_gen : cx.proj_ty_gen}};
+    utils::quote_slots(params, kParamTemplates[k], kCallSite, slots, 2);
   }
   // The projection lifetime only where a copy that takes it is read; the
   // projection where clause (`Item<..>: 'pin`) keeps those types well formed.
   bool takes_lifetime = st.used[kUnpin] || st.used[kMutProj] || st.used[kRefProj];
-  TokenStream where_clause;
-  if (takes_lifetime) where_clause = where_tokens(cx.projected.where_clause);
+  TokenStream& impl_generics = st.checks;
+  TokenStream& where_clause = st.copy;
+  impl_generics = takes_lifetime ? cx.proj_impl_gen : cx.impl_gen;
+  where_clause.clear();
+  if (!takes_lifetime)
+    where_clause = cx.item_where;
+  else if (has_predicates(cx.projected.where_clause))
+    print(cx.projected.where_clause, where_clause);
+  utils::respan_in_place(impl_generics, kCallSite);
+  utils::respan_in_place(where_clause, kCallSite);
   std::size_t from = out.size();
-  FM_QUOTE_INTO(out,
-                "#[allow(dead_code)]"
-                "fn __assert_field_types #impl_generics (#params) #where_clause {"
-                "    match $__this { #arms }"
-                "}",
-                kCallSite,
-                {"impl_generics", utils::respan_tokens(takes_lifetime ? cx.proj_impl_gen : cx.impl_gen, kCallSite)},
-                {"params", std::move(params)},
-                {"where_clause", utils::respan_tokens(takes_lifetime ? where_clause : cx.item_where, kCallSite)},
-                {"arms", std::move(st.arms)});
+  FASTMOOR_QUOTE(out,
+                 "#[allow(dead_code)]"
+                 "fn __assert_field_types #impl_generics (#params) #where_clause {"
+                 "    match $__this { #arms }"
+                 "}",
+                 kCallSite, {"impl_generics", impl_generics, &impl_generics}, {"params", params, &params},
+                 {"where_clause", where_clause, &where_clause}, {"arms", st.arms, &st.arms});
   cx.apply_fresh_names(out, from);
 }
 

@@ -1,7 +1,5 @@
 #include "fastmoor/derive/fields.h"
 
-#include <string>
-
 #include "syntax/quote.h"
 #include "utils/attrs.h"
 #include "utils/object_lifetime.h"
@@ -50,17 +48,25 @@ void surround_into(TokenStream& out, Delimiter d, TokenStream& tokens) {
   tokens.clear();
 }
 
+// The buffers of one field list, made and freed together: the contents of
+// the six groups, and per field its binding, its `vis name:` head, its
+// `name:` and its type (as declared, and as the referent of a projection
+// reference).
+struct FieldBuffers {
+  TokenStream pattern, body, mut_fields, ref_fields, owned_fields, owned_value, owned_group;
+  TokenStream pinned_bindings, binding, head, named, ty, ref_ty;
+};
+
 }  // namespace
 
 bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, ProjectedFields& out, SyntaxError& err) {
   out.clear();
   Delimiter delimiter = fields.kind == NodeKind::FieldsNamed ? Delimiter::Brace : Delimiter::Parenthesis;
   const TokenStream& lifetime = cx.lifetime_tokens;
-  // The contents of the six groups, and per field its binding, its
-  // `vis name:` head, its `name:` and its type (as declared, and as the
-  // referent of a projection reference).
-  TokenStream pattern, body, mut_fields, ref_fields, owned_fields, owned_value;
-  TokenStream pinned_bindings, binding, head, named, ty, ref_ty;
+  FieldBuffers b;
+  TokenStream &pattern = b.pattern, &body = b.body, &mut_fields = b.mut_fields, &ref_fields = b.ref_fields,
+              &owned_fields = b.owned_fields, &owned_value = b.owned_value, &pinned_bindings = b.pinned_bindings,
+              &binding = b.binding, &head = b.head, &named = b.named, &ty = b.ty, &ref_ty = b.ref_ty;
 
   std::size_t index = 0;
   for (const Node& field : fields.children) {
@@ -69,17 +75,15 @@ bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Pro
     FieldParts parts;
     field_parts(field, parts);
     binding.clear();
+    binding.emplace_back();
     if (parts.name)
-      binding.push_back(parts.name->token);
+      binding[0] = parts.name->token;
     else
-      binding.push_back(make_ident("_" + std::to_string(i)));
-    FM_QUOTE_INTO(pattern, "#binding,", kCallSite, {"binding", binding});
+      utils::numbered_ident(binding[0], "_", i);
+    FASTMOOR_QUOTE(pattern, "#binding,", kCallSite, {"binding", binding});
 
-    auto pin = utils::SliceExt::position_exact(utils::attributes_of(field), "pin");
-    if (!pin.ok()) {
-      err = std::move(pin.error());
-      return false;
-    }
+    bool pinned = false;
+    if (!utils::SliceExt::has_exact(field, "pin", pinned, err)) return false;
 
     named.clear();
     if (parts.name) {
@@ -97,12 +101,11 @@ bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Pro
     ref_ty.clear();
     if (utils::has_inherited_object_lifetime(type)) print(utils::with_object_lifetimes(type), ref_ty);
     const TokenStream& referent = ref_ty.empty() ? ty : ref_ty;
-    const bool pinned = pin.value().has_value();
-    std::initializer_list<QuoteArg> args = {{"head", head},         {"named", named}, {"lifetime", lifetime},
-                                            {"referent", referent}, {"ty", ty},       {"binding", binding}};
+    const utils::Slot slots[] = {{"head", head}, {"named", named}, {"lifetime", lifetime},
+                                 {"referent", referent}, {"ty", ty},       {"binding", binding}};
     TokenStream* pieces[kPieces] = {&mut_fields, &ref_fields, &owned_fields, &body, &owned_value};
     for (std::size_t k = 0; k < kPieces; ++k)
-      cached_template(kFieldTemplates[pinned][k]).expand_into(*pieces[k], kCallSite, args);
+      utils::quote_slots(*pieces[k], kFieldTemplates[pinned][k], kCallSite, slots, sizeof slots / sizeof slots[0]);
     if (pinned) {
       cx.pinned_field_types.push_back(&type);
       pinned_bindings.push_back(binding[0]);
@@ -114,30 +117,31 @@ bool visit_fields(Context& cx, const TokenTree* variant, const Node& fields, Pro
   surround_into(out.mut_fields, delimiter, mut_fields);
   surround_into(out.ref_fields, delimiter, ref_fields);
   surround_into(out.owned_fields, delimiter, owned_fields);
-  TokenStream owned_group;
-  surround_into(owned_group, delimiter, owned_value);
-  proj_own_body(cx, variant, &owned_group, pinned_bindings, out.replace_body);
+  surround_into(b.owned_group, delimiter, owned_value);
+  proj_own_body(cx, variant, &b.owned_group, pinned_bindings, out.replace_body);
   return true;
 }
 
 void proj_own_body(const Context& cx, const TokenTree* variant, const TokenStream* owned_value,
                    const TokenStream& pinned_bindings, TokenStream& out) {
-  TokenStream own_path{cx.projected.own_name};
+  struct {
+    TokenStream own_path, guards, binding, empty;
+  } p;
+  p.own_path.push_back(cx.projected.own_name);
   if (variant) {
-    own_path.push_back(make_punct(':', Spacing::Joint));
-    own_path.push_back(make_punct(':', Spacing::Alone));
-    own_path.push_back(*variant);
+    p.own_path.push_back(make_punct(':', Spacing::Joint));
+    p.own_path.push_back(make_punct(':', Spacing::Alone));
+    p.own_path.push_back(*variant);
   }
-  TokenStream guards;
-  TokenStream binding(1);
+  p.binding.emplace_back();
   for (std::size_t i = pinned_bindings.size(); i-- > 0;) {
-    binding[0] = pinned_bindings[i];
-    FM_QUOTE_INTO(guards, "let $__guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
-                  kCallSite, {"pinned_binding", binding});
+    p.binding[0] = pinned_bindings[i];
+    FASTMOOR_QUOTE(p.guards, "let $__guard = _fastmoor::__private::UnsafeDropInPlaceGuard::new(#pinned_binding);",
+                   kCallSite, {"pinned_binding", p.binding});
   }
-  TokenStream empty;
-  FM_QUOTE_INTO(out, "let $__result = #own_path #owned_value; { #guards } $__result", kCallSite, {"own_path", own_path},
-                {"owned_value", owned_value ? *owned_value : empty}, {"guards", guards});
+  FASTMOOR_QUOTE(out, "let $__result = #own_path #owned_value; { #guards } $__result", kCallSite,
+                 {"own_path", p.own_path}, {"owned_value", owned_value ? *owned_value : p.empty},
+                 {"guards", p.guards, &p.guards});
 }
 
 }  // namespace fastmoor::derive

@@ -3,12 +3,18 @@
 
 #include "syntax/generics.h"
 #include "syntax/quote.h"
+#include "utils/slots.h"
 
 namespace fastmoor::derive {
 
 using namespace syntax;
 
 namespace {
+
+// The buffers of the methods' impls, made and freed together.
+struct MethodPieces {
+  TokenStream methods, name, scratch, where;
+};
 
 // An enum whose projection type is not named has no `project` (or
 // `project_ref`). In its place stands a method of that name whose impl
@@ -19,29 +25,29 @@ namespace {
 // projection lifetime in the bound keeps it from being trivially false.
 void unnamed_method_hint(const Context& cx, const char* method, const char* trait, bool mut_receiver,
                          TokenStream& out) {
-  Node where = cx.projected.generics_where;
+  MethodPieces p;
   const TokenStream& lifetime = cx.lifetime_tokens;
-  TokenStream scratch{make_ident(trait)};
-  TokenStream predicate;
-  FM_QUOTE_INTO(predicate, "Self: _fastmoor::__private::#trait<#lifetime>", kCallSite, {"trait", scratch},
-                {"lifetime", lifetime});
-  add_generated_predicate(where, predicate);
-  scratch[0] = make_ident(method);
-  TokenStream receiver_ty;
+  utils::push_ident(p.name, trait);
+  FASTMOOR_QUOTE(p.scratch, "Self: _fastmoor::__private::#trait<#lifetime>", kCallSite, {"trait", p.name},
+                 {"lifetime", lifetime});
+  where_with(cx.projected.generics_where, p.scratch, p.where);
+  p.name.clear();
+  utils::push_ident(p.name, method);
+  p.scratch.clear();
   if (mut_receiver)
-    FM_QUOTE_INTO(receiver_ty, "&#lifetime mut Self", kCallSite, {"lifetime", lifetime});
+    FASTMOOR_QUOTE(p.scratch, "&#lifetime mut Self", kCallSite, {"lifetime", lifetime});
   else
-    FM_QUOTE_INTO(receiver_ty, "&#lifetime Self", kCallSite, {"lifetime", lifetime});
-  FM_QUOTE_INTO(out,
-                "#[doc(hidden)]"
-                "#[allow(dead_code)]"
-                "impl #proj_impl_generics #orig_ident #ty_generics #where_clause {"
-                "    #[allow(clippy::unused_self)]"
-                "    #vis fn #method(self: _fastmoor::__private::Pin<#receiver_ty>) {}"
-                "}",
-                kCallSite, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
-                {"ty_generics", cx.ty_gen}, {"where_clause", where_tokens(where)}, {"vis", cx.vis_tokens},
-                {"method", scratch}, {"receiver_ty", receiver_ty});
+    FASTMOOR_QUOTE(p.scratch, "&#lifetime Self", kCallSite, {"lifetime", lifetime});
+  FASTMOOR_QUOTE(out,
+                 "#[doc(hidden)]"
+                 "#[allow(dead_code)]"
+                 "impl #proj_impl_generics #orig_ident #ty_generics #where_clause {"
+                 "    #[allow(clippy::unused_self)]"
+                 "    #vis fn #method(self: _fastmoor::__private::Pin<#receiver_ty>) {}"
+                 "}",
+                 kCallSite, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
+                 {"ty_generics", cx.ty_gen}, {"where_clause", p.where}, {"vis", cx.vis_tokens}, {"method", p.name},
+                 {"receiver_ty", p.scratch});
 }
 
 // Whether the item's generics relax `Sized` (`T: ?Sized`, inline or in the
@@ -73,27 +79,29 @@ bool has_type_or_const_param(const Node& generics) {
   return false;
 }
 
-// Adds `(field types,): _fastmoor::__private::FieldTypes`, a bound that always
-// holds, to the methods' where clause for an item with type or const
-// parameters. A field type with an error in it (a misspelt type) then marks
-// every call of a method as erroneous, and rustc keeps quiet where it would
-// otherwise add "type annotations needed" for the item's parameters, which
-// that field no longer constrains. The tuple admits an unsized last field.
-// False when the item needs no bound.
-bool field_types_bound(const Context& cx, Node& where) {
+// Appends the item's where clause plus `(field types,):
+// _fastmoor::__private::FieldTypes`, a bound that always holds, to `out`
+// for an item with type or const parameters. A field type with an error in
+// it (a misspelt type) then marks every call of a method as erroneous, and
+// rustc keeps quiet where it would otherwise add "type annotations needed"
+// for the item's parameters, which that field no longer constrains. The
+// tuple admits an unsized last field. False, with nothing appended, when the
+// item needs no bound.
+bool field_types_bound(const Context& cx, MethodPieces& p, TokenStream& out) {
   if (!has_type_or_const_param(*cx.orig.generics)) return false;
-  TokenStream types;
+  p.scratch.clear();
   if (cx.type_kind == TypeKind::Struct) {
-    append_field_types(types, field_list_of(*cx.orig.item));
+    append_field_types(p.scratch, field_list_of(*cx.orig.item));
   } else {
     for (const Node& v : cx.orig.item->child(NodeKind::EnumBody)->children)
-      if (v.kind == NodeKind::Variant) append_field_types(types, field_list_of(v));
+      if (v.kind == NodeKind::Variant) append_field_types(p.scratch, field_list_of(v));
   }
-  if (types.empty()) return false;
-  TokenStream tuple{make_group(Delimiter::Parenthesis, std::move(types))};
-  TokenStream bound;
-  FM_QUOTE_INTO(bound, "#tuple: _fastmoor::__private::FieldTypes", kCallSite, {"tuple", tuple});
-  add_generated_predicate(where, bound);
+  if (p.scratch.empty()) return false;
+  p.name.clear();
+  p.name.push_back(make_group(Delimiter::Parenthesis, std::move(p.scratch)));
+  p.scratch.clear();
+  FASTMOOR_QUOTE(p.scratch, "#tuple: _fastmoor::__private::FieldTypes", kCallSite, {"tuple", p.name});
+  where_with(*cx.orig.where_clause, p.scratch, out);
   return true;
 }
 
@@ -104,36 +112,37 @@ void make_proj_impl(const Context& cx, const TokenStream& proj_body, const Token
   std::size_t from = out.size();
   const TokenStream& vis = cx.vis_tokens;
   const TokenStream& lifetime = cx.lifetime_tokens;
-  TokenStream name(1);
+  MethodPieces p;
+  TokenStream& methods = p.methods;
+  p.name.emplace_back();
   bool is_enum = cx.type_kind == TypeKind::Enum;
 
-  TokenStream methods;
   if (!is_enum || cx.named_project) {
-    name[0] = cx.projected.mut_name;
-    FM_QUOTE_INTO(methods,
-                  "#[allow(dead_code)]"
-                  "#[inline]"
-                  "#vis fn project<#lifetime>("
-                  "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
-                  ") -> #proj_ident #proj_ty_generics {"
-                  "    unsafe { #proj_body }"
-                  "}",
-                  kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ident", name},
-                  {"proj_ty_generics", cx.proj_ty_gen}, {"proj_body", proj_body});
+    p.name[0] = cx.projected.mut_name;
+    FASTMOOR_QUOTE(methods,
+                   "#[allow(dead_code)]"
+                   "#[inline]"
+                   "#vis fn project<#lifetime>("
+                   "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
+                   ") -> #proj_ident #proj_ty_generics {"
+                   "    unsafe { #proj_body }"
+                   "}",
+                   kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ident", p.name},
+                   {"proj_ty_generics", cx.proj_ty_gen}, {"proj_body", proj_body});
   }
   if (!is_enum || cx.named_project_ref) {
-    name[0] = cx.projected.ref_name;
-    FM_QUOTE_INTO(methods,
-                  "#[allow(dead_code)]"
-                  "#[allow(clippy::missing_const_for_fn)]"
-                  "#[inline]"
-                  "#vis fn project_ref<#lifetime>("
-                  "    self: _fastmoor::__private::Pin<&#lifetime Self>,"
-                  ") -> #proj_ref_ident #proj_ty_generics {"
-                  "    unsafe { #proj_ref_body }"
-                  "}",
-                  kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ref_ident", name},
-                  {"proj_ty_generics", cx.proj_ty_gen}, {"proj_ref_body", proj_ref_body});
+    p.name[0] = cx.projected.ref_name;
+    FASTMOOR_QUOTE(methods,
+                   "#[allow(dead_code)]"
+                   "#[allow(clippy::missing_const_for_fn)]"
+                   "#[inline]"
+                   "#vis fn project_ref<#lifetime>("
+                   "    self: _fastmoor::__private::Pin<&#lifetime Self>,"
+                   ") -> #proj_ref_ident #proj_ty_generics {"
+                   "    unsafe { #proj_ref_body }"
+                   "}",
+                   kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ref_ident", p.name},
+                   {"proj_ty_generics", cx.proj_ty_gen}, {"proj_ref_body", proj_ref_body});
   }
   if (cx.replace_arg.span() && (!is_enum || cx.replace_arg.ident())) {
     // The signature points at the `project_replace` argument, so errors in it
@@ -145,41 +154,36 @@ void make_proj_impl(const Context& cx, const TokenStream& proj_body, const Token
     // An item that may be unsized still gets the method, for its sized
     // instances: `project_replace` takes and returns values.
     SpanId replace_span = cx.replace_arg.span_id();
-    TokenStream sized_only;
+    TokenStream& sized_only = p.scratch;
     if (relaxes_sized(cx.impl_gen) || relaxes_sized(cx.item_where))
-      FASTMOOR_QUOTE_INTO0(sized_only, "where Self: _fastmoor::__private::Sized", replace_span);
-    FASTMOOR_QUOTE_INTO0(methods, "#[allow(dead_code)]", kCallSite);
-    FM_QUOTE_INTO(methods,
-                  "#[inline]"
-                  "#vis fn project_replace("
-                  "    $self: _fastmoor::__private::Pin<&mut Self>,"
-                  "    $__replacement: Self,"
-                  ") ->",
-                  replace_span, {"vis", vis});
-    name[0] = cx.projected.own_name;
-    FM_QUOTE_INTO(methods,
-                  "#proj_own_ident #ty_generics #sized_only {"
-                  "    unsafe {"
-                  "        let $__self_ptr: *mut Self = $self.get_unchecked_mut();"
-                  "        let $__guard = _fastmoor::__private::UnsafeOverwriteGuard::new("
-                  "            $__self_ptr,"
-                  "            $__replacement,"
-                  "        );"
-                  "        #proj_own_body"
-                  "    }"
-                  "}",
-                  kCallSite, {"proj_own_ident", name}, {"ty_generics", cx.ty_gen}, {"sized_only", sized_only},
-                  {"proj_own_body", proj_own_body});
+      FASTMOOR_QUOTE0(sized_only, "where Self: _fastmoor::__private::Sized", replace_span);
+    FASTMOOR_QUOTE0(methods, "#[allow(dead_code)]", kCallSite);
+    FASTMOOR_QUOTE(methods,
+                   "#[inline]"
+                   "#vis fn project_replace("
+                   "    $self: _fastmoor::__private::Pin<&mut Self>,"
+                   "    $__replacement: Self,"
+                   ") ->",
+                   replace_span, {"vis", vis});
+    p.name[0] = cx.projected.own_name;
+    FASTMOOR_QUOTE(methods,
+                   "#proj_own_ident #ty_generics #sized_only {"
+                   "    unsafe {"
+                   "        let $__self_ptr: *mut Self = $self.get_unchecked_mut();"
+                   "        let $__guard = _fastmoor::__private::UnsafeOverwriteGuard::new("
+                   "            $__self_ptr,"
+                   "            $__replacement,"
+                   "        );"
+                   "        #proj_own_body"
+                   "    }"
+                   "}",
+                   kCallSite, {"proj_own_ident", p.name}, {"ty_generics", cx.ty_gen}, {"sized_only", sized_only},
+                   {"proj_own_body", proj_own_body});
   }
-  TokenStream bounded_where;
-  if (!methods.empty()) {
-    Node with_bound = *cx.orig.where_clause;
-    if (field_types_bound(cx, with_bound)) bounded_where = where_tokens(with_bound);
-  }
-  FM_QUOTE_INTO(out, "impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
-                {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
-                {"where_clause", bounded_where.empty() ? cx.item_where : bounded_where},
-                {"methods", std::move(methods)});
+  bool bounded = !methods.empty() && field_types_bound(cx, p, p.where);
+  FASTMOOR_QUOTE(out, "impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
+                 {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
+                 {"where_clause", bounded ? p.where : cx.item_where}, {"methods", methods, &methods});
   if (is_enum && !cx.named_project) unnamed_method_hint(cx, "project", "EnumProjectNeedsProjectArgument", true, out);
   if (is_enum && !cx.named_project_ref)
     unnamed_method_hint(cx, "project_ref", "EnumProjectRefNeedsProjectRefArgument", false, out);

@@ -32,11 +32,11 @@ bool parse_struct(Context& cx, GenerateTokens& gen, SyntaxError& err) {
                     parts.own_name, parts.item_generics, cx.item_where, pf.owned_fields);
 
   TokenStream proj_body, proj_ref_body, proj_own_body;
-  FM_QUOTE_INTO(proj_body, "let Self #pattern = self.get_unchecked_mut(); #name #body", kCallSite,
+  FASTMOOR_QUOTE(proj_body, "let Self #pattern = self.get_unchecked_mut(); #name #body", kCallSite,
                 {"pattern", pf.pattern}, {"name", parts.mut_name}, {"body", pf.projection_body});
-  FM_QUOTE_INTO(proj_ref_body, "let Self #pattern = self.get_ref(); #name #body", kCallSite, {"pattern", pf.pattern},
+  FASTMOOR_QUOTE(proj_ref_body, "let Self #pattern = self.get_ref(); #name #body", kCallSite, {"pattern", pf.pattern},
                 {"name", parts.ref_name}, {"body", pf.projection_body});
-  FM_QUOTE_INTO(proj_own_body, "let Self #pattern = &mut *$__self_ptr; #replace_body", kCallSite,
+  FASTMOOR_QUOTE(proj_own_body, "let Self #pattern = &mut *$__self_ptr; #replace_body", kCallSite,
                 {"pattern", pf.pattern}, {"replace_body", pf.replace_body});
   make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body, gen.scoped_tokens);
   append_packed_guard(cx, fields, gen.scoped_tokens);

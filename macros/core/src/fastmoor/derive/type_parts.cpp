@@ -17,23 +17,23 @@ void projection_type_parts(const Context& cx, ProjectionTypeParts& p) {
   proj_allowed_lints(cx, p.lints);
 }
 
+namespace {
+
+// The definition of each shape, in the order of `TypeShape`.
+const char* const kShapeTemplates[] = {
+    "#attrs #vis struct #name #generics #where_clause #body",
+    "#attrs #vis struct #name #generics #body #where_clause;",
+    "#attrs #vis enum #name #generics #where_clause { #body }",
+};
+
+}  // namespace
+
 void projection_type(TokenStream& out, TypeShape shape, const TokenStream& attrs, const TokenStream& vis,
                      const TokenStream& name, const TokenStream& generics, const TokenStream& where_clause,
                      const TokenStream& body) {
-  std::initializer_list<QuoteArg> args = {
-      {"attrs", attrs}, {"vis", vis}, {"name", name}, {"generics", generics}, {"where_clause", where_clause},
-      {"body", body}};
-  switch (shape) {
-    case TypeShape::BracedStruct:
-      FM_QUOTE_INTO_ARGS(out, "#attrs #vis struct #name #generics #where_clause #body", kCallSite, args);
-      return;
-    case TypeShape::TupleStruct:
-      FM_QUOTE_INTO_ARGS(out, "#attrs #vis struct #name #generics #body #where_clause;", kCallSite, args);
-      return;
-    case TypeShape::Enum:
-      FM_QUOTE_INTO_ARGS(out, "#attrs #vis enum #name #generics #where_clause { #body }", kCallSite, args);
-      return;
-  }
+  const utils::Slot slots[] = {{"attrs", attrs}, {"vis", vis}, {"name", name}, {"generics", generics},
+                               {"where_clause", where_clause}, {"body", body}};
+  utils::quote_slots(out, kShapeTemplates[static_cast<int>(shape)], kCallSite, slots, sizeof slots / sizeof slots[0]);
 }
 
 }  // namespace fastmoor::derive

@@ -1,10 +1,9 @@
 // The `Unpin` implementation: conditional on the pinned fields, through the
 // user's `UnsafeUnpin`, or never.
-#include <string>
-
 #include "fastmoor/derive/generate.h"
 #include "syntax/generics.h"
 #include "syntax/quote.h"
+#include "utils/slots.h"
 
 namespace fastmoor::derive {
 
@@ -12,99 +11,110 @@ using namespace syntax;
 
 namespace {
 
-void conditional(const Context& cx, TokenStream& out) {
-  TokenStream struct_name{cx.unpin_struct_name};
+// The buffers of one `Unpin` implementation, made and freed together.
+struct UnpinPieces {
+  TokenStream struct_name, fields, lifetime_fields, type_params, name, scratch, vis, proj_generics, where;
+};
 
-  TokenStream fields;
-  TokenStream name(1);
-  TokenStream scratch;
+void conditional(const Context& cx, TokenStream& out) {
+  UnpinPieces p;
+  p.struct_name.push_back(cx.unpin_struct_name);
+  p.name.emplace_back();
   for (std::size_t i = 0; i < cx.pinned_field_types.size(); ++i) {
-    name[0] = make_ident("__field" + std::to_string(i));
-    scratch.clear();
-    print(*cx.pinned_field_types[i], scratch);
-    FM_QUOTE_INTO(fields, "#field_ident: #ty,", kCallSite, {"field_ident", name}, {"ty", scratch});
+    utils::numbered_ident(p.name[0], "__field", i);
+    p.scratch.clear();
+    print(*cx.pinned_field_types[i], p.scratch);
+    FASTMOOR_QUOTE(p.fields, "#field_ident: #ty,", kCallSite, {"field_ident", p.name}, {"ty", p.scratch});
   }
-  TokenStream lifetime_fields;
-  TokenStream type_params;
   std::size_t lifetimes = 0;
   for (const Node& param : cx.orig.generics->children) {
     if (param.kind == NodeKind::LifetimeParam) {
-      name[0] = make_ident("__lifetime" + std::to_string(lifetimes++));
-      scratch.clear();
-      print(*param.child(NodeKind::Lifetime), scratch);
-      FM_QUOTE_INTO(lifetime_fields, "#field_ident: &#param_lifetime (),", kCallSite, {"field_ident", name},
-                    {"param_lifetime", scratch});
+      utils::numbered_ident(p.name[0], "__lifetime", lifetimes++);
+      p.scratch.clear();
+      print(*param.child(NodeKind::Lifetime), p.scratch);
+      FASTMOOR_QUOTE(p.lifetime_fields, "#field_ident: &#param_lifetime (),", kCallSite, {"field_ident", p.name},
+                     {"param_lifetime", p.scratch});
     } else if (param.kind == NodeKind::TypeParam) {
-      if (!type_params.empty()) type_params.push_back(make_punct(',', Spacing::Alone));
-      name[0] = param.first_ident()->token;
-      FM_QUOTE_INTO(type_params, "_fastmoor::__private::PhantomData<#ident>", kCallSite, {"ident", name});
+      if (!p.type_params.empty()) p.type_params.push_back(make_punct(',', Spacing::Alone));
+      p.name[0] = param.first_ident()->token;
+      FASTMOOR_QUOTE(p.type_params, "_fastmoor::__private::PhantomData<#ident>", kCallSite, {"ident", p.name});
     }
   }
 
-  Node full_where = *cx.orig.where_clause;
-  scratch.clear();
-  FM_QUOTE_INTO(scratch, "#struct_ident #proj_ty_generics: _fastmoor::__private::Unpin", kCallSite,
-                {"struct_ident", struct_name}, {"proj_ty_generics", cx.proj_ty_gen});
-  add_generated_predicate(full_where, scratch);
+  p.scratch.clear();
+  FASTMOOR_QUOTE(p.scratch, "#struct_ident #proj_ty_generics: _fastmoor::__private::Unpin", kCallSite,
+                 {"struct_ident", p.struct_name}, {"proj_ty_generics", cx.proj_ty_gen});
+  where_with(*cx.orig.where_clause, p.scratch, p.where);
+  print(*cx.orig.visibility, p.vis);
+  if (has_params(cx.projected.generics)) print(cx.projected.generics, p.proj_generics);
 
   // The lifetime entries come before the pinned fields so that an unsized
   // pinned tail stays the struct's last field.
-  FM_QUOTE_INTO(out,
-                "#[allow(missing_debug_implementations)]"
-                "#vis struct #struct_ident #proj_generics #where_clause {"
-                "    __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<"
-                "        #lifetime, (#type_params)"
-                "    >,"
-                "    #lifetime_fields"
-                "    #fields"
-                "}"
-                "#[diagnostic::do_not_recommend]"
-                "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #full_where_clause {"
-                "}"
-                "#[doc(hidden)]"
-                "unsafe impl #proj_impl_generics _fastmoor::UnsafeUnpin for #orig_ident #ty_generics #full_where_clause {"
-                "}",
-                kCallSite, {"vis", to_tokens(*cx.orig.visibility)}, {"struct_ident", struct_name},
-                {"proj_generics", decl_generics(cx.projected.generics)}, {"where_clause", cx.item_where},
-                {"lifetime", cx.lifetime_tokens}, {"type_params", type_params}, {"fields", fields},
-                {"lifetime_fields", lifetime_fields}, {"proj_impl_generics", cx.proj_impl_gen},
-                {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
-                {"full_where_clause", where_tokens(full_where)});
+  FASTMOOR_QUOTE(out,
+                 "#[allow(missing_debug_implementations)]"
+                 "#vis struct #struct_ident #proj_generics #where_clause {"
+                 "    __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<"
+                 "        #lifetime, (#type_params)"
+                 "    >,"
+                 "    #lifetime_fields"
+                 "    #fields"
+                 "}"
+                 "#[diagnostic::do_not_recommend]"
+                 "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #full_where_clause {"
+                 "}"
+                 "#[doc(hidden)]"
+                 "unsafe impl #proj_impl_generics _fastmoor::UnsafeUnpin for #orig_ident #ty_generics #full_where_clause {"
+                 "}",
+                 kCallSite, {"vis", p.vis, &p.vis}, {"struct_ident", p.struct_name},
+                 {"proj_generics", p.proj_generics, &p.proj_generics}, {"where_clause", cx.item_where},
+                 {"lifetime", cx.lifetime_tokens}, {"type_params", p.type_params, &p.type_params},
+                 {"fields", p.fields, &p.fields}, {"lifetime_fields", p.lifetime_fields, &p.lifetime_fields},
+                 {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
+                 {"full_where_clause", p.where});
+}
+
+// `impl Unpin` (and, for `!Unpin`, `unsafe impl UnsafeUnpin`) under the
+// projection where clause plus the predicate in `p.scratch`.
+void predicated_impls(const Context& cx, SpanId s, bool not_unpin, UnpinPieces& p, TokenStream& out) {
+  where_with(cx.projected.generics_where, p.scratch, p.where);
+  if (!not_unpin) {
+    FASTMOOR_QUOTE(out,
+                   "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics "
+                   "#proj_where_clause {}",
+                   s, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
+                   {"ty_generics", cx.ty_gen}, {"proj_where_clause", p.where});
+    return;
+  }
+  utils::push_ident(p.name, "unsafe");
+  FASTMOOR_QUOTE(out,
+                 "#[doc(hidden)]"
+                 "#[diagnostic::do_not_recommend]"
+                 "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #proj_where_clause {"
+                 "}"
+                 "#[doc(hidden)]"
+                 "#unsafe_kw impl #proj_impl_generics _fastmoor::UnsafeUnpin for #orig_ident #ty_generics #proj_where_clause {"
+                 "}",
+                 s, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
+                 {"ty_generics", cx.ty_gen}, {"proj_where_clause", p.where}, {"unsafe_kw", p.name});
 }
 
 void via_unsafe_unpin(const Context& cx, SpanId s, TokenStream& out) {
-  Node where = cx.projected.generics_where;
+  UnpinPieces p;
   // Through `UnsafeUnpinFor` rather than `UnsafeUnpin` itself, so that a
   // missing `unsafe impl` is reported with the runtime's message naming it.
-  TokenStream predicate;
-  FM_QUOTE_INTO(predicate, "_fastmoor::__private::Wrapper<#lifetime, Self>: _fastmoor::__private::UnsafeUnpinFor<Self>",
-                s, {"lifetime", cx.lifetime_tokens});
-  add_generated_predicate(where, predicate);
-  FM_QUOTE_INTO(out,
-                "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #proj_where_clause {}",
-                s, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
-                {"ty_generics", cx.ty_gen}, {"proj_where_clause", where_tokens(where)});
+  FASTMOOR_QUOTE(p.scratch,
+                 "_fastmoor::__private::Wrapper<#lifetime, Self>: _fastmoor::__private::UnsafeUnpinFor<Self>", s,
+                 {"lifetime", cx.lifetime_tokens});
+  predicated_impls(cx, s, false, p, out);
 }
 
 void not_unpin(const Context& cx, SpanId s, TokenStream& out) {
-  Node where = cx.projected.generics_where;
-  TokenStream predicate;
-  FM_QUOTE_INTO(predicate,
-                "_fastmoor::__private::Wrapper<#lifetime, _fastmoor::__private::PhantomPinned>:"
-                " _fastmoor::__private::Unpin",
-                kCallSite, {"lifetime", cx.lifetime_tokens});
-  add_generated_predicate(where, predicate);
-  TokenStream unsafe_kw{make_ident("unsafe", kCallSite)};
-  FM_QUOTE_INTO(out,
-                "#[doc(hidden)]"
-                "#[diagnostic::do_not_recommend]"
-                "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #proj_where_clause {"
-                "}"
-                "#[doc(hidden)]"
-                "#unsafe_kw impl #proj_impl_generics _fastmoor::UnsafeUnpin for #orig_ident #ty_generics #proj_where_clause {"
-                "}",
-                s, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
-                {"ty_generics", cx.ty_gen}, {"proj_where_clause", where_tokens(where)}, {"unsafe_kw", unsafe_kw});
+  UnpinPieces p;
+  FASTMOOR_QUOTE(p.scratch,
+                 "_fastmoor::__private::Wrapper<#lifetime, _fastmoor::__private::PhantomPinned>:"
+                 " _fastmoor::__private::Unpin",
+                 kCallSite, {"lifetime", cx.lifetime_tokens});
+  predicated_impls(cx, s, true, p, out);
 }
 
 }  // namespace
