@@ -103,6 +103,8 @@ bool Parser::parse_visibility(Node& vis) {
 
 bool Parser::parse_macro_invocation(Node& mac) {
   mac.kind = NodeKind::Macro;
+  // The path, `!` and the group.
+  if (mac.children.capacity() < 3) mac.children.reserve(3);
   if (!expect(mac, '!')) return false;
   const TokenTree* t = peek();
   if (!t || !t->is_group() || t->delimiter == Delimiter::None) return fail(Diag::ExpectedDelimiter);

@@ -5,7 +5,48 @@ namespace fastmoor::syntax {
 
 bool is_reserved(std::string_view ident) { return is_reserved(keyword_of(ident)); }
 
+namespace {
+
+// How many children a node of kind `k` holds in most of the Debian corpus
+// (1 where that varies most): the room its children get when the first one
+// comes, so that a node's children are allocated once, not grown 1, 2, 4, ..
+// (moving every child each time). Kinds whose productions reserve for
+// themselves, and groups, sized by `set_group_node`, are left at 1.
+constexpr std::uint8_t first_room(NodeKind k) {
+  switch (k) {
+    case NodeKind::ExprCall: case NodeKind::ExprTry: case NodeKind::ExprIndex: case NodeKind::ExprUnary:
+    case NodeKind::ExprStruct: case NodeKind::ExprReturn: case NodeKind::ElseBranch: case NodeKind::PatTupleStruct:
+    case NodeKind::StmtMacro:
+      return 2;
+    case NodeKind::ExprAssign: case NodeKind::ExprBinary: case NodeKind::ExprCast: case NodeKind::ExprReference:
+    case NodeKind::ExprMatch: case NodeKind::ExprClosure: case NodeKind::ClosureParams: case NodeKind::Macro:
+    case NodeKind::PredicateType: case NodeKind::Receiver: case NodeKind::TypeTraitObject: case NodeKind::PatType:
+    case NodeKind::ForeignItemFn:
+      return 3;
+    case NodeKind::ExprField: case NodeKind::ExprRange: case NodeKind::Field: case NodeKind::ImplItemFn:
+      return 4;
+    case NodeKind::ExprForLoop: case NodeKind::StmtLocal:
+      return 5;
+    default:
+      return 1;
+  }
+}
+
+constexpr std::uint8_t kFirstRoom[] = {
+#define FASTMOOR_KIND(name, category, slots) first_room(NodeKind::name),
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
+};
+
+// Gives `into`'s children their first room before the first is added.
+void make_room(Node& into) {
+  if (into.children.capacity() == 0) into.children.reserve(kFirstRoom[static_cast<std::size_t>(into.kind)]);
+}
+
+}  // namespace
+
 Node& add_child(Node& into) {
+  make_room(into);
   into.children.emplace_back();
   return into.children.back();
 }
@@ -14,7 +55,8 @@ void wrap_node(Node& n, NodeKind k) {
   Node inner(std::move(n));
   set_plain_node(n, k);
   n.children.clear();
-  n.children.reserve(3);
+  std::size_t room = kFirstRoom[static_cast<std::size_t>(k)];
+  n.children.reserve(room < 3 ? 3 : room);
   n.children.push_back(std::move(inner));
 }
 
@@ -133,7 +175,10 @@ bool Parser::peek_group(Delimiter d, std::size_t k) const {
   return t && t->is_group(d);
 }
 
-void Parser::take_into(Node& into) { into.children.emplace_back((*tokens_)[pos_++]); }
+void Parser::take_into(Node& into) {
+  make_room(into);
+  into.children.emplace_back((*tokens_)[pos_++]);
+}
 
 bool Parser::expect(Node& into, char c) {
   if (!peek_punct(c)) return fail(Diag::Expected, std::string_view(&c, 1));

@@ -6,7 +6,7 @@ namespace {
 
 bool is_path_segment_ident(const TokenTree& t) {
   if (!t.is_ident()) return false;
-  if (!is_reserved(t.text)) return true;
+  if (!is_reserved(t.keyword)) return true;
   Keyword s = t.keyword;
   return s == Keyword::SelfValue || s == Keyword::Super || s == Keyword::Crate || s == Keyword::SelfType;
 }
@@ -43,6 +43,8 @@ bool Parser::parse_path(Node& path, PathStyle style) {
     if (!parse_path_segment(add_child(path), style)) return false;
     // Continue over `::ident`, and over `::<` in expression paths after the segment.
     if (!peek_punct("::") || !peek(2) || !is_path_segment_ident(*peek(2))) return true;
+    // Most paths have one segment; those with more mostly two or three.
+    if (path.children.capacity() < 4) path.children.reserve(4);
     take_into(path);
     take_into(path);
   }
