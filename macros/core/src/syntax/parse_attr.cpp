@@ -19,6 +19,9 @@ bool Parser::parse_attribute(Node& attr, bool inner) {
   if (!peek_group(Delimiter::Bracket)) return fail_expected("[");
   const TokenTree& group = take_group();
   Node& content = add_child(attr);
+  // Room for the path, the arguments or `=` and a value, before the group's
+  // own (one for `#[inline]`) would be taken.
+  content.children.reserve(3);
   set_group_node(content, NodeKind::AttrContent, group);
   Parser in = sub(group);
   return in.parse_attr_meta(content);

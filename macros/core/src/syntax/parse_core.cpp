@@ -39,7 +39,7 @@ constexpr std::uint8_t kFirstRoom[] = {
 };
 
 // Gives `into`'s children their first room before the first is added.
-void make_room(Node& into) {
+inline void make_room(Node& into) {
   if (into.children.capacity() == 0) into.children.reserve(kFirstRoom[static_cast<std::size_t>(into.kind)]);
 }
 
@@ -47,8 +47,7 @@ void make_room(Node& into) {
 
 Node& add_child(Node& into) {
   make_room(into);
-  into.children.emplace_back();
-  return into.children.back();
+  return into.children.emplace_back();
 }
 
 void wrap_node(Node& n, NodeKind k) {
@@ -177,7 +176,22 @@ bool Parser::peek_group(Delimiter d, std::size_t k) const {
 
 void Parser::take_into(Node& into) {
   make_room(into);
-  into.children.emplace_back((*tokens_)[pos_++]);
+  const TokenTree& t = (*tokens_)[pos_++];
+  if (t.kind == TokenKind::Group) {
+    into.children.emplace_back(t);
+    return;
+  }
+  // A leaf token: its fields and text, without copying the empty stream.
+  Node& leaf = into.children.emplace_back();
+  TokenTree& copy = leaf.token;
+  copy.kind = t.kind;
+  copy.spacing = t.spacing;
+  copy.keyword = t.keyword;
+  copy.delimiter = t.delimiter;
+  copy.span = t.span;
+  copy.open_span = t.open_span;
+  copy.close_span = t.close_span;
+  copy.text = t.text;
 }
 
 bool Parser::expect(Node& into, char c) {
