@@ -88,7 +88,7 @@ void replace_with_child(Node& n, std::size_t i) {
 }
 
 Parser::Parser(const TokenStream& tokens, SpanId end_span, ParseState& state)
-    : tokens_(&tokens), end_span_(end_span), state_(&state) {}
+    : tokens_(tokens.data()), size_(tokens.size()), end_span_(end_span), state_(&state) {}
 
 bool Parser::enter() {
   int depth = ++state_->depth;
@@ -110,8 +110,7 @@ bool Parser::peek_ident(std::string_view s, std::size_t k) const {
 }
 
 bool Parser::peek(Keyword kw, std::size_t k) const {
-  const TokenTree* t = peek(k);
-  return t && t->is(kw);
+  return pos_ + k < size_ && kw != Keyword::None && tokens_[pos_ + k].keyword == kw;
 }
 
 bool Parser::peek_plain_ident(std::size_t k) const {
@@ -120,15 +119,18 @@ bool Parser::peek_plain_ident(std::size_t k) const {
 }
 
 bool Parser::peek_punct(char c, std::size_t k) const {
-  const TokenTree* t = peek(k);
-  return t && t->is_punct(c);
+  if (pos_ + k >= size_) return false;
+  const TokenTree& t = tokens_[pos_ + k];
+  return t.kind == TokenKind::Punct && t.is_punct(c);
 }
 
 bool Parser::peek_punct(const char* op, std::size_t k) const {
+  std::size_t at = pos_ + k;
   for (std::size_t i = 0; op[i]; ++i) {
-    const TokenTree* t = peek(k + i);
-    if (!t || !t->is_punct(op[i])) return false;
-    if (op[i + 1] && t->spacing != Spacing::Joint) return false;
+    if (at + i >= size_) return false;
+    const TokenTree& t = tokens_[at + i];
+    if (t.kind != TokenKind::Punct || !t.is_punct(op[i])) return false;
+    if (op[i + 1] && t.spacing != Spacing::Joint) return false;
   }
   return true;
 }
@@ -170,13 +172,14 @@ bool Parser::peek_lifetime(std::size_t k) const {
 std::size_t Parser::lifetime_width(std::size_t k) const { return peek_group(Delimiter::None, k) ? 1 : 2; }
 
 bool Parser::peek_group(Delimiter d, std::size_t k) const {
-  const TokenTree* t = peek(k);
-  return t && t->is_group(d);
+  if (pos_ + k >= size_) return false;
+  const TokenTree& t = tokens_[pos_ + k];
+  return t.kind == TokenKind::Group && t.delimiter == d;
 }
 
 void Parser::take_into(Node& into) {
   make_room(into);
-  const TokenTree& t = (*tokens_)[pos_++];
+  const TokenTree& t = tokens_[pos_++];
   if (t.kind == TokenKind::Group) {
     into.children.emplace_back(t);
     return;
@@ -294,7 +297,7 @@ Status Parser::status(bool ok) {
 
 Result<const TokenTree*> Parser::expect_punct(char op) {
   if (!peek_punct(op)) return error_here(Diag::Expected, {std::string_view(&op, 1)});
-  return &(*tokens_)[pos_++];
+  return &tokens_[pos_++];
 }
 
 Result<const TokenTree*> Parser::expect_ident() {
@@ -302,7 +305,7 @@ Result<const TokenTree*> Parser::expect_ident() {
   if (t && t->is_ident()) {
     if (is_reserved(t->keyword) || t->is(Keyword::Underscore))
       return error_at(t->span, Diag::ExpectedIdentifierFoundKeyword, {t->text});
-    return &(*tokens_)[pos_++];
+    return &tokens_[pos_++];
   }
   return error_here(Diag::ExpectedIdentifier);
 }

@@ -74,6 +74,9 @@ bool Parser::parse_path_segment(Node& seg, PathStyle style) {
   if (!t || !is_path_segment_ident(*t)) return fail_path_segment();
   take_into(seg);
   if (style == PathStyle::Mod) return true;
+  // Most segments end the path or are followed by `::name`, `(` or `{`.
+  const TokenTree* n = peek();
+  if (!n || (n->kind != TokenKind::Punct && !n->is_group(Delimiter::Parenthesis))) return true;
   // `::<` is a turbofish in every style; a bare `<` only in types.
   if (peek_punct("::") && peek_punct('<', 2)) return parse_angle_args(add_child(seg), true);
   if (style != PathStyle::Type) return true;
