@@ -3,7 +3,10 @@
 # exactly as users get it: `cargo build -p fastmoor-macros` runs build.rs,
 # whose library (`libfastmoor_core.a` in the build script's OUT_DIR) is linked
 # with the corpus test's driver, which parses the lexed corpus PASSES times and
-# prints the best pass in M tokens/s.
+# prints the best pass in M tokens/s: "parse alone" is the parser's throughput
+# (its processor time beside it); "parse and free" adds freeing each tree.
+# On a shared machine the figures vary by a third from run to run (memory
+# bandwidth, not waiting for a core): compare builds in alternate runs.
 #   bash scripts/bench-parser.sh [PASSES] [DIR]   (default 5, /usr/share/cargo/registry)
 # FASTMOOR_CORE_OPT and the other knobs of build.rs pass through to the build.
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
