@@ -34,9 +34,9 @@ struct ParseState {
 // level of a type, an expression or a pattern counts once (`Option<..>`, `(..)`,
 // `&..`, `Some(..)`), so 1,000 levels fit with room for the item around them.
 // Unoptimised, as build.rs compiles the parser, a level of types takes about
-// 1.5 KB of stack through parsing and generation (scripts/stack-depth.sh; a
+// 0.9 KB of stack through parsing and generation (scripts/stack-depth.sh; a
 // production keeps a `bool` and references in its frame): the limit stays near
-// 1.7 MB of the 8 MiB a compiler thread has.
+// 1 MB of the 8 MiB a compiler thread has.
 constexpr int kMaxDepth = 1100;
 // How many nodes loops may nest into each other without recursing: they cost no
 // parser stack, only depth in the tree, which later passes walk recursively.
