@@ -48,7 +48,11 @@ use std::process::{Child, Command, ExitStatus, Output, Stdio};
 
 /// Sources (relative to the core's source directory) that every macro call
 /// spends most of its time in, compiled at `HOT_OPT`. A name that matches no
-/// source is ignored.
+/// source is ignored. Of the parser, only its cursor (`parse_core.cpp`) is
+/// here: the productions at -Og run about 7% fewer instructions on the Debian
+/// corpus (`scripts/bench-parser.sh`) but cost about 10% more compile time
+/// for the whole core, since g++ at -Og inlines almost nothing and the tree's
+/// allocations, not the productions, take most of a parse.
 pub const HOT: [&str; 7] = [
     "bridge.cpp",
     "lib.cpp",

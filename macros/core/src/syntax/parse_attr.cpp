@@ -19,6 +19,9 @@ bool Parser::parse_attribute(Node& attr, bool inner) {
   if (!peek_group(Delimiter::Bracket)) return fail_expected("[");
   const TokenTree& group = take_group();
   Node& content = add_child(attr);
+  // Room for the path, the arguments or `=` and a value, before the group's
+  // own (one for `#[inline]`) would be taken.
+  content.children.reserve(3);
   set_group_node(content, NodeKind::AttrContent, group);
   Parser in = sub(group);
   return in.parse_attr_meta(content);
@@ -103,6 +106,8 @@ bool Parser::parse_visibility(Node& vis) {
 
 bool Parser::parse_macro_invocation(Node& mac) {
   mac.kind = NodeKind::Macro;
+  // The path, `!` and the group.
+  if (mac.children.capacity() < 3) mac.children.reserve(3);
   if (!expect(mac, '!')) return false;
   const TokenTree* t = peek();
   if (!t || !t->is_group() || t->delimiter == Delimiter::None) return fail(Diag::ExpectedDelimiter);

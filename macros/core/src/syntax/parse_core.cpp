@@ -5,16 +5,57 @@ namespace fastmoor::syntax {
 
 bool is_reserved(std::string_view ident) { return is_reserved(keyword_of(ident)); }
 
+namespace {
+
+// How many children a node of kind `k` holds in most of the Debian corpus
+// (1 where that varies most): the room its children get when the first one
+// comes, so that a node's children are allocated once, not grown 1, 2, 4, ..
+// (moving every child each time). Kinds whose productions reserve for
+// themselves, and groups, sized by `set_group_node`, are left at 1.
+constexpr std::uint8_t first_room(NodeKind k) {
+  switch (k) {
+    case NodeKind::ExprCall: case NodeKind::ExprTry: case NodeKind::ExprIndex: case NodeKind::ExprUnary:
+    case NodeKind::ExprStruct: case NodeKind::ExprReturn: case NodeKind::ElseBranch: case NodeKind::PatTupleStruct:
+    case NodeKind::StmtMacro:
+      return 2;
+    case NodeKind::ExprAssign: case NodeKind::ExprBinary: case NodeKind::ExprCast: case NodeKind::ExprReference:
+    case NodeKind::ExprMatch: case NodeKind::ExprClosure: case NodeKind::ClosureParams: case NodeKind::Macro:
+    case NodeKind::PredicateType: case NodeKind::Receiver: case NodeKind::TypeTraitObject: case NodeKind::PatType:
+    case NodeKind::ForeignItemFn:
+      return 3;
+    case NodeKind::ExprField: case NodeKind::ExprRange: case NodeKind::Field: case NodeKind::ImplItemFn:
+      return 4;
+    case NodeKind::ExprForLoop: case NodeKind::StmtLocal:
+      return 5;
+    default:
+      return 1;
+  }
+}
+
+constexpr std::uint8_t kFirstRoom[] = {
+#define FASTMOOR_KIND(name, category, slots) first_room(NodeKind::name),
+#include "syntax/node_kinds.def"
+#undef FASTMOOR_KIND
+};
+
+// Gives `into`'s children their first room before the first is added.
+inline void make_room(Node& into) {
+  if (into.children.capacity() == 0) into.children.reserve(kFirstRoom[static_cast<std::size_t>(into.kind)]);
+}
+
+}  // namespace
+
 Node& add_child(Node& into) {
-  into.children.emplace_back();
-  return into.children.back();
+  make_room(into);
+  return into.children.emplace_back();
 }
 
 void wrap_node(Node& n, NodeKind k) {
   Node inner(std::move(n));
   set_plain_node(n, k);
   n.children.clear();
-  n.children.reserve(3);
+  std::size_t room = kFirstRoom[static_cast<std::size_t>(k)];
+  n.children.reserve(room < 3 ? 3 : room);
   n.children.push_back(std::move(inner));
 }
 
@@ -47,7 +88,7 @@ void replace_with_child(Node& n, std::size_t i) {
 }
 
 Parser::Parser(const TokenStream& tokens, SpanId end_span, ParseState& state)
-    : tokens_(&tokens), end_span_(end_span), state_(&state) {}
+    : tokens_(tokens.data()), size_(tokens.size()), end_span_(end_span), state_(&state) {}
 
 bool Parser::enter() {
   int depth = ++state_->depth;
@@ -69,8 +110,7 @@ bool Parser::peek_ident(std::string_view s, std::size_t k) const {
 }
 
 bool Parser::peek(Keyword kw, std::size_t k) const {
-  const TokenTree* t = peek(k);
-  return t && t->is(kw);
+  return pos_ + k < size_ && kw != Keyword::None && tokens_[pos_ + k].keyword == kw;
 }
 
 bool Parser::peek_plain_ident(std::size_t k) const {
@@ -79,15 +119,18 @@ bool Parser::peek_plain_ident(std::size_t k) const {
 }
 
 bool Parser::peek_punct(char c, std::size_t k) const {
-  const TokenTree* t = peek(k);
-  return t && t->is_punct(c);
+  if (pos_ + k >= size_) return false;
+  const TokenTree& t = tokens_[pos_ + k];
+  return t.kind == TokenKind::Punct && t.is_punct(c);
 }
 
 bool Parser::peek_punct(const char* op, std::size_t k) const {
+  std::size_t at = pos_ + k;
   for (std::size_t i = 0; op[i]; ++i) {
-    const TokenTree* t = peek(k + i);
-    if (!t || !t->is_punct(op[i])) return false;
-    if (op[i + 1] && t->spacing != Spacing::Joint) return false;
+    if (at + i >= size_) return false;
+    const TokenTree& t = tokens_[at + i];
+    if (t.kind != TokenKind::Punct || !t.is_punct(op[i])) return false;
+    if (op[i + 1] && t.spacing != Spacing::Joint) return false;
   }
   return true;
 }
@@ -129,11 +172,30 @@ bool Parser::peek_lifetime(std::size_t k) const {
 std::size_t Parser::lifetime_width(std::size_t k) const { return peek_group(Delimiter::None, k) ? 1 : 2; }
 
 bool Parser::peek_group(Delimiter d, std::size_t k) const {
-  const TokenTree* t = peek(k);
-  return t && t->is_group(d);
+  if (pos_ + k >= size_) return false;
+  const TokenTree& t = tokens_[pos_ + k];
+  return t.kind == TokenKind::Group && t.delimiter == d;
 }
 
-void Parser::take_into(Node& into) { into.children.emplace_back((*tokens_)[pos_++]); }
+void Parser::take_into(Node& into) {
+  make_room(into);
+  const TokenTree& t = tokens_[pos_++];
+  if (t.kind == TokenKind::Group) {
+    into.children.emplace_back(t);
+    return;
+  }
+  // A leaf token: its fields and text, without copying the empty stream.
+  Node& leaf = into.children.emplace_back();
+  TokenTree& copy = leaf.token;
+  copy.kind = t.kind;
+  copy.spacing = t.spacing;
+  copy.keyword = t.keyword;
+  copy.delimiter = t.delimiter;
+  copy.span = t.span;
+  copy.open_span = t.open_span;
+  copy.close_span = t.close_span;
+  copy.text = t.text;
+}
 
 bool Parser::expect(Node& into, char c) {
   if (!peek_punct(c)) return fail(Diag::Expected, std::string_view(&c, 1));
@@ -235,7 +297,7 @@ Status Parser::status(bool ok) {
 
 Result<const TokenTree*> Parser::expect_punct(char op) {
   if (!peek_punct(op)) return error_here(Diag::Expected, {std::string_view(&op, 1)});
-  return &(*tokens_)[pos_++];
+  return &tokens_[pos_++];
 }
 
 Result<const TokenTree*> Parser::expect_ident() {
@@ -243,7 +305,7 @@ Result<const TokenTree*> Parser::expect_ident() {
   if (t && t->is_ident()) {
     if (is_reserved(t->keyword) || t->is(Keyword::Underscore))
       return error_at(t->span, Diag::ExpectedIdentifierFoundKeyword, {t->text});
-    return &(*tokens_)[pos_++];
+    return &tokens_[pos_++];
   }
   return error_here(Diag::ExpectedIdentifier);
 }

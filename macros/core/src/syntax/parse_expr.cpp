@@ -309,7 +309,9 @@ bool Parser::parse_expr_postfix(Node& base, bool complete) {
   int chain = 0;  // left-nested levels built here, counted as nesting
   for (;;) {
     const TokenTree* t = peek();
-    if (!t) break;
+    // Most operands end here: at no token, or at one that is neither
+    // punctuation nor a group (read from the fields, without calls).
+    if (!t || (t->kind != TokenKind::Punct && t->kind != TokenKind::Group)) break;
     bool question = t->is_punct('?');
     bool dot = t->is_punct('.') && !peek_punct("..");
     bool call = !complete && t->is_group(Delimiter::Parenthesis);

@@ -37,7 +37,9 @@ bool Parser::parse_item(Node& out) {
     ok = parse_item_group(out, *peek());
   } else {
     out.kind = NodeKind::ItemVerbatim;
-    out.children.reserve(12);
+    // Room for the attributes and children of most items, nine (936 bytes):
+    // ten or more would be a large request to malloc, which is much slower.
+    out.children.reserve(9);
     ok = read_outer_attrs(out) && parse_item_rest(out);
   }
   leave();
@@ -317,6 +319,8 @@ bool Parser::parse_foreign_item(Node& item) {
 
 bool Parser::parse_item_const(Node& head) {
   head.kind = NodeKind::ItemConst;
+  // `const`, the name, generics, `:`, the type, `=`, the value, a where clause and `;`.
+  if (head.children.capacity() < head.children.size() + 9) head.children.reserve(head.children.size() + 9);
   take_into(head);  // `const`
   if (peek(Keyword::Underscore)) take_into(head);
   else if (!expect_ident(head)) return false;

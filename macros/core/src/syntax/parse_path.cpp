@@ -6,7 +6,7 @@ namespace {
 
 bool is_path_segment_ident(const TokenTree& t) {
   if (!t.is_ident()) return false;
-  if (!is_reserved(t.text)) return true;
+  if (!is_reserved(t.keyword)) return true;
   Keyword s = t.keyword;
   return s == Keyword::SelfValue || s == Keyword::Super || s == Keyword::Crate || s == Keyword::SelfType;
 }
@@ -43,6 +43,8 @@ bool Parser::parse_path(Node& path, PathStyle style) {
     if (!parse_path_segment(add_child(path), style)) return false;
     // Continue over `::ident`, and over `::<` in expression paths after the segment.
     if (!peek_punct("::") || !peek(2) || !is_path_segment_ident(*peek(2))) return true;
+    // Most paths have one segment; those with more mostly two or three.
+    if (path.children.capacity() < 4) path.children.reserve(4);
     take_into(path);
     take_into(path);
   }
@@ -72,6 +74,9 @@ bool Parser::parse_path_segment(Node& seg, PathStyle style) {
   if (!t || !is_path_segment_ident(*t)) return fail_path_segment();
   take_into(seg);
   if (style == PathStyle::Mod) return true;
+  // Most segments end the path or are followed by `::name`, `(` or `{`.
+  const TokenTree* n = peek();
+  if (!n || (n->kind != TokenKind::Punct && !n->is_group(Delimiter::Parenthesis))) return true;
   // `::<` is a turbofish in every style; a bare `<` only in types.
   if (peek_punct("::") && peek_punct('<', 2)) return parse_angle_args(add_child(seg), true);
   if (style != PathStyle::Type) return true;

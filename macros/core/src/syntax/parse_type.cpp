@@ -28,6 +28,8 @@ bool Parser::parse_type_impl(Node& out, bool allow_plus) {
   bool ok;
   const TokenTree* t = peek();
   if (!t) ok = fail(Diag::ExpectedType);
+  // Most types are paths that start with a plain name: tested first.
+  else if (t->kind == TokenKind::Ident && t->keyword == Keyword::None) ok = parse_type_path(out, allow_plus);
   else if (t->is_group(Delimiter::None)) ok = parse_type_group(out);
   else if (t->is_group(Delimiter::Parenthesis)) ok = parse_type_paren(out, allow_plus);
   else if (t->is_group(Delimiter::Bracket)) ok = parse_type_bracket(out);

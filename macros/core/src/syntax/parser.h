@@ -34,9 +34,9 @@ struct ParseState {
 // level of a type, an expression or a pattern counts once (`Option<..>`, `(..)`,
 // `&..`, `Some(..)`), so 1,000 levels fit with room for the item around them.
 // Unoptimised, as build.rs compiles the parser, a level of types takes about
-// 1.5 KB of stack through parsing and generation (scripts/stack-depth.sh; a
+// 0.9 KB of stack through parsing and generation (scripts/stack-depth.sh; a
 // production keeps a `bool` and references in its frame): the limit stays near
-// 1.7 MB of the 8 MiB a compiler thread has.
+// 1 MB of the 8 MiB a compiler thread has.
 constexpr int kMaxDepth = 1100;
 // How many nodes loops may nest into each other without recursing: they cost no
 // parser stack, only depth in the tree, which later passes walk recursively.
@@ -71,10 +71,8 @@ class Parser {
   Parser(const TokenStream& tokens, SpanId end_span, ParseState& state);
 
   // ---- cursor ----------------------------------------------------------------
-  const TokenTree* peek(std::size_t k = 0) const {
-    return pos_ + k < tokens_->size() ? &(*tokens_)[pos_ + k] : nullptr;
-  }
-  bool at_end() const { return pos_ >= tokens_->size(); }
+  const TokenTree* peek(std::size_t k = 0) const { return pos_ + k < size_ ? tokens_ + pos_ + k : nullptr; }
+  bool at_end() const { return pos_ >= size_; }
   std::size_t position() const { return pos_; }
   void reset(std::size_t pos) { pos_ = pos; }
   // The next token is the identifier or keyword `s`.
@@ -103,7 +101,7 @@ class Parser {
   // or tokens the caller has looked at.
   void bump(std::size_t n = 1) { pos_ += n; }
   // The group at the cursor (the caller has peeked it), stepped past.
-  const TokenTree& take_group() { return (*tokens_)[pos_++]; }
+  const TokenTree& take_group() { return tokens_[pos_++]; }
 
   // The same steps for readers that keep no nodes (the argument grammar): the
   // token taken, or the error. `expect_punct` takes a one-character operator.
@@ -401,9 +399,12 @@ class Parser {
   // A function pointer type into `fn`, which may hold its `for<..>` already.
   bool parse_fn_type(Node& fn);
 
-  const TokenTree& next() { return (*tokens_)[pos_++]; }
+  const TokenTree& next() { return tokens_[pos_++]; }
 
-  const TokenStream* tokens_;
+  // The stream's trees as a plain array: the cursor reads them without a call
+  // into the vector, which unoptimised builds would make at every lookahead.
+  const TokenTree* tokens_;
+  std::size_t size_;
   std::size_t pos_ = 0;
   SpanId end_span_;
   ParseState* state_;

@@ -14,6 +14,7 @@
 //        fastmoor_corpus [DIR] --bench N   (parse only, N passes over the lexed corpus)
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -290,27 +291,37 @@ int bench(const std::vector<std::string>& paths, int passes) {
   }
   // Each pass parses every file and frees its tree before the next, as a macro
   // does with its input; parsing and freeing are timed apart.
+  // Besides wall time, the processor time of the parses (std::clock), which
+  // the time the process waits for a core on a busy machine does not inflate.
   double best = 0;
   double best_parse = 0;
+  double best_cpu = 0;
   std::size_t ok = 0;
   for (int pass = 0; pass < passes; ++pass) {
     ok = 0;
     double parse = 0;
     double total = 0;
+    std::clock_t cpu = 0;
     for (const TokenStream& f : files) {
       auto t0 = std::chrono::steady_clock::now();
+      std::clock_t c0 = std::clock();
       std::optional<Result<Node>> tree(parse_file(f));
+      cpu += std::clock() - c0;
       parse += seconds_since(t0);
       ok += tree->ok() ? 1 : 0;
       tree.reset();
       total += seconds_since(t0);
     }
+    double cpu_seconds = static_cast<double>(cpu) / CLOCKS_PER_SEC;
     if (pass == 0 || total < best) best = total;
     if (pass == 0 || parse < best_parse) best_parse = parse;
+    if (pass == 0 || cpu_seconds < best_cpu) best_cpu = cpu_seconds;
   }
   std::printf("bench: %zu files (%zu parse), %zu tokens, best of %d passes:\n", files.size(), ok, tokens, passes);
   std::printf("bench: parse and free %.3f s: %.2f M tokens/s; parse alone %.3f s: %.2f M tokens/s\n", best,
               static_cast<double>(tokens) / best / 1e6, best_parse, static_cast<double>(tokens) / best_parse / 1e6);
+  std::printf("bench: parse alone, processor time %.3f s: %.2f M tokens/s\n", best_cpu,
+              static_cast<double>(tokens) / best_cpu / 1e6);
   return 0;
 }
 
