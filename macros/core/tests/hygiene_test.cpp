@@ -75,6 +75,31 @@ TEST(Hygiene, TemplatesWriteDollarNamesAtTheMixedSite) {
   EXPECT_FALSE(is_mixed_site(make_ident("d", 9).span));
 }
 
+TEST(Hygiene, SingleTreeSlotsKeepTheTreeAndItsSpan) {
+  // A slot filled with one tree: every use writes a copy, with its own span,
+  // groups included, and the template's own tokens take the call's span.
+  TokenTree name = make_ident("n", 7);
+  TokenTree group = make_group(Delimiter::Parenthesis, TokenStream{make_ident("g", 8)}, 9);
+  TokenStream out = FM_QUOTE("#name + #name * #group", 5, {"name", name}, {"group", group});
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_TRUE(out[0].is_ident("n"));
+  EXPECT_EQ(out[0].span, 7u);
+  EXPECT_TRUE(out[1].is_punct('+'));
+  EXPECT_EQ(out[1].span, 5u);
+  EXPECT_TRUE(out[2].is_ident("n"));
+  EXPECT_EQ(out[2].span, 7u);
+  ASSERT_TRUE(out[4].is_group(Delimiter::Parenthesis));
+  EXPECT_EQ(out[4].open_span, 9u);
+  ASSERT_EQ(out[4].stream.size(), 1u);
+  EXPECT_TRUE(out[4].stream[0].is_ident("g"));
+  EXPECT_EQ(out[4].stream[0].span, 8u);
+  // A template lexed on each call fills it the same way.
+  TokenStream once = quote("[#name]", 3, {{"name", name}});
+  ASSERT_EQ(once.size(), 1u);
+  ASSERT_EQ(once[0].stream.size(), 1u);
+  EXPECT_EQ(once[0].stream[0].span, 7u);
+}
+
 TEST(Hygiene, MixedSiteSpanIdsCrossTheBridge) {
   TokenStream in;
   in.push_back(hygienic_ident("__guard", 4));

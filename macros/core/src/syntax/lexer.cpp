@@ -16,7 +16,12 @@ bool is_punct_char(unsigned char c) { return c != 0 && std::strchr("=<>!~+-*/%^&
 class Lexer {
  public:
   Lexer(std::string_view src, bool record, SpanId fixed_or_first) : src_(src), record_(record), next_span_(fixed_or_first) {
-    if (record_) result_.spans.resize(fixed_or_first);
+    // Placeholders for the ids below the first, through the `push_back`
+    // the lexer uses anyway rather than an instantiation of `resize`.
+    if (record_) {
+      result_.spans.reserve(fixed_or_first);
+      for (SpanId i = 0; i < fixed_or_first; ++i) result_.spans.push_back(SourceRange{});
+    }
   }
 
   LexResult run() {

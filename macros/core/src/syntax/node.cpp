@@ -60,8 +60,9 @@ SpanId Node::first_span() const {
 SpanId Node::last_span() const {
   if (kind == NodeKind::Token) return token.kind == TokenKind::Group ? token.close_span : token.span;
   if (group) return token.close_span;
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (!it->empty()) return it->last_span();
+  // By index: no reverse iterators instantiated for this one loop.
+  for (std::size_t i = children.size(); i-- > 0;)
+    if (!children[i].empty()) return children[i].last_span();
   return kCallSite;
 }
 

@@ -15,6 +15,13 @@ namespace {
 // moved into it. A slot's `#` is never written out, so its span is free.
 constexpr SpanId kSlotUsedOnce = 1;
 
+// A bug in a template: an internal error whose text ends with `detail`.
+void template_bug(const char* what, std::string_view detail) {
+  std::string message(what);
+  message.append(detail.data(), detail.size());
+  internal_error(std::move(message));
+}
+
 // Whether `tmpl[i]` starts a slot `#name`.
 bool is_slot(const TokenStream& tmpl, std::size_t i) {
   return tmpl[i].is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident();
@@ -70,8 +77,10 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
       const QuoteArg* arg = nullptr;
       for (const QuoteArg& a : args)
         if (std::strcmp(a.name, name) == 0) arg = &a;
-      if (!arg) internal_error("internal error: unknown template slot #" + tmpl[i + 1].text);
-      if (arg->movable && cached && t.span == kSlotUsedOnce) {
+      if (!arg) template_bug("internal error: unknown template slot #", tmpl[i + 1].text);
+      if (arg->tree) {
+        out.push_back(*arg->tree);
+      } else if (arg->movable && cached && t.span == kSlotUsedOnce) {
         append(out, std::move(*arg->movable));
       } else {
         append(out, *arg->value);
@@ -100,14 +109,14 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
 
 void quote_into(TokenStream& out, std::string_view tmpl, SpanId span, std::initializer_list<QuoteArg> args) {
   TokenStream lexed;
-  if (!lex_with_span(tmpl, span, lexed)) internal_error("internal error: template does not lex: " + std::string(tmpl));
+  if (!lex_with_span(tmpl, span, lexed)) template_bug("internal error: template does not lex: ", tmpl);
   mark_hygienic(lexed);
   fill(lexed, out, args, span, true, false);
 }
 
 Template::Template(std::string_view text) {
   if (!lex_with_span(text, kCallSite, tokens_))
-    internal_error("internal error: template does not lex: " + std::string(text));
+    template_bug("internal error: template does not lex: ", text);
   mark_hygienic(tokens_);
   mark_single_uses(tokens_, tokens_);
 }
@@ -179,13 +188,17 @@ TokenTree format_ident(const char* pattern, std::string_view arg, SpanId span) {
 
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span) {
   std::string text;
-  std::size_t at = pattern.find("{}");
-  if (at == std::string_view::npos) {
-    text = std::string(pattern);
+  // The first `{}`, found by a plain loop (no `string_view::find` instantiated for it).
+  std::size_t at = 0;
+  while (at + 1 < pattern.size() && !(pattern[at] == '{' && pattern[at + 1] == '}')) ++at;
+  if (at + 1 >= pattern.size()) {
+    text.assign(pattern.data(), pattern.size());
   } else {
-    text.append(pattern.substr(0, at));
-    text.append(unraw(arg));
-    text.append(pattern.substr(at + 2));
+    std::string_view bare = unraw(arg);
+    text.reserve(pattern.size() - 2 + bare.size());
+    text.append(pattern.data(), at);
+    text.append(bare.data(), bare.size());
+    text.append(pattern.data() + at + 2, pattern.size() - at - 2);
   }
   return make_ident(std::move(text), span);
 }

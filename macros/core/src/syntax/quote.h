@@ -14,14 +14,17 @@
 
 namespace fastmoor::syntax {
 
-// One named value for a template slot. A temporary value is moved into the
+// One named value for a template slot: a stream, or a single tree (no
+// one-tree stream built at the call). A temporary stream is moved into the
 // output the first time its slot is filled (copied for any later use).
 struct QuoteArg {
   QuoteArg(const char* n, const TokenStream& v) : name(n), value(&v) {}
   QuoteArg(const char* n, TokenStream&& v) : name(n), value(&v), movable(&v) {}
+  QuoteArg(const char* n, const TokenTree& t) : name(n), tree(&t) {}
   const char* name;  // a string literal
-  const TokenStream* value;
+  const TokenStream* value = nullptr;  // null for a single tree
   TokenStream* movable = nullptr;
+  const TokenTree* tree = nullptr;  // the single tree, if that is the value
 };
 
 // A template lexed once; `expand` copies its tokens with the given span and
