@@ -72,8 +72,8 @@ Node token_node(TokenTree t) {
   return n;
 }
 
-Node group_node(NodeKind k, const TokenTree& like) {
-  Node n(k);
+void set_group_node(Node& n, NodeKind k, const TokenTree& like) {
+  n.kind = k;
   // Room for the elements and separators of a list, which most groups are: one
   // allocation where growing one child at a time would take several.
   std::size_t separators = 0;
@@ -87,6 +87,11 @@ Node group_node(NodeKind k, const TokenTree& like) {
   n.token.span = like.span;
   n.token.open_span = like.open_span;
   n.token.close_span = like.close_span;
+}
+
+Node group_node(NodeKind k, const TokenTree& like) {
+  Node n;
+  set_group_node(n, k, like);
   return n;
 }
 

@@ -86,6 +86,8 @@ namespace fastmoor::syntax {
 Node token_node(TokenTree t);
 // An empty group node with the delimiter and spans of `like`.
 Node group_node(NodeKind k, const TokenTree& like);
+// Makes `n` a group node of kind `k` with the delimiter and spans of `like`.
+void set_group_node(Node& n, NodeKind k, const TokenTree& like);
 
 // Prints the node's tokens.
 void print(const Node& n, TokenStream& out);

@@ -59,23 +59,6 @@ void wrap_node(Node& n, NodeKind k) {
   n.children.push_back(std::move(inner));
 }
 
-void set_group_node(Node& n, NodeKind k, const TokenTree& like) {
-  n.kind = k;
-  // Room for the elements and separators of a list, which most groups are: one
-  // allocation where growing one child at a time would take several.
-  std::size_t separators = 0;
-  for (const TokenTree& t : like.stream)
-    if (t.kind == TokenKind::Punct && (t.text[0] == ',' || t.text[0] == ';')) ++separators;
-  std::size_t room = 2 * separators + 1;
-  if (!like.stream.empty()) n.children.reserve(like.stream.size() < room ? like.stream.size() : room);
-  n.group = true;
-  n.token.kind = TokenKind::Group;
-  n.token.delimiter = like.delimiter;
-  n.token.span = like.span;
-  n.token.open_span = like.open_span;
-  n.token.close_span = like.close_span;
-}
-
 void set_plain_node(Node& n, NodeKind k) {
   n.kind = k;
   n.group = false;

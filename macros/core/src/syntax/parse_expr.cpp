@@ -613,18 +613,7 @@ bool Parser::parse_label(Node& label) {
 
 bool Parser::parse_expr_labelled(Node& out) {
   if (!parse_label(add_child(out))) return false;
-  if (peek(Keyword::Loop)) {
-    out.kind = NodeKind::ExprLoop;
-    return parse_expr_loop(out);
-  }
-  if (peek(Keyword::While)) {
-    out.kind = NodeKind::ExprWhile;
-    return parse_expr_while(out);
-  }
-  if (peek(Keyword::For)) {
-    out.kind = NodeKind::ExprForLoop;
-    return parse_expr_for(out);
-  }
+  if (peek(Keyword::Loop) || peek(Keyword::While) || peek(Keyword::For)) return parse_expr_loop_kw(out);
   if (peek_group(Delimiter::Brace) || peek_group(Delimiter::None)) {
     out.kind = NodeKind::ExprBlock;
     return parse_block(add_child(out));

@@ -58,8 +58,6 @@ enum class Prec : std::uint8_t {
 Node& add_child(Node& into);
 // Turns `n` into a node of kind `k` whose one child is what `n` was.
 void wrap_node(Node& n, NodeKind k);
-// Makes `n` a group node of kind `k` with the delimiter and spans of `like`.
-void set_group_node(Node& n, NodeKind k, const TokenTree& like);
 // Makes `n` a plain node of kind `k`, no longer a group, its children kept.
 void set_plain_node(Node& n, NodeKind k);
 // Replaces `n` by its child `i`.
