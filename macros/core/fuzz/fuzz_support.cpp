@@ -139,7 +139,7 @@ std::string describe(const Call& call) {
 }  // namespace
 
 TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& call,
-                           const std::vector<const TokenTree*>& input_groups) {
+                           const std::vector<const TokenTree*>& input_trees) {
   std::string_view text(out.text ? out.text : "", out.text_len);
   if (!valid_utf8(text)) finding("output text is not UTF-8", describe(call));
   struct Frame {
@@ -165,9 +165,9 @@ TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& c
       finding("output carries a span id the input did not have", where());
     if (!stack.empty()) --stack.back().remaining;
     TokenStream& into = stack.empty() ? top : stack.back().group.stream;
-    if (r.kind == FM_KIND_INPUT_GROUP) {
-      if (r.children >= input_groups.size()) finding("output refers to an input group the input did not have", where());
-      into.push_back(*input_groups[r.children]);
+    if (r.kind == FM_KIND_INPUT_TREE) {
+      if (r.children >= input_trees.size()) finding("output refers to an input group the input did not have", where());
+      into.push_back(*input_trees[r.children]);
       close_complete();
       continue;
     }
@@ -462,15 +462,15 @@ void run_call(const Call& call) {
     fastmoor_free(out);
     finding(("internal error: " + message).c_str(), describe(call));
   }
-  // The input groups in record order, with the span ids the records carry.
+  // The input trees in record order, as the output's references number them.
   // Past the nesting limit the output is an error that refers to none.
   std::optional<SpanId> too_deep;
   TokenStream args_trees = decode(args.input(), &too_deep);
   TokenStream item_trees = decode(item.input(), &too_deep);
-  std::vector<const TokenTree*> groups;
-  collect_groups(args_trees, groups);
-  collect_groups(item_trees, groups);
-  TokenStream tokens = checked_output(*out, spans.next, call, groups);
+  std::vector<const TokenTree*> trees;
+  collect_trees(args_trees, trees);
+  collect_trees(item_trees, trees);
+  TokenStream tokens = checked_output(*out, spans.next, call, trees);
   fastmoor_free(out);
   // The compiler hands both attributes and the derive an item that parses;
   // the output of any other input need not parse (it may be the item again).

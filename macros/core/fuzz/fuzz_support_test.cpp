@@ -126,7 +126,7 @@ TEST_F(FuzzHarnessDeathTest, EveryBadOutputRecordIsAFinding) {
       {{{leaf(1, 0, 2)}, "::"}, "not one punctuation character"},
       {{{leaf(2, 0, 3)}, "1 2"}, "literal the compiler refuses"},
       {{{leaf(0, 0, 2)}, "a\xff"}, "not UTF-8"},
-      {{{leaf(FM_KIND_INPUT_GROUP, 0, 0)}, ""}, "input group the input did not have"},
+      {{{leaf(FM_KIND_INPUT_TREE, 0, 0)}, ""}, "input group the input did not have"},
       {{{leaf(FM_KIND_SOURCE, 0, 3)}, "a \""}, "source run that does not lex"},
       {{{leaf(FM_KIND_SOURCE, 0, 9)}, "a b"}, "text out of range"},
   };

@@ -384,7 +384,6 @@ void collect_trees(const TokenStream& top, std::vector<const TokenTree*>& out) {
   }
 }
 
-void collect_groups(const TokenStream& top, std::vector<const TokenTree*>& out) { collect_trees(top, out); }
 
 TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInput& item) {
   TokenStream a = decode(args);

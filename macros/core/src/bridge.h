@@ -36,8 +36,6 @@ enum FmKind : std::uint8_t {
   // far less than building its tokens one by one (see bridge.cpp).
   FM_KIND_SOURCE = 5,
 };
-// The name of FM_KIND_INPUT_TREE from when only groups were referenced.
-constexpr FmKind FM_KIND_INPUT_GROUP = FM_KIND_INPUT_TREE;
 
 // `FmToken::flag` of a punct.
 enum FmSpacing : std::uint8_t { FM_SPACING_ALONE = 0, FM_SPACING_JOINT = 1 };
@@ -152,8 +150,6 @@ syntax::TokenStream decode_output(const FmOutput& out, const FmInput& args, cons
 // record order: decoded from a call's args and then its item, `out[i]` is the
 // tree an FM_KIND_INPUT_TREE record numbered `i` refers to.
 void collect_trees(const syntax::TokenStream& top, std::vector<const syntax::TokenTree*>& out);
-// The old name of collect_trees (it collects every tree, as references number them).
-void collect_groups(const syntax::TokenStream& top, std::vector<const syntax::TokenTree*>& out);
 
 // The input records of one call, and which record carries each span id: the
 // Rust side gives every span its own id, counting from 1, at most three per

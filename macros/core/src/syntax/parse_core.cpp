@@ -118,15 +118,6 @@ bool Parser::peek_punct(const char* op, std::size_t k) const {
   return true;
 }
 
-bool Parser::peek_punct(std::string_view op, std::size_t k) const {
-  for (std::size_t i = 0; i < op.size(); ++i) {
-    const TokenTree* t = peek(k + i);
-    if (!t || !t->is_punct(op[i])) return false;
-    if (i + 1 < op.size() && t->spacing != Spacing::Joint) return false;
-  }
-  return true;
-}
-
 bool Parser::peek_lone(char c, char next, std::size_t k) const {
   const TokenTree* t = peek(k);
   if (!t || !t->is_punct(c)) return false;
@@ -202,18 +193,6 @@ bool Parser::eat_punct(Node& into, const char* op) {
   if (!peek_punct(op)) return false;
   for (std::size_t i = 0; op[i]; ++i) take_into(into);
   return true;
-}
-
-bool Parser::eat_punct(Node& into, std::string_view op) {
-  if (!peek_punct(op)) return false;
-  for (std::size_t i = 0; i < op.size(); ++i) take_into(into);
-  return true;
-}
-
-Status Parser::expect_punct(Node& into, std::string_view op) {
-  if (!peek_punct(op)) return error_here(Diag::Expected, {op});
-  for (std::size_t i = 0; i < op.size(); ++i) take_into(into);
-  return std::nullopt;
 }
 
 bool Parser::expect_keyword(Node& into, Keyword kw) {

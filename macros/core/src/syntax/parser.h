@@ -83,7 +83,6 @@ class Parser {
   bool peek_punct(char c, std::size_t k = 0) const;
   // The next tokens spell the operator `op` (`::`, `->`, `..=`), glued by joint spacing.
   bool peek_punct(const char* op, std::size_t k = 0) const;
-  bool peek_punct(std::string_view op, std::size_t k = 0) const;
   // The next token is `c` and not glued to a following `next` (`:` but not `::`).
   bool peek_lone(char c, char next, std::size_t k = 0) const;
   // A lifetime `'a` starts at offset k, or a `$lt:lifetime` fragment: an invisible
@@ -118,12 +117,10 @@ class Parser {
   // Takes `c`, `op` or `kw` when present.
   bool eat_punct(Node& into, char c);
   bool eat_punct(Node& into, const char* op);
-  bool eat_punct(Node& into, std::string_view op);
   bool eat_keyword(Node& into, Keyword kw);
   // Records "unexpected token" at the first leftover token, unless the input is consumed.
   bool expect_done();
   // For outside readers: the same over `Status`.
-  [[nodiscard]] Status expect_punct(Node& into, std::string_view op);
   [[nodiscard]] Status expect_end() const;
 
   // ---- errors ----------------------------------------------------------------

@@ -99,11 +99,6 @@ void respan_in_place(TokenStream& tokens, SpanId span) {
   for (TokenTree& t : tokens) t.set_span(span);
 }
 
-TokenStream respan_tokens(TokenStream tokens, SpanId span) {
-  respan_in_place(tokens, span);
-  return tokens;
-}
-
 bool parse_into(const TokenStream& tokens, bool (syntax::Parser::*production)(Node&), Node& out) {
   syntax::ParseState state;
   syntax::Parser p(tokens, syntax::kCallSite, state);

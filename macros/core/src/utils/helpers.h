@@ -54,7 +54,6 @@ void remove_children(std::vector<syntax::Node>& children, std::size_t at, std::s
 syntax::Node determine_visibility(const syntax::Node& vis);
 
 // Gives every top-level token tree the span; a group takes it on its delimiters only.
-syntax::TokenStream respan_tokens(syntax::TokenStream tokens, syntax::SpanId span);
 void respan_in_place(syntax::TokenStream& tokens, syntax::SpanId span);
 
 // Parses all of `tokens` through the parser's `production` (or as a type)

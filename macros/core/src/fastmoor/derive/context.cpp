@@ -91,13 +91,6 @@ Node item_self_type(const Node& item) {
   return parsed;
 }
 
-void add_generated_predicate(Node& where_clause, const TokenStream& predicate) {
-  Node parsed;
-  if (!utils::parse_into(predicate, &Parser::parse_where_predicate, parsed))
-    internal_error("internal error: generated predicate does not parse");
-  add_predicate(where_clause, std::move(parsed));
-}
-
 void where_with(const Node& where_clause, const TokenStream& predicate, TokenStream& out) {
   const std::vector<Node>& c = where_clause.children;
   if (c.empty() || !c[0].is_ident("where")) out.push_back(make_ident("where"));

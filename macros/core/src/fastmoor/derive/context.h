@@ -161,12 +161,8 @@ bool validate_enum(const Node& body, syntax::SyntaxError& err);
 // The item's own type: its name and its generics in type-argument form.
 Node item_self_type(const Node& item);
 
-// Parses a generated where predicate and appends it to `where_clause` (that
-// it does not parse is an internal error).
-void add_generated_predicate(Node& where_clause, const TokenStream& predicate);
-
 // Appends the tokens of `where_clause` with the generated `predicate` added
-// last, as `add_generated_predicate` and `where_tokens` would print them,
+// last, as adding it to the clause and printing it would,
 // without a copy of the clause or a parse of the predicate.
 void where_with(const Node& where_clause, const TokenStream& predicate, TokenStream& out);
 
