@@ -65,7 +65,7 @@ void mark_hygienic(TokenStream& tmpl) {
 // Copies template tokens, giving them `span` unless `keep_spans`, and fills
 // slots. `cached`: the template is a cached one, whose slots filled once are
 // marked.
-void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<QuoteArg> args, SpanId span,
+void fill(const TokenStream& tmpl, TokenStream& out, const QuoteArg* args, std::size_t count, SpanId span,
           bool keep_spans, bool cached) {
   // Room for the template's own trees up front: growing one push at a time
   // moves every tree already written on each reallocation.
@@ -75,8 +75,8 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
     if (is_slot(tmpl, i)) {
       const char* name = tmpl[i + 1].text.c_str();
       const QuoteArg* arg = nullptr;
-      for (const QuoteArg& a : args)
-        if (std::strcmp(a.name, name) == 0) arg = &a;
+      for (std::size_t k = 0; k < count; ++k)
+        if (std::strcmp(args[k].name, name) == 0) arg = &args[k];
       if (!arg) template_bug("internal error: unknown template slot #", tmpl[i + 1].text);
       if (arg->tree) {
         out.push_back(*arg->tree);
@@ -96,7 +96,7 @@ void fill(const TokenStream& tmpl, TokenStream& out, std::initializer_list<Quote
       g.span = keep_spans ? t.span : span;
       g.open_span = keep_spans ? t.open_span : span;
       g.close_span = keep_spans ? t.close_span : span;
-      fill(t.stream, g.stream, args, span, keep_spans, cached);
+      fill(t.stream, g.stream, args, count, span, keep_spans, cached);
       continue;
     }
     out.push_back(t);
@@ -111,7 +111,7 @@ void quote_into(TokenStream& out, std::string_view tmpl, SpanId span, std::initi
   TokenStream lexed;
   if (!lex_with_span(tmpl, span, lexed)) template_bug("internal error: template does not lex: ", tmpl);
   mark_hygienic(lexed);
-  fill(lexed, out, args, span, true, false);
+  fill(lexed, out, args.begin(), args.size(), span, true, false);
 }
 
 Template::Template(std::string_view text) {
@@ -122,7 +122,11 @@ Template::Template(std::string_view text) {
 }
 
 void Template::expand_into(TokenStream& out, SpanId span, std::initializer_list<QuoteArg> args) const {
-  fill(tokens_, out, args, span, false, true);
+  fill(tokens_, out, args.begin(), args.size(), span, false, true);
+}
+
+void Template::expand_into(TokenStream& out, SpanId span, const QuoteArg* args, std::size_t count) const {
+  fill(tokens_, out, args, count, span, false, true);
 }
 
 TokenStream Template::expand(SpanId span, std::initializer_list<QuoteArg> args) const {

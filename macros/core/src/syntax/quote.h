@@ -21,7 +21,8 @@ struct QuoteArg {
   QuoteArg(const char* n, const TokenStream& v) : name(n), value(&v) {}
   QuoteArg(const char* n, TokenStream&& v) : name(n), value(&v), movable(&v) {}
   QuoteArg(const char* n, const TokenTree& t) : name(n), tree(&t) {}
-  const char* name;  // a string literal
+  QuoteArg() = default;  // names no slot, for arrays filled later
+  const char* name = "";  // a string literal
   const TokenStream* value = nullptr;  // null for a single tree
   TokenStream* movable = nullptr;
   const TokenTree* tree = nullptr;  // the single tree, if that is the value
@@ -36,6 +37,8 @@ class Template {
   explicit Template(std::string_view text);
   TokenStream expand(SpanId span, std::initializer_list<QuoteArg> args) const;
   void expand_into(TokenStream& out, SpanId span, std::initializer_list<QuoteArg> args) const;
+  // The same with the `count` arguments in an array.
+  void expand_into(TokenStream& out, SpanId span, const QuoteArg* args, std::size_t count) const;
 
  private:
   TokenStream tokens_;

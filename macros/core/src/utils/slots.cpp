@@ -7,38 +7,14 @@ namespace fastmoor::utils {
 
 using namespace syntax;
 
-namespace {
-
-// The argument for slot `i`, or past the last one that names no slot.
-QuoteArg slot_arg(const Slot* slots, std::size_t count, std::size_t i) {
-  if (i >= count) return QuoteArg("", slots[0].value);
-  QuoteArg arg(slots[i].name, slots[i].value);
-  arg.movable = slots[i].moved;
-  return arg;
-}
-
-}  // namespace
-
 void quote_slots(TokenStream& out, const char* tmpl, SpanId span, const Slot* s, std::size_t n) {
-  const Template& t = cached_template(tmpl);
-  // A list of 1, 2, 4 or 12 arguments, those past `n` naming no slot:
-  // a few lists here rather than one per call site.
-  if (n == 0) {
-    t.expand_into(out, span, {});
-  } else if (n == 1) {
-    t.expand_into(out, span, {slot_arg(s, n, 0)});
-  } else if (n == 2) {
-    t.expand_into(out, span, {slot_arg(s, n, 0), slot_arg(s, n, 1)});
-  } else if (n <= 4) {
-    t.expand_into(out, span, {slot_arg(s, n, 0), slot_arg(s, n, 1), slot_arg(s, n, 2), slot_arg(s, n, 3)});
-  } else if (n <= kMaxSlots) {
-    t.expand_into(out, span,
-                  {slot_arg(s, n, 0), slot_arg(s, n, 1), slot_arg(s, n, 2), slot_arg(s, n, 3), slot_arg(s, n, 4),
-                   slot_arg(s, n, 5), slot_arg(s, n, 6), slot_arg(s, n, 7), slot_arg(s, n, 8), slot_arg(s, n, 9),
-                   slot_arg(s, n, 10), slot_arg(s, n, 11)});
-  } else {
-    internal_error("internal error: too many template slots");
+  if (n > kMaxSlots) internal_error("internal error: too many template slots");
+  QuoteArg args[kMaxSlots];
+  for (std::size_t i = 0; i < n; ++i) {
+    args[i] = QuoteArg(s[i].name, s[i].value);
+    args[i].movable = s[i].moved;
   }
+  cached_template(tmpl).expand_into(out, span, args, n);
 }
 
 namespace {
