@@ -6,8 +6,12 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
+#include "syntax/arena.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The calls' tokens live in the thread's standing arena until the input is done.
+  const fastmoor::syntax::ArenaMark start = fastmoor::syntax::arena_mark();
   for (const fastmoor::fuzz::Call& call : fastmoor::fuzz::calls_from_input(data, size)) fastmoor::fuzz::run_call(call);
+  fastmoor::syntax::arena_release(start);
   return 0;
 }

@@ -139,7 +139,7 @@ std::string describe(const Call& call) {
 }  // namespace
 
 TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& call,
-                           const std::vector<const TokenTree*>& input_trees) {
+                           const syntax::Array<const TokenTree*>& input_trees) {
   std::string_view text(out.text ? out.text : "", out.text_len);
   if (!valid_utf8(text)) finding("output text is not UTF-8", describe(call));
   struct Frame {
@@ -195,7 +195,7 @@ TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& c
     }
     if (static_cast<std::size_t>(r.text_offset) + r.text_len > text.size())
       finding("output token text out of range", where());
-    t.text.assign(text.substr(r.text_offset, r.text_len));
+    t.text = syntax::Text(std::string_view(text).substr(r.text_offset, r.text_len));
     if (r.kind == 0) t.keyword = syntax::keyword_of(t.text);
     if (r.kind == 0 && !is_ident_text(t.text))
       finding("output identifier the compiler refuses", t.text + "\n" + where());
@@ -331,11 +331,11 @@ void put_stream(std::string& tape, const TokenStream& stream) {
     switch (t.kind) {
       case TokenKind::Ident:
         tape += static_cast<char>(kIdent);
-        put_text(tape, t.text);
+        put_text(tape, std::string(t.text));
         break;
       case TokenKind::Literal:
         tape += static_cast<char>(kLiteral);
-        put_text(tape, t.text);
+        put_text(tape, std::string(t.text));
         break;
       case TokenKind::Punct:
         tape += static_cast<char>(t.spacing == Spacing::Joint ? kPunctJoint : kPunctAlone);
@@ -467,7 +467,7 @@ void run_call(const Call& call) {
   std::optional<SpanId> too_deep;
   TokenStream args_trees = decode(args.input(), &too_deep);
   TokenStream item_trees = decode(item.input(), &too_deep);
-  std::vector<const TokenTree*> trees;
+  syntax::Array<const TokenTree*> trees;
   collect_trees(args_trees, trees);
   collect_trees(item_trees, trees);
   TokenStream tokens = checked_output(*out, spans.next, call, trees);

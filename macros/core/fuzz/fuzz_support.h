@@ -54,7 +54,7 @@ void run_call(const Call& call);
 // `input_groups[N]` (the call's input groups in record order, args first); a
 // source run, the tokens it lexes to. Aborts otherwise.
 syntax::TokenStream checked_output(const FmOutput& out, syntax::SpanId span_limit, const Call& call,
-                                   const std::vector<const syntax::TokenTree*>& input_groups = {});
+                                   const syntax::Array<const syntax::TokenTree*>& input_groups = {});
 
 // Whether `text` is a literal the compiler could hand over: one literal token.
 bool is_literal_text(std::string_view text);

@@ -61,10 +61,10 @@ TEST(FuzzHarness, TapesRoundTripEveryTokenKindAndDelimiter) {
   ASSERT_EQ(calls.size(), 1u);
   const TokenStream& item = calls[0].item;
   ASSERT_EQ(item.size(), 4u) << syntax::to_string(item);
-  EXPECT_TRUE(item[0].is_ident() && is_ident_text(item[0].text)) << item[0].text;
-  EXPECT_TRUE(item[1].is_literal() && is_literal_text(item[1].text)) << item[1].text;
+  EXPECT_TRUE(item[0].is_ident() && is_ident_text(item[0].text)) << item[0].text.view();
+  EXPECT_TRUE(item[1].is_literal() && is_literal_text(item[1].text)) << item[1].text.view();
   EXPECT_TRUE(item[2].is_group(syntax::Delimiter::None) && item[2].stream.size() == 1);
-  EXPECT_TRUE(item[3].is_punct()) << item[3].text;
+  EXPECT_TRUE(item[3].is_punct()) << item[3].text.view();
 }
 
 TEST(FuzzHarness, TokenTextChecks) {

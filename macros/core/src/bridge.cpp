@@ -38,7 +38,7 @@ struct Frame {
 // its stack bounded by the nesting limit, so that deep nesting cannot exhaust
 // the native stack. Past the limit: with `too_deep`, no trees and false.
 bool decode_records(const FmInput& in, TokenStream& top, SpanId* too_deep,
-                    const std::vector<const TokenTree*>* input_trees) {
+                    const syntax::Array<const TokenTree*>* input_trees) {
   Frame stack[kMaxGroupDepth + 1];
   std::size_t depth = 1;
   stack[0].out = &top;
@@ -76,7 +76,7 @@ bool decode_records(const FmInput& in, TokenStream& top, SpanId* too_deep,
     t.open_span = r.open_span;
     t.close_span = r.close_span;
     if (r.kind != FM_KIND_GROUP) {
-      t.text.assign(in.text + r.text_offset, r.text_len);
+      t.text = syntax::Text(in.text + r.text_offset, r.text_len);
       if (r.kind == FM_KIND_IDENT) t.keyword = syntax::keyword_of(t.text);
       if (r.kind == FM_KIND_PUNCT && r.flag == FM_SPACING_JOINT) t.spacing = Spacing::Joint;
       continue;
@@ -130,8 +130,8 @@ struct OutTree {
   bool plain;
 };
 
-// A growable array of plain records (realloc'd; no constructors).
-struct Array {
+// A growable buffer of plain records (realloc'd; no constructors).
+struct RawBuffer {
   char* data;
   std::size_t len;  // in elements
   std::size_t cap;  // in elements
@@ -142,9 +142,9 @@ struct Array {
 // and its text, a delimiter pair and a space at most), so that writing them
 // checks no capacity.
 struct Encoder {
-  Array nodes;   // OutTree
-  Array tokens;  // FmToken
-  Array text;    // char
+  RawBuffer nodes;   // OutTree
+  RawBuffer tokens;  // FmToken
+  RawBuffer text;    // char
   std::size_t text_bound;
   const InputRecords* inputs;
 };
@@ -157,7 +157,7 @@ struct Encoder {
 }
 
 // Room for `cap` elements of `size` bytes in `a`.
-void grow(Encoder& e, Array& a, std::size_t cap, std::size_t size) {
+void grow(Encoder& e, RawBuffer& a, std::size_t cap, std::size_t size) {
   char* p = static_cast<char*>(std::realloc(a.data, (cap ? cap : 1) * size));
   if (!p) out_of_memory(e);
   a.data = p;
@@ -364,10 +364,10 @@ TokenStream decode(const FmInput& in, std::optional<SpanId>* too_deep) {
   return out;
 }
 
-void collect_trees(const TokenStream& top, std::vector<const TokenTree*>& out) {
+void collect_trees(const TokenStream& top, syntax::Array<const TokenTree*>& out) {
   // Preorder through a stack of the trees still to visit, the next on top.
   // (Every push is of an lvalue: one instantiation of the vector's growth.)
-  std::vector<const TokenTree*> stack;
+  syntax::Array<const TokenTree*> stack;
   const TokenTree* t = nullptr;
   for (std::size_t i = top.size(); i > 0; --i) {
     t = &top[i - 1];
@@ -388,7 +388,7 @@ void collect_trees(const TokenStream& top, std::vector<const TokenTree*>& out) {
 TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInput& item) {
   TokenStream a = decode(args);
   TokenStream i = decode(item);
-  std::vector<const TokenTree*> trees;
+  syntax::Array<const TokenTree*> trees;
   collect_trees(a, trees);
   collect_trees(i, trees);
   TokenStream result;

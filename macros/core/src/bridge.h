@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "syntax/token.h"
 
@@ -149,7 +148,7 @@ syntax::TokenStream decode_output(const FmOutput& out, const FmInput& args, cons
 // Appends every tree of `top` (groups, their contents, leaves) to `out` in
 // record order: decoded from a call's args and then its item, `out[i]` is the
 // tree an FM_KIND_INPUT_TREE record numbered `i` refers to.
-void collect_trees(const syntax::TokenStream& top, std::vector<const syntax::TokenTree*>& out);
+void collect_trees(const syntax::TokenStream& top, syntax::Array<const syntax::TokenTree*>& out);
 
 // The input records of one call, and which record carries each span id: the
 // Rust side gives every span its own id, counting from 1, at most three per

@@ -5,11 +5,17 @@
 
 #include "bridge.h"
 #include "pipeline.h"
+#include "syntax/arena.h"
 #include "syntax/error.h"
 
 extern "C" std::int32_t fastmoor_expand(std::uint32_t entry, FmInput args, FmInput item, FmOutput** out) {
   using fastmoor::syntax::TokenStream;
   *out = nullptr;
+  // Everything the call makes lives in its arena, freed when it returns; the
+  // output is copied out of it first.
+  fastmoor::syntax::Arena arena;
+  fastmoor::syntax::Arena* outer = fastmoor::syntax::arena_use(&arena);
+  std::int32_t status = FM_INTERNAL_ERROR;
   try {
     TokenStream args_tokens;
     TokenStream item_tokens;
@@ -34,7 +40,7 @@ extern "C" std::int32_t fastmoor_expand(std::uint32_t entry, FmInput args, FmInp
     // input's own trees.
     fastmoor::InputRecords inputs(args, item);
     *out = fastmoor::encode(result, &inputs);
-    return FM_OK;
+    status = FM_OK;
   } catch (const std::bad_alloc&) {
     *out = fastmoor::encode_error("internal error: out of memory");
   } catch (const std::exception& e) {
@@ -42,7 +48,9 @@ extern "C" std::int32_t fastmoor_expand(std::uint32_t entry, FmInput args, FmInp
   } catch (...) {
     *out = fastmoor::encode_error("internal error: unknown exception");
   }
-  return FM_INTERNAL_ERROR;
+  fastmoor::syntax::arena_use(outer);
+  fastmoor::syntax::arena_free(&arena);
+  return status;
 }
 
 extern "C" void fastmoor_free(FmOutput* out) {

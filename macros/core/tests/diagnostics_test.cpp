@@ -82,7 +82,7 @@ std::optional<SyntaxError> run(const Case& c) {
       TokenStream out = pinned_drop::attribute(args, block.take());
       RenderedError rendered = find_compile_error(out);
       if (!rendered.message) return std::nullopt;
-      std::string lit = rendered.message->text;
+      std::string lit(rendered.message->text);
       std::string want = "\"" + format_diag(Diag::UnexpectedPinnedDropArgument, {to_string(args)}) + "\"";
       if (lit != want) ADD_FAILURE() << c.code << ": " << lit;
       return error_at(kCallSite, Diag::UnexpectedPinnedDropArgument, {to_string(args)});

@@ -27,7 +27,7 @@ TEST(Lexer, LiteralsCharsAndLifetimes) {
   LexResult r = lex(R"(b"x" r#"a"b"# 'c' '\n' 1.5e3f64 0x1Fu8 1..2 x.0 'static r#type)");
   ASSERT_FALSE(r.error) << r.error->message;
   std::vector<std::string> texts;
-  for (const TokenTree& t : r.tokens) texts.push_back(t.text);
+  for (const TokenTree& t : r.tokens) texts.push_back(std::string(t.text));
   std::vector<std::string> want = {"b\"x\"", "r#\"a\"b\"#", "'c'", "'\\n'", "1.5e3f64", "0x1Fu8", "1", ".", ".",
                                    "2", "x", ".", "0", "'", "static", "r#type"};
   EXPECT_EQ(texts, want);

@@ -144,7 +144,7 @@ TEST(PinnedDropValidation, CfgGatedItems) {
     Source src(text);
     auto block = parse_item_impl(src.tokens());
     ASSERT_TRUE(block.ok()) << text;
-    std::vector<GatedError> gated;
+    syntax::Array<GatedError> gated;
     Status error = validate_impl(block.value(), &gated);
     EXPECT_EQ(error ? error->message + " @ " + src.range(*error) : "<ok>", c.expected) << text;
     std::vector<std::string> got;

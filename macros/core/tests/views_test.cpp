@@ -171,7 +171,7 @@ TEST(Views, ItemPartsByName) {
   EXPECT_EQ(st.attrs().size(), 1u);
   ASSERT_TRUE(st.named_fields());
   EXPECT_FALSE(st.unnamed_fields());
-  std::vector<view::Field> fields = st.named_fields().fields().to_vector();
+  syntax::Array<view::Field> fields = st.named_fields().fields().to_vector();
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(text(fields[0].name()), norm("a"));
   EXPECT_EQ(text(fields[0].colon()), norm(":"));
@@ -238,7 +238,7 @@ TEST(Views, ImplAndSignaturePartsByName) {
   for (view::Any i : body.items()) kinds.emplace_back(node_kind_name(i->kind));
   EXPECT_EQ(kinds, (std::vector<std::string>{"ImplItemConst", "ImplItemType", "ImplItemFn", "ImplItemFn",
                                              "ImplItemMacro"}));
-  std::vector<view::Any> items = body.items().to_vector();
+  syntax::Array<view::Any> items = body.items().to_vector();
   EXPECT_EQ(text(view::ImplItemConst(*items[0]).name()), norm("C"));
   EXPECT_EQ(text(view::ImplItemType(*items[1]).name()), norm("T"));
   view::Signature sig = view::ImplItemFn(*items[2]).sig();

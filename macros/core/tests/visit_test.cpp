@@ -46,14 +46,14 @@ class Recorder : public VisitorMut {
     via_ = nullptr;
     if (!n.empty()) starts.push_back(n.first_span());
     for (const Node& c : n.children)
-      if (c.is_token() && c.token.is_ident()) idents.push_back(c.token.text);
+      if (c.is_token() && c.token.is_ident()) idents.push_back(std::string(c.token.text));
   }
 };
 
 // Every identifier of a stream in order, groups included.
 void flat_idents(const TokenStream& s, std::vector<std::string>& out) {
   for (const TokenTree& t : s) {
-    if (t.is_ident()) out.push_back(t.text);
+    if (t.is_ident()) out.push_back(std::string(t.text));
     if (t.is_group()) flat_idents(t.stream, out);
   }
 }

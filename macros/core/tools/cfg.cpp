@@ -70,7 +70,7 @@ void CfgOptions::add_features(const std::string& arg) {
 
 Cfg eval_cfg(const TokenStream& tokens, const CfgOptions& options, std::vector<UnknownCfg>& unknown) {
   if (tokens.empty() || !tokens[0].is_ident()) return Cfg::Unknown;
-  const std::string& name = tokens[0].text;
+  const std::string name(tokens[0].text);
   // `all(..)`, `any(..)`, `not(..)`.
   if (tokens.size() == 2 && tokens[1].is_group(Delimiter::Parenthesis) &&
       (name == "all" || name == "any" || name == "not")) {
@@ -95,7 +95,7 @@ Cfg eval_cfg(const TokenStream& tokens, const CfgOptions& options, std::vector<U
     return Cfg::Unknown;
   }
   if (found == options.values.end()) return Cfg::False;
-  return found->second.count(key_value ? literal_text(tokens[2].text) : std::string()) ? Cfg::True : Cfg::False;
+  return found->second.count(key_value ? literal_text(std::string(tokens[2].text)) : std::string()) ? Cfg::True : Cfg::False;
 }
 
 Configured configure_attrs(TokenStream& tokens, const CfgOptions& options) {

@@ -35,9 +35,11 @@ std::string item_name(const Node& item) {
         const Node* n = &c;
         while (n && n->kind != NodeKind::Path) n = n->children.empty() ? nullptr : &n->children[0];
         if (!n) return {};
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-          if (it->kind == NodeKind::PathSegment && !it->children.empty() && it->children[0].is_token())
-            return std::string(unraw(it->children[0].token.text));
+        for (std::size_t i = n->children.size(); i-- > 0;) {
+          const Node& seg = n->children[i];
+          if (seg.kind == NodeKind::PathSegment && !seg.children.empty() && seg.children[0].is_token())
+            return std::string(unraw(seg.children[0].token.text));
+        }
         return {};
       }
       if (c.is_ident("for")) next = true;
@@ -148,7 +150,7 @@ class Walker {
   }
 
   // The items of a module, block, impl or trait body, in place.
-  void items(std::vector<Node>& list) {
+  void items(Array<Node>& list) {
     for (std::size_t i = 0; i < list.size();) {
       Node& element = list[i];
       Node* item = &element;
@@ -210,7 +212,7 @@ class Walker {
   bool inner_cfg_holds(Node& module) {
     Node* body = module.child(NodeKind::ModBody);
     if (!body || !mentions_attribute(*body)) return true;
-    std::vector<Node>& list = body->children;
+    Array<Node>& list = body->children;
     for (std::size_t i = 0; i < list.size();) {
       const Node& c = list[i];
       const Node* args = inner_cfg_args(c);
@@ -363,7 +365,7 @@ std::optional<std::pair<SpanId, std::string>> find_error(const TokenStream& toke
     if (i + 2 < tokens.size() && tokens[i].is_ident("compile_error") && tokens[i + 1].is_punct('!') &&
         tokens[i + 2].is_group() && !tokens[i + 2].stream.empty() && tokens[i + 2].stream[0].is_literal()) {
       SpanId span = tokens[i].span != kCallSite ? tokens[i].span : tokens[i + 2].stream[0].span;
-      return std::make_pair(span, unquote(tokens[i + 2].stream[0].text));
+      return std::make_pair(span, unquote(std::string(tokens[i + 2].stream[0].text)));
     }
     if (tokens[i].is_group())
       if (auto inner = find_error(tokens[i].stream)) return inner;

@@ -266,7 +266,7 @@ using Range = std::pair<std::size_t, std::size_t>;  // [first, last) of a node's
 
 // The elements of a list: each ends after its comma, and a node after a node
 // starts a new one (match arms with block bodies need no comma).
-std::vector<Range> split_elements(const std::vector<Node>& children, std::size_t first, std::size_t last) {
+std::vector<Range> split_elements(const Array<Node>& children, std::size_t first, std::size_t last) {
   std::vector<Range> out;
   std::size_t start = first;
   bool has_node = false;
@@ -461,7 +461,7 @@ class TreeLayout {
     if (!group.is_group(Delimiter::Bracket) || group.stream.size() != 3 || !group.stream[0].is_ident("doc") ||
         !group.stream[1].is_punct('=') || group.stream[1].spacing != Spacing::Alone || !group.stream[2].is_literal())
       return {};
-    const std::string& lit = group.stream[2].text;
+    const std::string lit(group.stream[2].text);
     if (lit.size() < 2 || lit.front() != '"' || lit.back() != '"') return {};
     // The lexer writes a comment's `"` and `\` escaped, and nothing else.
     std::string text;

@@ -94,14 +94,14 @@ void Resolver::collect(const Node& item, Scope& scope) const {
   }
 }
 
-void Resolver::enter_module(const std::vector<Node>& items) {
+void Resolver::enter_module(const Array<Node>& items) {
   Scope s;
   s.module = true;
   for (const Node& item : items) collect(item, s);
   scopes_.push_back(std::move(s));
 }
 
-void Resolver::enter_block(const std::vector<Node>& stmts) {
+void Resolver::enter_block(const Array<Node>& stmts) {
   Scope s;
   for (const Node& stmt : stmts) collect(stmt, s);
   scopes_.push_back(std::move(s));

@@ -26,8 +26,8 @@ class Resolver {
   // Enters a module (the file's root or a `mod m { .. }` body) or a block,
   // whose `use` and `extern crate` items among `items` bind names in it
   // (in a block they sit inside statements).
-  void enter_module(const std::vector<syntax::Node>& items);
-  void enter_block(const std::vector<syntax::Node>& stmts);
+  void enter_module(const syntax::Array<syntax::Node>& items);
+  void enter_block(const syntax::Array<syntax::Node>& stmts);
   void leave();
 
   // The attribute an `Attribute` node names.

@@ -79,7 +79,7 @@ bool fail_at(SyntaxError& err, SpanId span, Diag d, const char* a = nullptr, con
 enum class ArgName { PinnedDrop, UnsafeUnpin, Project, ProjectRef, ProjectReplace, Replace, Other };
 const char* const kArgNames[] = {"PinnedDrop", "UnsafeUnpin", "project", "project_ref", "project_replace", "Replace"};
 
-ArgName arg_name(const std::string& s) {
+ArgName arg_name(const syntax::Text& s) {
   for (std::size_t i = 0; i < sizeof kArgNames / sizeof kArgNames[0]; ++i)
     if (s == kArgNames[i]) return static_cast<ArgName>(i);
   return ArgName::Other;

@@ -85,7 +85,7 @@ void unwrap_fn_block(Node& method) {
 // Appends its tokens to `out`.
 void print_inner_method(const Node& method, const TokenTree& name, TokenStream& out) {
   Node inner = method;
-  std::vector<Node>& parts = inner.children;
+  Array<Node>& parts = inner.children;
   for (std::size_t i = 0; i < parts.size();) {
     Node& part = parts[i];
     if (part.kind == NodeKind::Visibility) part = Node(NodeKind::Visibility);
@@ -96,7 +96,7 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
     ++i;
   }
   Node& sig = need(inner.child(NodeKind::Signature));
-  std::vector<Node>& s = sig.children;
+  Array<Node>& s = sig.children;
   for (std::size_t i = 0; i < s.size();) {
     const Node& c = s[i];
     bool marker = is_word(c, Keyword::Const) || is_word(c, Keyword::Async) || is_word(c, Keyword::Safe) || c.kind == NodeKind::Abi;
@@ -118,7 +118,7 @@ void print_inner_method(const Node& method, const TokenTree& name, TokenStream& 
 // alone, so that the compiler's errors about the whole method (two active
 // `drop`s under `#[cfg]`) point at it rather than at the attribute.
 void mark_unsafe(Node& sig) {
-  std::vector<Node>& c = sig.children;
+  Array<Node>& c = sig.children;
   std::size_t at = 0;
   while (at < c.size() && (is_word(c[at], Keyword::Const) || is_word(c[at], Keyword::Async))) ++at;
   SpanId span = at < c.size() ? c[at].first_span() : kCallSite;
@@ -127,7 +127,7 @@ void mark_unsafe(Node& sig) {
 
 // Drops `mut` from the receiver and returns its `self` token.
 void take_receiver_self(Node& sig, TokenStream& out) {
-  std::vector<Node>& c = receiver_of(sig).children;
+  Array<Node>& c = receiver_of(sig).children;
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (is_word(c[i], Keyword::Mut)) {
       utils::remove_children(c, i);
@@ -185,7 +185,7 @@ void expand_method(Node& method, const Node& impl, const GeneratedNames& names) 
                  {"self_ty", p.self_ty, &p.self_ty}, {"where", p.where, &p.where}, {"inner", p.inner, &p.inner},
                  {"self_token", p.self_token, &p.self_token});
   // The block keeps its braces; its statements are the generated tokens.
-  std::vector<Node>& statements = block->children;
+  Array<Node>& statements = block->children;
   statements.clear();
   statements.reserve(body.size());
   for (TokenTree& t : body) add_child(*block).token = std::move(t);  // a fresh node is a token leaf
@@ -211,7 +211,7 @@ Node gated_error_item(const Node& item, const SyntaxError& error, const Generate
   return out;
 }
 
-void expand_with(Node& item, const std::vector<GatedError>& gated, const GeneratedNames& names) {
+void expand_with(Node& item, const syntax::Array<GatedError>& gated, const GeneratedNames& names) {
   // The rewritten block is not part of the user's API.
   std::size_t attrs_end = 0;
   while (attrs_end < item.children.size() && item.children[attrs_end].kind == NodeKind::Attribute) ++attrs_end;
@@ -254,13 +254,13 @@ void expand_with(Node& item, const std::vector<GatedError>& gated, const Generat
 
 }  // namespace
 
-void expand_impl(Node& item, const std::vector<GatedError>& gated) {
+void expand_impl(Node& item, const syntax::Array<GatedError>& gated) {
   GeneratedNames names;
   choose_names(item, names);
   expand_with(item, gated, names);
 }
 
-TokenStream expand(Node item, const std::vector<GatedError>& gated) {
+TokenStream expand(Node item, const syntax::Array<GatedError>& gated) {
   GeneratedNames names;
   choose_names(item, names);
   expand_with(item, gated, names);

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "pinned_drop/expand.h"
 #include "pinned_drop/validate.h"
@@ -64,7 +63,7 @@ TokenStream unparsed(const TokenStream& item, const SyntaxError& error) {
 
 TokenStream attribute(const TokenStream& args, Node block) {
   SyntaxError error;
-  std::vector<GatedError> gated;
+  syntax::Array<GatedError> gated;
   bool failed = true;
   if (!args.empty())
     error = error_spanning(args.front().span, args.back().span, Diag::UnexpectedPinnedDropArgument, {to_string(args)});

@@ -132,7 +132,7 @@ bool item_error(const Node& item, SyntaxError& out) {
 
 }  // namespace
 
-bool impl_error(const Node& item, std::vector<GatedError>* gated, SyntaxError& out) {
+bool impl_error(const Node& item, syntax::Array<GatedError>* gated, SyntaxError& out) {
   if (item.kind != NodeKind::ItemImpl) unreachable();
   if (const Node* dup = find_attribute(item, "pinned_drop"))
     return fail_spanning(out, *dup, Diag::DuplicateAttribute, "pinned_drop");
@@ -173,7 +173,7 @@ bool impl_error(const Node& item, std::vector<GatedError>* gated, SyntaxError& o
 
 bool is_cfg_gated(const Node& impl_item) { return find_attribute(impl_item, "cfg") != nullptr; }
 
-Status validate_impl(const Node& item, std::vector<GatedError>* gated) {
+Status validate_impl(const Node& item, syntax::Array<GatedError>* gated) {
   SyntaxError error;
   if (impl_error(item, gated, error)) return error;
   return std::nullopt;

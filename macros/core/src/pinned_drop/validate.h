@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "syntax/error.h"
 #include "syntax/node.h"
@@ -25,13 +24,13 @@ bool is_cfg_gated(const syntax::Node& impl_item);
 // problems of cfg-gated items go to `gated` (dropped when it is null), and
 // a `drop` is a duplicate only of an earlier `drop` without `#[cfg]`: with
 // gated ones, duplicates that remain after configuration are the compiler's.
-syntax::Status validate_impl(const syntax::Node& item, std::vector<GatedError>* gated = nullptr);
+syntax::Status validate_impl(const syntax::Node& item, syntax::Array<GatedError>* gated = nullptr);
 
 // The first problem of the signature of a method of the block, or nothing.
 syntax::Status validate_sig(const syntax::Node& sig);
 
 // `validate_impl` as a flag: true after writing the first problem to `out`,
 // false (and `out` untouched) for a valid block.
-bool impl_error(const syntax::Node& item, std::vector<GatedError>* gated, syntax::SyntaxError& out);
+bool impl_error(const syntax::Node& item, syntax::Array<GatedError>* gated, syntax::SyntaxError& out);
 
 }  // namespace fastmoor::pinned_drop

@@ -23,20 +23,20 @@ std::string_view diag_text(Diag d) { return kTexts[static_cast<std::size_t>(d)];
 
 std::string_view diag_name(Diag d) { return kNames[static_cast<std::size_t>(d)]; }
 
-std::string format_diag(Diag d, std::initializer_list<std::string_view> args) {
+Text format_diag(Diag d, std::initializer_list<std::string_view> args) {
   std::string_view text = diag_text(d);
-  std::string out;
-  out.reserve(text.size() + 16);
+  TextBuilder out;
   const std::string_view* arg = args.begin();
+  std::size_t from = 0;  // the start of the run of plain text
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '{' && i + 1 < text.size() && text[i + 1] == '}' && arg != args.end()) {
-      out += *arg++;
-      ++i;
-      continue;
+      out.add(text.data() + from, i - from);
+      out.add(*arg++);
+      from = ++i + 1;
     }
-    out += text[i];
   }
-  return out;
+  out.add(text.data() + from, text.size() - from);
+  return out.done();
 }
 
 }  // namespace fastmoor::syntax

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <string_view>
+
+#include "syntax/text.h"
 
 namespace fastmoor::syntax {
 
@@ -26,6 +27,6 @@ std::string_view diag_text(Diag d);
 // The entry's name (`ExpectedType`), for tests and tools.
 std::string_view diag_name(Diag d);
 // The message: the text with each `{}` replaced by the next of `args`.
-std::string format_diag(Diag d, std::initializer_list<std::string_view> args = {});
+Text format_diag(Diag d, std::initializer_list<std::string_view> args = {});
 
 }  // namespace fastmoor::syntax

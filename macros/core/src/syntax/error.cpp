@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <utility>
-#include <vector>
 
+#include "syntax/arena.h"
 #include "syntax/quote.h"
 
 namespace fastmoor::syntax {
@@ -19,18 +19,19 @@ SyntaxError error_spanning(SpanId start, SpanId end, Diag d, std::initializer_li
 namespace {
 
 // The message as a string literal token's text.
-std::string message_literal(const std::string& message) {
-  std::string lit = "\"";
+Text message_literal(const Text& message) {
+  TextBuilder lit;
+  lit.add('"');
   for (char c : message) {
-    if (c == '"' || c == '\\') lit += '\\';
+    if (c == '"' || c == '\\') lit.add('\\');
     if (c == '\n') {
-      lit += "\\n";
+      lit.add("\\n", 2);
       continue;
     }
-    lit += c;
+    lit.add(c);
   }
-  lit += '"';
-  return lit;
+  lit.add('"');
+  return lit.done();
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ RenderedError find_compile_error(const TokenStream& tokens) {
   // Iterative, depth first in source order: outputs may nest deeply. The
   // stack holds the groups entered, each with the index of its next tree
   // (the bridge's stack type, instantiated once for both).
-  std::vector<std::pair<const TokenTree*, std::size_t>> stack;
+  syntax::Array<std::pair<const TokenTree*, std::size_t>> stack;
   std::size_t top = 0;
   for (;;) {
     const TokenStream* s = &tokens;
@@ -102,22 +103,17 @@ RenderedError find_compile_error(const TokenStream& tokens) {
   }
 }
 
-SyntaxError* heap_error(SyntaxError&& error) { return new SyntaxError(std::move(error)); }
+SyntaxError* heap_error(SyntaxError&& error) { return new (arena_alloc(sizeof(SyntaxError))) SyntaxError(error); }
 
-SyntaxError* copy_error(const SyntaxError* error) { return error ? new SyntaxError(*error) : nullptr; }
-
-void free_error(SyntaxError* error) { delete error; }
+SyntaxError* copy_error(const SyntaxError* error) {
+  return error ? new (arena_alloc(sizeof(SyntaxError))) SyntaxError(*error) : nullptr;
+}
 
 Status::Status(SyntaxError error) : error_(heap_error(std::move(error))) {}
 
 Status::Status(const Status& other) : error_(copy_error(other.error_)) {}
 
-Status::~Status() { delete error_; }
-
-void Status::reset() {
-  delete error_;
-  error_ = nullptr;
-}
+void Status::reset() { error_ = nullptr; }
 
 void unreachable() { throw InternalError("internal error: entered unreachable code"); }
 

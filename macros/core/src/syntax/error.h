@@ -23,7 +23,7 @@ namespace fastmoor::syntax {
 // from the table entry `diag` (for an error at the end of the input, the entry
 // is `UnexpectedEnd`, which wraps the message of the entry that failed).
 struct SyntaxError {
-  std::string message;
+  Text message;
   SpanId start = kCallSite;
   SpanId end = kCallSite;
   Diag diag = Diag::UnexpectedToken;
@@ -66,15 +66,14 @@ class InternalError : public std::exception {
 [[noreturn]] void unreachable();
 [[noreturn]] void internal_error(std::string message);
 
-// The heap copies of errors that `Status` and `Result` hold, made and freed
-// here rather than inline in every `Result<T>`.
+// The arena copies of errors that `Status` and `Result` hold, made here
+// rather than inline in every `Result<T>`.
 SyntaxError* heap_error(SyntaxError&& error);
 SyntaxError* copy_error(const SyntaxError* error);  // null for null
-void free_error(SyntaxError* error);
 
 // Success or the first syntax error. It reads as a `std::optional<SyntaxError>`
 // (`if (status)`, `*status`, `status->message`, `return std::nullopt;`), but
-// holds the error, rare, on the heap: a status is one pointer wide, so the
+// holds the error, rare, in the arena: a status is one pointer wide, so the
 // parser's frames stay small, and moving one up a production is a pointer copy.
 class Status {
  public:
@@ -98,7 +97,6 @@ class Status {
     other.error_ = e;
     return *this;
   }
-  ~Status();
 
   explicit operator bool() const { return error_ != nullptr; }
   bool has_value() const { return error_ != nullptr; }
@@ -129,12 +127,15 @@ class Status {
 // A value or the first syntax error of the operation that made it. The value
 // lives in a union of its own rather than a `std::optional`: every `Result<T>`
 // is then a handful of small functions, where an optional brings some forty
-// layers of payload and base classes per `T`. The error, rare, lives on the
-// heap, so that a result takes little more stack than its value: every
+// layers of payload and base classes per `T`. The error, rare, lives apart
+// in the arena, so that a result takes little more stack than its value: every
 // production of the parser returns one, and unoptimised builds give each a
 // slot of its own in a frame that deep nesting repeats.
 template <typename T>
 class [[nodiscard]] Result {
+  // Nothing is destroyed: the value lives in the call's arena like the error.
+  static_assert(std::is_trivially_destructible_v<T>, "a result holds arena data only");
+
  public:
   Result(T&& value) : has_value_(true) { new (&value_) T(static_cast<T&&>(value)); }  // NOLINT: implicit by design
   Result(const T& value) : has_value_(true) { new (&value_) T(value); }             // NOLINT: implicit by design
@@ -150,13 +151,8 @@ class [[nodiscard]] Result {
     if (has_value_) new (&value_) T(other.value_);
   }
   Result& operator=(Result other) noexcept {
-    this->~Result();
     new (this) Result(static_cast<Result&&>(other));
     return *this;
-  }
-  ~Result() {
-    if (has_value_) value_.~T();
-    if (error_) free_error(error_);
   }
   bool ok() const { return error_ == nullptr; }
   T& value() { return value_; }

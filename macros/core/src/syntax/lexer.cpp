@@ -1,8 +1,9 @@
 #include "syntax/lexer.h"
 
+#include "syntax/arena.h"
+
 #include <cctype>
 #include <cstring>
-#include <vector>
 
 namespace fastmoor::syntax {
 namespace {
@@ -72,7 +73,7 @@ class Lexer {
   void push_text(TokenStream& out, TokenKind kind, std::size_t text_begin, SpanId span) {
     TokenTree& t = out.emplace_back();
     t.kind = kind;
-    t.text.assign(src_.data() + text_begin, pos_ - text_begin);
+    t.text = Text(src_.data() + text_begin, pos_ - text_begin);
     if (kind == TokenKind::Ident) t.keyword = keyword_of(t.text);
     t.set_span(span);
   }
@@ -80,7 +81,7 @@ class Lexer {
   static void push_punct(TokenStream& out, char c, Spacing spacing, SpanId span) {
     TokenTree& t = out.emplace_back();
     t.kind = TokenKind::Punct;
-    t.text.assign(1, c);
+    t.text = Text(&c, 1);
     t.spacing = spacing;
     t.set_span(span);
   }
@@ -144,26 +145,30 @@ class Lexer {
     TokenStream& inside = group.stream;
     inside.reserve(3);
     TokenTree& doc = inside.emplace_back();
-    doc.text.assign("doc", 3);
+    doc.text = Text("doc", 3);
     doc.keyword = keyword_of(doc.text);
     doc.set_span(span);
     push_punct(inside, '=', Spacing::Alone, span);
     TokenTree& lit = inside.emplace_back();
     lit.kind = TokenKind::Literal;
     lit.set_span(span);
-    std::string& text = lit.text;
-    text.reserve(body.size() + 2);
-    text += '"';
+    // At most two bytes per byte of the body, the quotes and a NUL.
+    char* text = static_cast<char*>(arena_alloc(2 * body.size() + 3));
+    std::size_t n = 0;
+    text[n++] = '"';
     for (char ch : body) {
-      if (ch == '"' || ch == '\\') text += '\\';
+      if (ch == '"' || ch == '\\') text[n++] = '\\';
       if (ch == '\n') {
-        text += "\\n";
+        text[n++] = '\\';
+        text[n++] = 'n';
         continue;
       }
       if (ch == '\r') continue;
-      text += ch;
+      text[n++] = ch;
     }
-    text += '"';
+    text[n++] = '"';
+    text[n] = '\0';
+    lit.text = Text::adopt(text, n);
   }
 
   // A group being lexed: its tree, already in its parent's stream (which
@@ -180,7 +185,7 @@ class Lexer {
   // Lexes to the end of the text. Open groups live on an explicit stack rather
   // than the call stack, so that deeply nested input cannot overflow it.
   bool lex_stream(TokenStream& top) {
-    std::vector<OpenGroup> open;
+    syntax::Array<OpenGroup> open;
     for (;;) {
       TokenStream& out = open.empty() ? top : open.back().tree->stream;
       if (!skip_trivia(out)) return false;

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "syntax/error.h"
 #include "syntax/token.h"
@@ -24,7 +23,7 @@ struct SourceRange {
 // The lexed tokens and the source range behind every span id they use.
 struct LexResult {
   TokenStream tokens;
-  std::vector<SourceRange> spans;  // spans[0] is the call site
+  syntax::Array<SourceRange> spans;  // spans[0] is the call site
   // The first error; its span (one past the tokens' spans) is an empty range at
   // the offset where lexing stopped.
   Status error;

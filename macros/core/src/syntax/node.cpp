@@ -1,9 +1,5 @@
 #include "syntax/node.h"
 
-#ifndef FASTMOOR_UNITY_BUILD
-FASTMOOR_VECTOR_MEMBERS(template, fastmoor::syntax::Node)
-#endif
-
 namespace fastmoor::syntax {
 
 namespace {

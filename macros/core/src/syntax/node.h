@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "syntax/token.h"
 
@@ -48,7 +47,7 @@ struct Node {
   NodeKind kind = NodeKind::Token;
   bool group = false;
   TokenTree token;
-  std::vector<Node> children;
+  Array<Node> children;
 
   Node() = default;
   explicit Node(NodeKind k) : kind(k) {}
@@ -74,11 +73,6 @@ struct Node {
 };
 
 }  // namespace fastmoor::syntax
-
-// Instantiated once, in node.cpp (see FASTMOOR_VECTOR_MEMBERS).
-#ifndef FASTMOOR_UNITY_BUILD
-FASTMOOR_VECTOR_MEMBERS(extern template, fastmoor::syntax::Node)
-#endif
 
 namespace fastmoor::syntax {
 

@@ -23,9 +23,9 @@ bool stmt_ends_with_brace(const Node& n) {
     if (last->is_token()) return last->token.is_group(Delimiter::Brace);
     if (last->group) return last->token.delimiter == Delimiter::Brace;
     const Node* next = nullptr;
-    for (auto it = last->children.rbegin(); it != last->children.rend(); ++it)
-      if (!it->empty()) {
-        next = &*it;
+    for (std::size_t i = last->children.size(); i-- > 0;)
+      if (!last->children[i].empty()) {
+        next = &last->children[i];
         break;
       }
     if (!next) return false;

@@ -1,5 +1,6 @@
 #include "syntax/quote.h"
 
+#include "syntax/arena.h"
 #include "syntax/error.h"
 #include "syntax/lexer.h"
 
@@ -28,7 +29,7 @@ bool is_slot(const TokenStream& tmpl, std::size_t i) {
 }
 
 // How often the slot `name` occurs in a template, nested groups included.
-int count_uses(const TokenStream& tmpl, const std::string& name) {
+int count_uses(const TokenStream& tmpl, const Text& name) {
   int count = 0;
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     if (tmpl[i].is_group()) count += count_uses(tmpl[i].stream, name);
@@ -145,34 +146,22 @@ struct CachedTemplate {
   CachedTemplate* next;
 };
 
-// A thread's templates by the address of their text. Entries are never moved,
-// so a template stays valid while another is added (the arguments of one
-// expansion may quote others).
-struct TemplateTable {
-  static constexpr std::size_t kBuckets = 128;
-  CachedTemplate* buckets[kBuckets] = {};
-  TemplateTable() = default;
-  TemplateTable(const TemplateTable&) = delete;
-  TemplateTable& operator=(const TemplateTable&) = delete;
-  ~TemplateTable() {
-    for (CachedTemplate* head : buckets) {
-      while (head) {
-        CachedTemplate* next = head->next;
-        delete head;
-        head = next;
-      }
-    }
-  }
-};
+constexpr std::size_t kTemplateBuckets = 128;
 
 }  // namespace
 
+// A thread's templates by the address of their text, in the thread's
+// permanent arena. Entries are never moved, so a template stays valid while
+// another is added (the arguments of one expansion may quote others).
 const Template& cached_template(const char* tmpl) {
-  thread_local TemplateTable table;
-  CachedTemplate*& head = table.buckets[(reinterpret_cast<std::uintptr_t>(tmpl) >> 3) % TemplateTable::kBuckets];
+  thread_local CachedTemplate* buckets[kTemplateBuckets] = {};
+  CachedTemplate*& head = buckets[(reinterpret_cast<std::uintptr_t>(tmpl) >> 3) % kTemplateBuckets];
   for (CachedTemplate* e = head; e; e = e->next)
     if (e->key == tmpl) return e->value;
-  head = new CachedTemplate(tmpl, head);
+  // Lexed into the arena that outlives the call.
+  Arena* call = arena_use(arena_permanent());
+  head = new (arena_alloc(sizeof(CachedTemplate))) CachedTemplate(tmpl, head);
+  arena_use(call);
   return head->value;
 }
 

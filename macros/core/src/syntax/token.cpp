@@ -1,24 +1,11 @@
 #include "syntax/token.h"
 
-#ifndef FASTMOOR_UNITY_BUILD
-FASTMOOR_VECTOR_MEMBERS(template, fastmoor::syntax::TokenTree)
-#endif
-
 namespace fastmoor::syntax {
 
-TokenTree make_ident(std::string text, SpanId span) {
+TokenTree make_ident(Text text, SpanId span) {
   TokenTree t;
   t.kind = TokenKind::Ident;
-  t.text = std::move(text);
-  t.keyword = keyword_of(t.text);
-  t.set_span(span);
-  return t;
-}
-
-TokenTree make_ident(const char* text, SpanId span) {
-  TokenTree t;
-  t.kind = TokenKind::Ident;
-  t.text.assign(text);
+  t.text = text;
   t.keyword = keyword_of(t.text);
   t.set_span(span);
   return t;
@@ -26,24 +13,24 @@ TokenTree make_ident(const char* text, SpanId span) {
 
 bool TokenTree::is_ident(const char* s) const { return kind == TokenKind::Ident && text.compare(s) == 0; }
 
-void TokenTree::set_ident_text(std::string s) {
-  text = std::move(s);
+void TokenTree::set_ident_text(Text s) {
+  text = s;
   keyword = keyword_of(text);
 }
 
 TokenTree make_punct(char c, Spacing spacing, SpanId span) {
   TokenTree t;
   t.kind = TokenKind::Punct;
-  t.text.assign(1, c);
+  t.text = Text(&c, 1);
   t.spacing = spacing;
   t.set_span(span);
   return t;
 }
 
-TokenTree make_literal(std::string text, SpanId span) {
+TokenTree make_literal(Text text, SpanId span) {
   TokenTree t;
   t.kind = TokenKind::Literal;
-  t.text = std::move(text);
+  t.text = text;
   t.set_span(span);
   return t;
 }
@@ -79,8 +66,8 @@ void append(TokenStream& to, TokenStream&& from) {
 }
 
 void reserve_more(TokenStream& s, std::size_t more) {
-  std::size_t need = s.size() + more;
-  if (s.capacity() < need) s.reserve(2 * s.capacity() > need ? 2 * s.capacity() : need);
+  // The array grows to at least twice its capacity.
+  s.reserve(s.size() + more);
 }
 
 namespace {

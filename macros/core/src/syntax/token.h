@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#include "syntax/array.h"
+#include "syntax/text.h"
 
 namespace fastmoor::syntax {
 
@@ -44,7 +44,7 @@ enum class Spacing : std::uint8_t { Alone, Joint };
 
 struct TokenTree;
 // A sequence of token trees.
-using TokenStream = std::vector<TokenTree>;
+using TokenStream = Array<TokenTree>;
 
 // One token tree: identifier, punctuation character, literal or group.
 struct TokenTree {
@@ -55,7 +55,7 @@ struct TokenTree {
   SpanId span = kCallSite;                // a group's whole span
   SpanId open_span = kCallSite;           // groups only
   SpanId close_span = kCallSite;          // groups only
-  std::string text;                       // identifier (with `r#`), punct char, literal
+  Text text;                              // identifier (with `r#`), punct char, literal
   TokenStream stream;                     // groups only
 
   bool is_ident() const { return kind == TokenKind::Ident; }
@@ -71,7 +71,7 @@ struct TokenTree {
   bool is_group(Delimiter d) const { return kind == TokenKind::Group && delimiter == d; }
   char punct_char() const { return text.empty() ? '\0' : text[0]; }
   // Replaces an identifier's text, classifying it again.
-  void set_ident_text(std::string s);
+  void set_ident_text(Text s);
   // Sets the span; a group takes it on its delimiters only.
   void set_span(SpanId s) {
     span = s;
@@ -82,53 +82,12 @@ struct TokenTree {
 
 }  // namespace fastmoor::syntax
 
-// The members of a stream (and of a node's children) that the core uses,
-// instantiated once, in token.cpp and node.cpp, instead of in every
-// translation unit: `prefix` is `template` there and `extern template` in the
-// headers. (Not the whole class: it would instantiate some thirty members no
-// one calls.) A unity build (build.rs) instantiates only the members it uses,
-// which is cheaper there.
-#define FASTMOOR_VECTOR_MEMBERS(prefix, T)                                                              \
-  prefix std::vector<T>::vector(const std::vector<T>&);                                                \
-  prefix std::vector<T>::~vector<T>();                                                                 \
-  prefix std::vector<T>& std::vector<T>::operator=(const std::vector<T>&);                             \
-  prefix void std::vector<T>::reserve(std::size_t);                                                    \
-  prefix void std::vector<T>::push_back(const T&);                                                     \
-  prefix void std::vector<T>::push_back(T&&);                                                          \
-  prefix T& std::vector<T>::emplace_back<>();                                                          \
-  prefix T& std::vector<T>::emplace_back<T>(T&&);                                                      \
-  prefix T& std::vector<T>::emplace_back<const fastmoor::syntax::TokenTree&>(const fastmoor::syntax::TokenTree&); \
-  prefix std::vector<T>::iterator std::vector<T>::erase(std::vector<T>::const_iterator);               \
-  prefix std::vector<T>::iterator std::vector<T>::erase(std::vector<T>::const_iterator,                \
-                                                        std::vector<T>::const_iterator);               \
-  prefix std::vector<T>::iterator std::vector<T>::insert(std::vector<T>::const_iterator, const T&);    \
-  prefix std::vector<T>::iterator std::vector<T>::insert(std::vector<T>::const_iterator, T&&);           \
-  prefix std::vector<T>::vector(const std::allocator<T>&);                                             \
-  prefix std::vector<T>::vector(std::initializer_list<T>, const std::allocator<T>&);                   \
-  prefix std::vector<T>& std::vector<T>::operator=(std::vector<T>&&);                                  \
-  prefix std::size_t std::vector<T>::size() const;                                                     \
-  prefix bool std::vector<T>::empty() const;                                                           \
-  prefix T& std::vector<T>::operator[](std::size_t);                                                   \
-  prefix const T& std::vector<T>::operator[](std::size_t) const;                                       \
-  prefix std::vector<T>::iterator std::vector<T>::begin();                                             \
-  prefix std::vector<T>::iterator std::vector<T>::end();                                               \
-  prefix std::vector<T>::const_iterator std::vector<T>::begin() const;                                 \
-  prefix std::vector<T>::const_iterator std::vector<T>::end() const;                                   \
-  prefix T& std::vector<T>::back();                                                                    \
-  prefix const T& std::vector<T>::back() const;
-
-#ifndef FASTMOOR_UNITY_BUILD
-FASTMOOR_VECTOR_MEMBERS(extern template, fastmoor::syntax::TokenTree)
-#endif
-
 namespace fastmoor::syntax {
 
 // Builders for single tokens.
-TokenTree make_ident(std::string text, SpanId span = kCallSite);
-// The same for a literal, without a `std::string` made at every call.
-TokenTree make_ident(const char* text, SpanId span = kCallSite);
+TokenTree make_ident(Text text, SpanId span = kCallSite);
 TokenTree make_punct(char c, Spacing spacing, SpanId span = kCallSite);
-TokenTree make_literal(std::string text, SpanId span = kCallSite);
+TokenTree make_literal(Text text, SpanId span = kCallSite);
 TokenTree make_group(Delimiter d, TokenStream stream, SpanId span = kCallSite);
 
 // Identifier text without a raw prefix (`r#type` -> `type`).

@@ -36,7 +36,7 @@ const Node* lookup(const Node* n, unsigned how) {
 }
 
 const Node* lookup_word(const Node* n, const char* word, bool after, bool required) {
-  const std::vector<Node>& children = n->children;
+  const Array<Node>& children = n->children;
   std::size_t count = children.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (!children[i].is_ident(word)) continue;

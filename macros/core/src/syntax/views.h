@@ -24,7 +24,6 @@
 
 #include <cstddef>
 #include <type_traits>
-#include <vector>
 
 #include "syntax/node.h"
 
@@ -122,8 +121,8 @@ class Children {
   V front() const { return V(const_cast<N*>(detail::next_match(parent_, nullptr, how_)), detail::unchecked); }
   // The last match; the range must not be empty.
   V back() const { return V(const_cast<N*>(detail::last_match(parent_, how_)), detail::unchecked); }
-  std::vector<V> to_vector() const {
-    std::vector<V> out;
+  syntax::Array<V> to_vector() const {
+    syntax::Array<V> out;
     for (V v : *this) out.push_back(v);
     return out;
   }

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "syntax/error.h"
 #include "syntax/node.h"
@@ -16,7 +15,7 @@ using syntax::Node;
 
 // The outer attributes among a node's direct children, in source order; any
 // node that holds attributes, the parser's scratch lists included.
-using AttrList = std::vector<const Node*>;
+using AttrList = syntax::Array<const Node*>;
 AttrList attributes_of(const Node& n);
 
 // The path of an attribute (`pin` in `#[pin(...)]`), fragments looked through.

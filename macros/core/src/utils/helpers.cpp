@@ -90,7 +90,7 @@ bool set_error_over(syntax::SyntaxError& err, const Node& n, syntax::Diag d, con
   return set_error(err, n.first_span(), n.last_span(), d, a);
 }
 
-void remove_children(std::vector<Node>& c, std::size_t at, std::size_t count) {
+void remove_children(Array<Node>& c, std::size_t at, std::size_t count) {
   for (std::size_t i = at; i + count < c.size(); ++i) c[i] = std::move(c[i + count]);
   for (std::size_t k = 0; k < count; ++k) c.pop_back();
 }

@@ -48,7 +48,7 @@ bool set_error_over(syntax::SyntaxError& err, const syntax::Node& n, syntax::Dia
 
 // Removes `count` children from index `at` on, as `erase` would (the rest
 // moved down), with the vector operations the parser already instantiates.
-void remove_children(std::vector<syntax::Node>& children, std::size_t at, std::size_t count = 1);
+void remove_children(syntax::Array<syntax::Node>& children, std::size_t at, std::size_t count = 1);
 
 // `pub` becomes `pub(crate)` at the span of `pub`; every other form is copied.
 syntax::Node determine_visibility(const syntax::Node& vis);

@@ -71,7 +71,7 @@ void determine_lifetime_name(std::string& name, const Node& generics, const Node
   name.append(scan.need, '_');
 }
 
-Node make_lifetime(const std::string& text, SpanId span) {
+Node make_lifetime(std::string_view text, SpanId span) {
   Node lt(NodeKind::Lifetime);
   add_child(lt).token = make_punct('\'', Spacing::Joint, span);
   add_child(lt).token = make_ident(text.substr(1), span);

@@ -16,7 +16,7 @@ void determine_lifetime_name(std::string& name, const syntax::Node& generics, co
                              const syntax::Node* fields = nullptr);
 
 // A lifetime node `'name` with the span.
-syntax::Node make_lifetime(const std::string& text, syntax::SpanId span);
+syntax::Node make_lifetime(std::string_view text, syntax::SpanId span);
 
 // Makes `lifetime` the first parameter of `generics`.
 void insert_lifetime(syntax::Node& generics, const syntax::Node& lifetime);

@@ -28,7 +28,7 @@ bool has_lifetime_arg(const Node& args) {
 
 // Removes the lifetimes of a generic argument list, each with the comma after it.
 void drop_lifetime_args(Node& args) {
-  std::vector<Node>& c = args.children;
+  Array<Node>& c = args.children;
   for (std::size_t i = 0; i < c.size();) {
     if (c[i].kind != NodeKind::Lifetime) {
       ++i;
@@ -94,7 +94,7 @@ bool is_self_restriction(const TokenStream& tokens, std::size_t i) {
 }
 
 // Inserts `::` as two call-site punctuation tokens at index `at`.
-void insert_colons(std::vector<Node>& into, std::size_t at) {
+void insert_colons(Array<Node>& into, std::size_t at) {
   auto pos = into.insert(into.begin() + static_cast<std::ptrdiff_t>(at), token_node(make_punct(':', Spacing::Alone)));
   into.insert(pos, token_node(make_punct(':', Spacing::Joint)));
 }
@@ -143,7 +143,7 @@ void ReplaceReceiver::self_to_expr_path(Node& path, ReceiverArgs args) const {
   path = receiver_path(head_span(old), longer ? args : ReceiverArgs::All);
   if (!longer) return;
   // Old children: `Self`, `::`, then the rest; the rest follows a fresh `::`.
-  std::vector<Node>& c = path.children;
+  Array<Node>& c = path.children;
   insert_colons(c, c.size());
   for (std::size_t i = 3; i < old.children.size(); ++i) c.push_back(std::move(old.children[i]));
 }
@@ -156,7 +156,7 @@ bool ReplaceReceiver::self_to_qself(Node& qself, Node& path) const {
   }
   SpanId span = head_span(path);
   qself = Node(NodeKind::QSelf);
-  std::vector<Node>& q = qself.children;
+  Array<Node>& q = qself.children;
   q.reserve(3);
   q.push_back(token_node(make_punct('<', Spacing::Alone, span)));
   q.push_back(self_ty(span));
@@ -207,7 +207,7 @@ bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
       TokenTree& g = out.back();
       g.spacing = Spacing::Alone;
       g.keyword = Keyword::None;
-      g.text.clear();
+      g.text = Text();
       g.set_span(t.span);
       if (visit_token_stream(g.stream)) changed = true;
     }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "syntax/arena.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/visit.h"
@@ -305,11 +306,12 @@ int bench(const std::vector<std::string>& paths, int passes) {
     for (const TokenStream& f : files) {
       auto t0 = std::chrono::steady_clock::now();
       std::clock_t c0 = std::clock();
-      std::optional<Result<Node>> tree(parse_file(f));
+      const ArenaMark before = arena_mark();
+      Result<Node> tree = parse_file(f);
       cpu += std::clock() - c0;
       parse += seconds_since(t0);
-      ok += tree->ok() ? 1 : 0;
-      tree.reset();
+      ok += tree.ok() ? 1 : 0;
+      arena_release(before);
       total += seconds_since(t0);
     }
     double cpu_seconds = static_cast<double>(cpu) / CLOCKS_PER_SEC;
@@ -358,7 +360,9 @@ int main(int argc, char** argv) {
   if (bench_passes > 0) return bench(paths, bench_passes);
 
   Totals totals;
+  const ArenaMark start = arena_mark();
   for (const std::string& path : paths) {
+    arena_release(start);  // the tokens and trees of the file before
     std::ifstream in(path, std::ios::binary);
     std::stringstream buf;
     buf << in.rdbuf();

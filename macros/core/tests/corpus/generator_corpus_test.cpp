@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pipeline.h"
+#include "syntax/arena.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/print.h"
@@ -125,8 +126,10 @@ int main(int argc, char** argv) {
   }
   Counts fm, pd;
   std::size_t files = 0;
+  const ArenaMark start = arena_mark();
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".rs") continue;
+    arena_release(start);  // the tokens and trees of the file before
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream buf;
     buf << in.rdbuf();

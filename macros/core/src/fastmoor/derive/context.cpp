@@ -18,7 +18,7 @@ void adt_parts(const Node& item, AdtParts& out) {
                         : item.kind == NodeKind::ItemEnum ? "enum"
                                                           : "union";
   const Node* unnamed = nullptr;
-  const std::vector<Node>& c = item.children;
+  const Array<Node>& c = item.children;
   for (std::size_t i = 0; i < c.size(); ++i) {
     const Node& n = c[i];
     switch (n.kind) {
@@ -92,7 +92,7 @@ Node item_self_type(const Node& item) {
 }
 
 void where_with(const Node& where_clause, const TokenStream& predicate, TokenStream& out) {
-  const std::vector<Node>& c = where_clause.children;
+  const Array<Node>& c = where_clause.children;
   if (c.empty() || !c[0].is_ident("where")) out.push_back(make_ident("where"));
   print(where_clause, out);
   if (has_predicates(where_clause) && !c.back().is_punct(',')) out.push_back(make_punct(',', Spacing::Alone));
@@ -125,9 +125,9 @@ UserNames UserNames::of(const Node& item) {
 
 void UserNames::collect(const Node& item) {
   // Iterative: nodes and unparsed groups may nest deeply.
-  std::vector<const Node*> nodes;
+  syntax::Array<const Node*> nodes;
   nodes.push_back(&item);
-  std::vector<const TokenTree*> groups;  // unparsed groups whose trees are still to see
+  syntax::Array<const TokenTree*> groups;  // unparsed groups whose trees are still to see
   while (!nodes.empty() || !groups.empty()) {
     if (!groups.empty()) {
       const TokenTree* g = groups.back();
@@ -178,7 +178,7 @@ TokenTree UserNames::fresh(TokenTree ident) const {
 
 void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
   if (crate_alias == kCrateAlias && local_clashes.empty()) return;
-  std::vector<const TokenTree*> stack;  // groups of `tokens`, edited through the pointer
+  syntax::Array<const TokenTree*> stack;  // groups of `tokens`, edited through the pointer
   std::size_t start = from;
   TokenStream* s = &tokens;
   for (;;) {
@@ -209,7 +209,7 @@ void generated_name(const UserNames& used, const char* pattern, const TokenTree&
   out = used.fresh(format_ident(pattern, name.text, name.span));
 }
 
-bool name_same_as_type(const TokenTree& given, const std::string& name, SyntaxError& err) {
+bool name_same_as_type(const TokenTree& given, std::string_view name, SyntaxError& err) {
   if (given.text != name) return false;
   utils::set_error(err, given.span, given.span, Diag::NameSameAsType, given.text.c_str());
   return true;
@@ -232,7 +232,7 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   Args args;
   if (!parse_args(cx.orig.attributes, args, err)) return false;
 
-  const std::string& name = cx.orig.name.text;
+  const Text& name = cx.orig.name.text;
   if (args.has_project && name_same_as_type(args.project_name, name, err)) return false;
   if (args.has_project_ref && name_same_as_type(args.project_ref_name, name, err)) return false;
   if (const TokenTree* own = args.replace_arg.ident(); own && name_same_as_type(*own, name, err)) return false;
@@ -279,7 +279,7 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
   for (const Node& param : cx.orig.generics->children) {
     if (param.kind != NodeKind::ConstParam) continue;
-    const std::string& ident = utils::need(utils::after_word(param, "const")).token.text;
+    const Text& ident = utils::need(utils::after_word(param, "const")).token.text;
     std::string_view plain = unraw(ident);
     if (!plain.empty() && plain[0] == '_') {
       cx.local_clashes.append(ident);

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "fastmoor/args.h"
 #include "fastmoor/derive/derive.h"
@@ -82,7 +81,7 @@ struct UserNames {
   // Identifiers beginning with `_` or ending in the marker's suffix, each
   // followed by a space (one string: no container of strings to compile).
   std::string names;
-  std::vector<syntax::SpanId> alias_spans;  // the item's own `_fastmoor` tokens
+  syntax::Array<syntax::SpanId> alias_spans;  // the item's own `_fastmoor` tokens
 
   // Collects them from the item's tokens, in one walk.
   static UserNames of(const Node& item);
@@ -111,7 +110,7 @@ struct Context {
   ProjectedType projected;
   OrigItem orig;
   // Types of the `#[pin]` fields, in visiting order.
-  std::vector<const Node*> pinned_field_types;
+  syntax::Array<const Node*> pinned_field_types;
   // Names of the helpers the item does not name itself: the hidden struct of
   // the conditional `Unpin` ("__{}") and the marker trait
   // ("{}MustNotImplDropUsePinnedDropInstead", whose name says the fix in E0119).

@@ -1,7 +1,6 @@
 #include "fastmoor/derive/field_type_proof.h"
 
 #include <string>
-#include <vector>
 
 #include "syntax/generics.h"
 #include "syntax/quote.h"
@@ -130,7 +129,7 @@ bool list_has_macro(const Node* fields) {
 bool type_has_macro(const Node& ty) {
   // The parsed nodes, without printing the type: a macro call anywhere in it
   // is a Macro node; only a group the parser kept as tokens is searched as such.
-  std::vector<const Node*> stack;
+  syntax::Array<const Node*> stack;
   stack.push_back(&ty);
   while (!stack.empty()) {
     const Node* n = stack.back();
