@@ -11,6 +11,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <type_traits>
+
+// `std::move` without a call to a template instance at -O0.
+#define FM_MOVE(x) static_cast<std::remove_reference_t<decltype(x)>&&>(x)
 
 namespace fastmoor::syntax {
 

@@ -117,6 +117,10 @@ void Status::reset() { error_ = nullptr; }
 
 void unreachable() { throw InternalError("internal error: entered unreachable code"); }
 
-void internal_error(std::string message) { throw InternalError(std::move(message)); }
+void internal_error(const char* message, std::string_view detail) {
+  std::string text(message);
+  text.append(detail.data(), detail.size());
+  throw InternalError(std::move(text));
+}
 
 }  // namespace fastmoor::syntax

@@ -64,7 +64,7 @@ class InternalError : public std::exception {
 
 // Throws the fixed internal error for code that validation made unreachable.
 [[noreturn]] void unreachable();
-[[noreturn]] void internal_error(std::string message);
+[[noreturn]] void internal_error(const char* message, std::string_view detail = {});
 
 // The arena copies of errors that `Status` and `Result` hold, made here
 // rather than inline in every `Result<T>`.

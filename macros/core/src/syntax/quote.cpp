@@ -17,11 +17,7 @@ namespace {
 constexpr SpanId kSlotUsedOnce = 1;
 
 // A bug in a template: an internal error whose text ends with `detail`.
-void template_bug(const char* what, std::string_view detail) {
-  std::string message(what);
-  message.append(detail.data(), detail.size());
-  internal_error(std::move(message));
-}
+[[noreturn]] void template_bug(const char* what, std::string_view detail) { internal_error(what, detail); }
 
 // Whether `tmpl[i]` starts a slot `#name`.
 bool is_slot(const TokenStream& tmpl, std::size_t i) {
