@@ -351,12 +351,14 @@ impl CoreBuild {
 
     /// The flags of every unit but the optimisation level.
     fn flags(&self, compiler: &Tool, env: &Env) -> Vec<OsString> {
+        // The core neither throws nor asks for types at run time: without
+        // unwind tables and type information it compiles faster and smaller.
         let (common, include): (&[&str], &str) = if compiler.msvc {
-            (&["/nologo", "/std:c++17", "/EHsc", "/MD", "/w"], "/I")
+            (&["/nologo", "/std:c++17", "/EHs-c-", "/D_HAS_EXCEPTIONS=0", "/GR-", "/MD", "/w"], "/I")
         } else {
             // `-w`: warnings are of no use to someone building the crate and
             // would bury the errors; the CMake build has `-Werror`.
-            (&["-std=c++17", "-fPIC", "-w"], "-I")
+            (&["-std=c++17", "-fPIC", "-fno-exceptions", "-fno-rtti", "-w"], "-I")
         };
         let mut flags = Vec::new();
         for flag in common {

@@ -464,7 +464,7 @@ void run_call(const Call& call) {
   }
   // The input trees in record order, as the output's references number them.
   // Past the nesting limit the output is an error that refers to none.
-  std::optional<SpanId> too_deep;
+  bool too_deep = false;
   TokenStream args_trees = decode(args.input(), &too_deep);
   TokenStream item_trees = decode(item.input(), &too_deep);
   syntax::Array<const TokenTree*> trees;

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "syntax/arena.h"
 #include "syntax/error.h"
 #include "syntax/lexer.h"
 
@@ -153,7 +153,7 @@ struct Encoder {
   std::free(e.nodes.data);
   std::free(e.tokens.data);
   std::free(e.text.data);
-  throw std::bad_alloc();
+  syntax::internal_error("internal error: out of memory");
 }
 
 // Room for `cap` elements of `size` bytes in `a`.
@@ -357,10 +357,10 @@ bool decode_into(const FmInput& in, TokenStream& out, SpanId* too_deep) {
   return decode_records(in, out, too_deep, nullptr);
 }
 
-TokenStream decode(const FmInput& in, std::optional<SpanId>* too_deep) {
+TokenStream decode(const FmInput& in, bool* too_deep) {
   TokenStream out;
   SpanId span = syntax::kCallSite;
-  if (!decode_records(in, out, too_deep ? &span : nullptr, nullptr)) *too_deep = span;
+  if (!decode_records(in, out, too_deep ? &span : nullptr, nullptr)) *too_deep = true;
   return out;
 }
 
@@ -396,8 +396,6 @@ TokenStream decode_output(const FmOutput& out, const FmInput& args, const FmInpu
   return result;
 }
 
-InputRecords::~InputRecords() { std::free(by_span); }
-
 InputRecords::InputRecords(const FmInput& args_in, const FmInput& item_in) : args(&args_in), item(&item_in) {
   std::size_t max_span = 3 * (args_in.len + item_in.len);
   std::size_t size = 0;
@@ -406,8 +404,8 @@ InputRecords::InputRecords(const FmInput& args_in, const FmInput& item_in) : arg
     for (std::size_t i = 0; i < in.len; ++i)
       if (in.tokens[i].span <= max_span && in.tokens[i].span >= size) size = in.tokens[i].span + std::size_t{1};
   }
-  by_span = static_cast<std::uint32_t*>(std::calloc(size ? size : 1, sizeof(std::uint32_t)));
-  if (!by_span) throw std::bad_alloc();
+  by_span = static_cast<std::uint32_t*>(syntax::arena_alloc((size ? size : 1) * sizeof(std::uint32_t)));
+  std::memset(by_span, 0, (size ? size : 1) * sizeof(std::uint32_t));
   by_span_len = size;
   std::uint32_t number = 0;
   for (int part = 0; part < 2; ++part) {

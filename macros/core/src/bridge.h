@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "syntax/token.h"
 
@@ -139,8 +138,8 @@ constexpr std::size_t kMaxGroupDepth = 1200;
 // yields no trees: returns false with `*too_deep` the span of the first group
 // past the limit (with `too_deep` null, that is an internal error too).
 bool decode_into(const FmInput& input, syntax::TokenStream& out, syntax::SpanId* too_deep);
-// The same, returning the trees; `too_deep` is set past the nesting limit.
-syntax::TokenStream decode(const FmInput& input, std::optional<syntax::SpanId>* too_deep = nullptr);
+// The same, returning the trees; `*too_deep` is set past the nesting limit.
+syntax::TokenStream decode(const FmInput& input, bool* too_deep = nullptr);
 // Rebuilds an output's token trees as the Rust side does, input trees
 // included (`args` and `item` are the call's inputs): for tests and tools
 // that feed one call's output to the next.
@@ -155,7 +154,6 @@ void collect_trees(const syntax::TokenStream& top, syntax::Array<const syntax::T
 // record; ids past that, and the call site, are not looked up.
 struct InputRecords {
   InputRecords(const FmInput& args, const FmInput& item);
-  ~InputRecords();
   InputRecords(const InputRecords&) = delete;
   InputRecords& operator=(const InputRecords&) = delete;
   const FmInput* args;

@@ -504,12 +504,9 @@ TEST(PinnedDropExpansion, BrokenGuaranteesAreInternalErrors) {
     Source src(c.code);
     auto block = parse_item_impl(src.tokens());
     ASSERT_TRUE(block.ok()) << c.code;
-    try {
-      expand_impl(block.value());
-      ADD_FAILURE() << "no internal error for " << c.code;
-    } catch (const InternalError& e) {
-      EXPECT_EQ(e.what(), c.expected) << c.code;
-    }
+    std::optional<std::string> e = testing::internal_error_of([&] { expand_impl(block.value()); });
+    if (!e) ADD_FAILURE() << "no internal error for " << c.code;
+    else EXPECT_EQ(*e, c.expected) << c.code;
   }
 }
 

@@ -1,7 +1,9 @@
 // Helpers for tests: source text in, tokens or errors out, spans as source text.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -33,5 +35,14 @@ syntax::TokenStream tokens(std::string_view text);
 // (quoted as written: `"msg"`): the builtin reached through an `extern crate`
 // of the block's own, in item position.
 std::string rendered_error(std::string_view quoted_message);
+
+// The text of the internal error that `f()` ends in, or nothing if it returns.
+template <class F>
+std::optional<std::string> internal_error_of(F&& f) {
+  using Fn = std::remove_reference_t<F>;
+  const char* message = nullptr;
+  if (syntax::run_guarded([](void* p) { (*static_cast<Fn*>(p))(); }, &f, &message)) return std::nullopt;
+  return std::string(message);
+}
 
 }  // namespace fastmoor::testing

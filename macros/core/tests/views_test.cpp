@@ -76,7 +76,7 @@ std::size_t group_candidates(const Node& n) {
 void check_slots(const Node& n, std::vector<std::string>& failures) {
   if (n.is_token()) return;
   std::string name(node_kind_name(n.kind));
-  try {
+  bool missing = testing::internal_error_of([&] {
     switch (n.kind) {
 #define FASTMOOR_SLOT(slot, count, find, arg) FASTMOOR_CHECK_##count(slot, find, arg)
 #define FASTMOOR_KIND(kind, category, slots) \
@@ -89,9 +89,8 @@ void check_slots(const Node& n, std::vector<std::string>& failures) {
 #undef FASTMOOR_KIND
 #undef FASTMOOR_SLOT
     }
-  } catch (const InternalError&) {
-    failures.push_back(name + " lacks a required part: " + text(n));
-  }
+  }).has_value();
+  if (missing) failures.push_back(name + " lacks a required part: " + text(n));
   for (const Node& c : n.children) check_slots(c, failures);
 }
 
@@ -270,11 +269,11 @@ TEST(Views, ValueItemNames) {
 TEST(Views, MissingPartsAndWrongKindsAreInternalErrors) {
   Node s = item("struct S;");
   // A view over a node of another kind.
-  EXPECT_THROW(view::ItemImpl{s}, InternalError);
+  EXPECT_TRUE(testing::internal_error_of([&] { view::ItemImpl{s}; }));
   // A required part the node lacks (a node built by hand, not by the parser).
   Node bare(NodeKind::ItemImpl);
   view::ItemImpl impl(bare);
-  EXPECT_THROW(impl.self_ty(), InternalError);
+  EXPECT_TRUE(testing::internal_error_of([&] { impl.self_ty(); }));
   EXPECT_FALSE(impl.trait_path());
   EXPECT_TRUE(impl.attrs().empty());
 }

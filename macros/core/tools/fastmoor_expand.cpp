@@ -3,6 +3,7 @@
 // `#[pinned_drop]` block, and prints the result laid out by rustfmt when it
 // is on PATH (tools/rustfmt.h), else by the built-in layout (tools/format.h).
 // This file is the command line; the walk over the file is tools/expand_file.h.
+#include "syntax/error.h"
 #include "tools/fastmoor_expand.h"
 
 #include <cstdio>
@@ -203,13 +204,25 @@ int run(int argc, char** argv, const char* version) {
 
 }  // namespace
 
-extern "C" int fastmoor_expand_tool_main(int argc, char** argv, const char* version) {
-  try {
-    return run(argc, argv, version);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "fastmoor-expand: %s\n", e.what());
-  } catch (...) {
-    std::fputs("fastmoor-expand: unknown error\n", stderr);
+// The tool's run, for `run_guarded`, which stops it at an internal error of the core.
+struct Run {
+  int argc;
+  char** argv;
+  const char* version;
+  int status;
+  static void go(void* p) {
+    Run& r = *static_cast<Run*>(p);
+    r.status = run(r.argc, r.argv, r.version);
   }
+};
+
+// The tool is built like the core, without exceptions: its file operations
+// report through error codes, and an internal error of the core ends the run
+// here with its message.
+extern "C" int fastmoor_expand_tool_main(int argc, char** argv, const char* version) {
+  Run r{argc, argv, version, 1};
+  const char* message = nullptr;
+  if (syntax::run_guarded(&Run::go, &r, &message)) return r.status;
+  std::fprintf(stderr, "fastmoor-expand: %s\n", message);
   return 1;
 }

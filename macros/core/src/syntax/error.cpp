@@ -1,6 +1,10 @@
 #include "syntax/error.h"
 
+#include <csetjmp>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "syntax/arena.h"
@@ -115,12 +119,48 @@ Status::Status(const Status& other) : error_(copy_error(other.error_)) {}
 
 void Status::reset() { error_ = nullptr; }
 
-void unreachable() { throw InternalError("internal error: entered unreachable code"); }
+namespace {
+
+// The jump target of a running `run_guarded`, and the one it encloses.
+struct Guard {
+  std::jmp_buf jump;
+  Guard* outer;
+};
+
+thread_local Guard* g_guard = nullptr;
+// The text of the thread's last internal error (a long detail is cut).
+thread_local char g_internal_error[1024];
+
+}  // namespace
 
 void internal_error(const char* message, std::string_view detail) {
-  std::string text(message);
-  text.append(detail.data(), detail.size());
-  throw InternalError(std::move(text));
+  std::size_t n = std::strlen(message);
+  if (n > sizeof g_internal_error - 1) n = sizeof g_internal_error - 1;
+  std::memcpy(g_internal_error, message, n);
+  std::size_t more = detail.size() < sizeof g_internal_error - 1 - n ? detail.size() : sizeof g_internal_error - 1 - n;
+  if (more) std::memcpy(g_internal_error + n, detail.data(), more);
+  g_internal_error[n + more] = '\0';
+  if (!g_guard) {
+    std::fprintf(stderr, "%s\n", g_internal_error);
+    std::abort();
+  }
+  std::longjmp(g_guard->jump, 1);
+}
+
+void unreachable() { internal_error("internal error: entered unreachable code"); }
+
+bool run_guarded(void (*fn)(void*), void* context, const char** message) {
+  Guard guard;
+  guard.outer = g_guard;
+  g_guard = &guard;
+  if (setjmp(guard.jump) != 0) {
+    g_guard = guard.outer;
+    *message = g_internal_error;
+    return false;
+  }
+  fn(context);
+  g_guard = guard.outer;
+  return true;
 }
 
 }  // namespace fastmoor::syntax

@@ -1,11 +1,11 @@
 // The error model. A user's error (bad input) is a `SyntaxError` naming its
 // entry of diagnostics.def, handed up as a value: `Result<T>` or `Status`, never
 // thrown. An internal error (a bug, never input) has one path: `internal_error`
-// throws `InternalError`, which only the C ABI entry catches (lib.cpp) and hands
-// to the Rust side as a panic message.
+// records its text and jumps back to the innermost `run_guarded` (the C ABI
+// entry, lib.cpp), which hands it to the Rust side as a panic message. Nothing
+// on the way has a destructor to skip: the call's memory is its arena.
 #pragma once
 
-#include <exception>
 #include <initializer_list>
 #include <new>
 #include <optional>
@@ -52,19 +52,17 @@ struct RenderedError {
 };
 RenderedError find_compile_error(const TokenStream& tokens);
 
-// A condition that validation already excluded failed: a bug, never user input.
-class InternalError : public std::exception {
- public:
-  explicit InternalError(std::string message) : message_(std::move(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
-
- private:
-  std::string message_;
-};
-
-// Throws the fixed internal error for code that validation made unreachable.
-[[noreturn]] void unreachable();
+// A condition that validation already excluded failed: a bug, never user
+// input. The error's text is `message` followed by `detail`; it ends the
+// innermost `run_guarded` of the thread (without one, the process, with the
+// text on stderr).
 [[noreturn]] void internal_error(const char* message, std::string_view detail = {});
+// The fixed internal error for code that validation made unreachable.
+[[noreturn]] void unreachable();
+
+// Runs `fn(context)`. If that ends in an internal error, returns false with
+// `*message` its text, valid until the thread's next internal error.
+bool run_guarded(void (*fn)(void*), void* context, const char** message);
 
 // The arena copies of errors that `Status` and `Result` hold, made here
 // rather than inline in every `Result<T>`.

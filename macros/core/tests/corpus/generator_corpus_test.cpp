@@ -14,6 +14,7 @@
 
 #include "pipeline.h"
 #include "syntax/arena.h"
+#include "syntax/error.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 #include "syntax/print.h"
@@ -84,31 +85,48 @@ std::optional<TokenStream> as_pinned_drop(const Node& impl) {
   return out;
 }
 
-void run_item(const std::string& where, const Node& item, Counts& fm, Counts& pd) {
-  TokenStream tokens = to_tokens(item);
-  try {
-    if (item.kind == NodeKind::ItemStruct || item.kind == NodeKind::ItemEnum || item.kind == NodeKind::ItemUnion) {
-      for (const char* args : {"", "project = __P, project_ref = __R, project_replace = __O", "UnsafeUnpin",
-                               "!Unpin, PinnedDrop"}) {
-        ++fm.items;
-        TokenStream out = expand_fastmoor(*lex_with_span(args, kCallSite), tokens);
-        check(where, out, fm);
-      }
-    } else if (item.kind == NodeKind::ItemImpl) {
-      ++pd.items;
-      check(where, fastmoor::pipeline::run_pinned_drop({}, tokens), pd);
-      // The block's first method body, as the body of a `PinnedDrop::drop`
-      // for the block's type: real code through the `Self` replacement.
-      if (auto block = as_pinned_drop(item)) {
-        if (parse_item_impl(*block).ok()) {
-          ++pd.items;
-          check(where, fastmoor::pipeline::run_pinned_drop({}, std::move(*block)), pd);
-        }
+// The calls the generators get for `item`: #[fastmoor] with each set of
+// arguments, or #[pinned_drop] on the block and on one of its bodies.
+void run_calls(const std::string& where, const Node& item, const TokenStream& tokens, Counts& fm, Counts& pd) {
+  if (item.kind == NodeKind::ItemStruct || item.kind == NodeKind::ItemEnum || item.kind == NodeKind::ItemUnion) {
+    for (const char* args : {"", "project = __P, project_ref = __R, project_replace = __O", "UnsafeUnpin",
+                             "!Unpin, PinnedDrop"}) {
+      ++fm.items;
+      TokenStream out = expand_fastmoor(*lex_with_span(args, kCallSite), tokens);
+      check(where, out, fm);
+    }
+  } else if (item.kind == NodeKind::ItemImpl) {
+    ++pd.items;
+    check(where, fastmoor::pipeline::run_pinned_drop({}, tokens), pd);
+    // The block's first method body, as the body of a `PinnedDrop::drop`
+    // for the block's type: real code through the `Self` replacement.
+    if (auto block = as_pinned_drop(item)) {
+      if (parse_item_impl(*block).ok()) {
+        ++pd.items;
+        check(where, fastmoor::pipeline::run_pinned_drop({}, std::move(*block)), pd);
       }
     }
-  } catch (const std::exception& e) {
+  }
+}
+
+void run_item(const std::string& where, const Node& item, Counts& fm, Counts& pd) {
+  TokenStream tokens = to_tokens(item);
+  // The calls of one item, stopped by an internal error.
+  struct Calls {
+    const std::string& where;
+    const Node& item;
+    const TokenStream& tokens;
+    Counts& fm;
+    Counts& pd;
+    static void run(void* p) {
+      Calls& c = *static_cast<Calls*>(p);
+      run_calls(c.where, c.item, c.tokens, c.fm, c.pd);
+    }
+  } calls{where, item, tokens, fm, pd};
+  const char* message = nullptr;
+  if (!fastmoor::syntax::run_guarded(&Calls::run, &calls, &message)) {
     ++(item.kind == NodeKind::ItemImpl ? pd : fm).failures;
-    std::fprintf(stderr, "%s: %s\n", where.c_str(), e.what());
+    std::fprintf(stderr, "%s: %s\n", where.c_str(), message);
   }
   // Items nested in modules.
   for (const Node& c : item.children)
