@@ -31,7 +31,7 @@ fi
 # The library's objects come first and whole: where the driver and the library
 # both instantiate an inline function (a vector's or a node's member), the
 # linker keeps the first copy, which must be the one users run.
-g++ -std=c++17 -O2 -w -Imacros/core/src -c macros/core/tests/corpus/corpus_test.cpp -o "$out/corpus_test.o"
+g++ -std=c++17 -O2 -fno-rtti -w -Imacros/core/src -c macros/core/tests/corpus/corpus_test.cpp -o "$out/corpus_test.o"
 g++ -o "$out/fastmoor_corpus_bench" -Wl,--whole-archive "$lib" -Wl,--no-whole-archive "$out/corpus_test.o"
 
 echo "library: $lib"

@@ -18,13 +18,26 @@ struct alignas(16) ArenaBlock {
 
 namespace {
 
-// A thread's standing and permanent arenas, freed when the thread ends.
+// Standard blocks a thread keeps for reuse once their arena is done with
+// them: a call that takes them again touches memory already mapped, where
+// freeing and allocating them anew would fault every page in again.
+constexpr std::size_t kSpareBlocks = 64;
+
+// A thread's standing and permanent arenas and its spare blocks, freed when
+// the thread ends.
 struct ThreadArenas {
   Arena standing;
   Arena permanent;
+  ArenaBlock* spare = nullptr;
+  std::size_t spare_count = 0;
   ~ThreadArenas() {
     arena_free(&standing);
     arena_free(&permanent);
+    while (spare) {
+      ArenaBlock* next = spare->prev;
+      std::free(spare);
+      spare = next;
+    }
   }
 };
 
@@ -51,8 +64,15 @@ constexpr bool kBlockPerAllocation = false;
 
 void* new_block(Arena* a, std::size_t bytes) {
   std::size_t room = kBlockPerAllocation || bytes > kBlockBytes / 4 ? bytes : kBlockBytes;
-  auto* b = static_cast<ArenaBlock*>(std::malloc(sizeof(ArenaBlock) + room));
-  if (!b) internal_error("internal error: out of memory");
+  ArenaBlock* b = nullptr;
+  if (room == kBlockBytes && g_thread.spare) {
+    b = g_thread.spare;
+    g_thread.spare = b->prev;
+    --g_thread.spare_count;
+  } else {
+    b = static_cast<ArenaBlock*>(std::malloc(sizeof(ArenaBlock) + room));
+    if (!b) internal_error("internal error: out of memory");
+  }
   char* start = reinterpret_cast<char*>(b + 1);
   b->end = start + room;
   b->prev = a->head;
@@ -60,6 +80,18 @@ void* new_block(Arena* a, std::size_t bytes) {
   a->next = start + bytes;
   a->end = b->end;
   return start;
+}
+
+// Keeps a standard block for reuse, or frees it.
+void release_block(ArenaBlock* b) {
+  bool standard = !kBlockPerAllocation && b->end == reinterpret_cast<char*>(b + 1) + kBlockBytes;
+  if (standard && g_thread.spare_count < kSpareBlocks) {
+    b->prev = g_thread.spare;
+    g_thread.spare = b;
+    ++g_thread.spare_count;
+    return;
+  }
+  std::free(b);
 }
 
 }  // namespace
@@ -95,7 +127,7 @@ Arena* arena_permanent() { return &g_thread.permanent; }
 void arena_free(Arena* a) {
   for (ArenaBlock* b = a->head; b;) {
     ArenaBlock* prev = b->prev;
-    std::free(b);
+    release_block(b);
     b = prev;
   }
   *a = Arena{};
@@ -112,7 +144,7 @@ void arena_release(ArenaMark m) {
   while (a->head != m.head) {
     ArenaBlock* b = a->head;
     a->head = b->prev;
-    std::free(b);
+    release_block(b);
   }
   if (!a->head) {
     *a = Arena{};
