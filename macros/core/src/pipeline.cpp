@@ -13,10 +13,10 @@ using syntax::TokenStream;
 using syntax::TokenTree;
 
 TokenStream run_attribute(const TokenStream& args, TokenStream item) {
-  return fastmoor::attribute(args, std::move(item));
+  return fastmoor::attribute(args, FM_MOVE(item));
 }
 
-TokenStream run_derive(TokenStream item) { return fastmoor::expand_derive(std::move(item)); }
+TokenStream run_derive(TokenStream item) { return fastmoor::expand_derive(FM_MOVE(item)); }
 
 TokenStream run_pinned_drop(const TokenStream& args, TokenStream block) {
   auto parsed = syntax::parse_item_impl(block);
@@ -60,7 +60,7 @@ bool strip_internal_derive(TokenStream& tokens) {
 
 Expansion expand(const TokenStream& args, TokenStream item) {
   Expansion e;
-  e.item = run_attribute(args, std::move(item));
+  e.item = run_attribute(args, FM_MOVE(item));
   e.derived = strip_internal_derive(e.item);
   if (e.derived) e.generated = run_derive(e.item);
   return e;

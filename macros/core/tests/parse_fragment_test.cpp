@@ -157,7 +157,7 @@ TEST(ParseFragment, MetaInAttributes) {
   const Node* field = item.child(NodeKind::FieldsNamed)->child(NodeKind::Field);
   auto pin = utils::SliceExt::position_exact(utils::attributes_of(*field), "pin");
   ASSERT_TRUE(pin.ok());
-  EXPECT_EQ(pin.value(), std::optional<std::size_t>(0));
+  EXPECT_EQ(pin.value(), std::size_t{0});
   EXPECT_TRUE(same_tokens(to_tokens(file), with_groups("#[⟦pin⟧] #[⟦doc = \"x\"⟧] #[⟦repr(C)⟧] #[⟦a::b⟧] struct S { #[⟦pin⟧] a: u8 }")));
 }
 

@@ -2,10 +2,7 @@
 // `#[pin(__private(...))]` that the attribute macro writes for the derive.
 #include "fastmoor/args.h"
 
-#include <string>
-
 #include "syntax/parser.h"
-#include "syntax/print.h"
 #include "syntax/views.h"
 #include "utils/helpers.h"
 
@@ -19,7 +16,7 @@ namespace {
 // The token a parser step took, or null with its error in `err`.
 const TokenTree* taken(Result<const TokenTree*>&& step, SyntaxError& err) {
   if (step.ok()) return step.value();
-  err = std::move(step.error());
+  err = step.error();
   return nullptr;
 }
 
@@ -32,8 +29,7 @@ const TokenTree* require_list(const Node& attr, SyntaxError& err) {
     return nullptr;
   }
   const Node& path = utils::attr_path(attr);
-  std::string printed = to_string(to_tokens(path));
-  utils::set_error_over(err, path, Diag::ExpectedParenthesizedArgs, printed.c_str());
+  utils::set_error_over(err, path, Diag::ExpectedParenthesizedArgs, utils::printed(to_tokens(path)).c_str());
   return nullptr;
 }
 
@@ -133,7 +129,7 @@ bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, Sy
           if (p.peek_punct("=") && !p.peek_punct("==")) {
             TokenTree value;
             if (!parse_value(p, ident, before, value, err)) return false;
-            replace = ProjReplace::named(ident.span, std::move(value));
+            replace = ProjReplace::named(ident.span, value);
           } else {
             if (before) return fail_at(err, ident.span, Diag::DuplicateArgument, "project_replace");
             replace = ProjReplace::anonymous(ident.span);

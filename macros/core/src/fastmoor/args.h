@@ -1,8 +1,6 @@
 // The arguments of `#[fastmoor(...)]`, read back from the hidden `#[pin(__private(...))]`.
 #pragma once
 
-#include <optional>
-
 #include "syntax/error.h"
 #include "syntax/token.h"
 #include "utils/attrs.h"
@@ -22,15 +20,12 @@ class ProjReplace {
   enum class Kind { Absent, Anonymous, Named };
   static ProjReplace absent() { return {}; }
   static ProjReplace anonymous(syntax::SpanId span) { return ProjReplace(Kind::Anonymous, span, {}); }
-  static ProjReplace named(syntax::SpanId span, syntax::TokenTree ident) {
-    return ProjReplace(Kind::Named, span, std::move(ident));
+  static ProjReplace named(syntax::SpanId span, const syntax::TokenTree& ident) {
+    return ProjReplace(Kind::Named, span, ident);
   }
   Kind kind() const { return kind_; }
-  // The argument's span, for the anonymous and named forms.
-  std::optional<syntax::SpanId> span() const {
-    if (kind_ == Kind::Absent) return std::nullopt;
-    return span_;
-  }
+  // The argument's span, for the anonymous and named forms; null when absent.
+  const syntax::SpanId* span() const { return kind_ == Kind::Absent ? nullptr : &span_; }
   // The argument's span; the call site when absent.
   syntax::SpanId span_id() const { return span_; }
   // The name, for the named form only.
@@ -38,7 +33,7 @@ class ProjReplace {
 
  private:
   ProjReplace() = default;
-  ProjReplace(Kind k, syntax::SpanId s, syntax::TokenTree i) : kind_(k), span_(s), ident_(std::move(i)) {}
+  ProjReplace(Kind k, syntax::SpanId s, const syntax::TokenTree& i) : kind_(k), span_(s), ident_(i) {}
   Kind kind_ = Kind::Absent;
   syntax::SpanId span_ = syntax::kCallSite;
   syntax::TokenTree ident_;

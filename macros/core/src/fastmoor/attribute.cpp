@@ -23,7 +23,7 @@ bool attribute_into(const TokenStream& args, TokenStream& input, TokenStream& ou
   Parser p(input, kCallSite, state);
   Node attrs(NodeKind::Verbatim);
   if (Status s = p.parse_outer_attrs(attrs)) {
-    err = std::move(*s);
+    err = *s;
     return false;
   }
   std::size_t body_start = p.position();
@@ -53,12 +53,12 @@ bool attribute_into(const TokenStream& args, TokenStream& input, TokenStream& ou
     return utils::set_error_over(err, *bad, Diag::DuplicateAttribute, "fastmoor");
 
   out.reserve(out.size() + input.size() + 2);
-  for (std::size_t i = 0; i < body_start; ++i) out.push_back(std::move(input[i]));
+  for (std::size_t i = 0; i < body_start; ++i) out.push_back(FM_MOVE(input[i]));
   FASTMOOR_QUOTE(out,
                  "#[derive(::fastmoor::__private::__FastmoorInternalDerive)]"
                  "#[pin(__private(#args))]",
                  kCallSite, {"args", args});
-  for (std::size_t i = body_start; i < input.size(); ++i) out.push_back(std::move(input[i]));
+  for (std::size_t i = body_start; i < input.size(); ++i) out.push_back(FM_MOVE(input[i]));
   return true;
 }
 

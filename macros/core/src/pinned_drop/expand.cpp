@@ -1,13 +1,9 @@
 #include "pinned_drop/expand.h"
 
-#include <string>
-#include <utility>
-
 #include "fastmoor/derive/context.h"
 #include "syntax/error.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
-#include "syntax/print.h"
 #include "syntax/quote.h"
 #include "utils/attrs.h"
 #include "utils/helpers.h"
@@ -43,7 +39,7 @@ void choose_names(const Node& item, GeneratedNames& names) {
   static constexpr std::string_view kWanted[] = {"__DropInner", "__drop_inner", derive::kCrateAlias, "__fastmoor_core"};
   TokenStream* slots[] = {&names.inner_trait, &names.inner_method, &names.crate_alias, &names.core_alias};
   derive::UserNames used = derive::UserNames::of(item);
-  for (std::size_t i = 0; i < 4; ++i) slots[i]->push_back(used.fresh(make_ident(std::string(kWanted[i]))));
+  for (std::size_t i = 0; i < 4; ++i) slots[i]->push_back(used.fresh(make_ident(Text(kWanted[i]))));
 }
 
 // An outer attribute node from the template (a string literal), with call-site spans.
@@ -72,8 +68,8 @@ void unwrap_fn_block(Node& method) {
   while (block && block->group && block->token.delimiter == Delimiter::None && block->children.size() == 1) {
     Node* braced = block->child(NodeKind::Block);
     if (!braced) break;
-    Node inner = std::move(*braced);
-    *block = std::move(inner);
+    Node inner = FM_MOVE(*braced);
+    *block = FM_MOVE(inner);
   }
 }
 
@@ -188,7 +184,7 @@ void expand_method(Node& method, const Node& impl, const GeneratedNames& names) 
   Array<Node>& statements = block->children;
   statements.clear();
   statements.reserve(body.size());
-  for (TokenTree& t : body) add_child(*block).token = std::move(t);  // a fresh node is a token leaf
+  for (TokenTree& t : body) add_child(*block).token = FM_MOVE(t);  // a fresh node is a token leaf
   // The runtime trait's method spans the user's `fn drop`; the code in it is
   // generated, and no item inside a function body is public API. (Inserted
   // last: the references above point into the method's children.)
@@ -206,8 +202,8 @@ Node gated_error_item(const Node& item, const SyntaxError& error, const Generate
     if (c.kind == NodeKind::Attribute && utils::path_is_ident(utils::attr_path(c), "cfg")) add_child(out) = Node(c);
   TokenStream prefix;
   FASTMOOR_QUOTE(prefix, "#core::", kCallSite, {"core", names.core_alias});
-  TokenStream call = compile_error_call(error, std::move(prefix));
-  for (TokenTree& t : call) add_child(out).token = std::move(t);
+  TokenStream call = compile_error_call(error, FM_MOVE(prefix));
+  for (TokenTree& t : call) add_child(out).token = FM_MOVE(t);
   return out;
 }
 
@@ -231,7 +227,7 @@ void expand_with(Node& item, const syntax::Array<GatedError>& gated, const Gener
   Node parsed;
   if (!utils::parse_type_into(trait_tokens, parsed)) internal_error("internal error: trait path does not parse");
   if (parsed.kind != NodeKind::TypePath) unreachable();
-  *trait_path = std::move(need(parsed.child(NodeKind::Path)));
+  *trait_path = FM_MOVE(need(parsed.child(NodeKind::Path)));
 
   // The items are the body's children of the impl-item category; rewriting
   // one changes its own children only.

@@ -3,7 +3,6 @@
 // method, kept as written in an implementation of a trait local to that body.
 #pragma once
 
-
 #include "pinned_drop/validate.h"
 #include "syntax/node.h"
 #include "syntax/token.h"

@@ -1,13 +1,9 @@
 #include "pinned_drop/pinned_drop.h"
 
-#include <string>
-#include <utility>
-
 #include "pinned_drop/expand.h"
 #include "pinned_drop/validate.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
-#include "syntax/print.h"
 #include "syntax/quote.h"
 #include "utils/helpers.h"
 #include "utils/replace_receiver.h"
@@ -66,10 +62,10 @@ TokenStream attribute(const TokenStream& args, Node block) {
   syntax::Array<GatedError> gated;
   bool failed = true;
   if (!args.empty())
-    error = error_spanning(args.front().span, args.back().span, Diag::UnexpectedPinnedDropArgument, {to_string(args)});
+    error = error_spanning(args.front().span, args.back().span, Diag::UnexpectedPinnedDropArgument, {utils::printed(args)});
   else
     failed = impl_error(block, &gated, error);
-  if (!failed) return expand(std::move(block), gated);
+  if (!failed) return expand(FM_MOVE(block), gated);
   TokenStream out = to_compile_error(error);
   if (block.kind != NodeKind::ItemImpl) unreachable();
   if (utils::without_type_groups(need(type_child(block))).kind == NodeKind::TypePath) append_stand_by_impl(block, out);

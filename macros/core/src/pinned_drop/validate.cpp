@@ -160,7 +160,7 @@ bool impl_error(const Node& item, syntax::Array<GatedError>* gated, SyntaxError&
       if (bad && gated) gated->push_back({position, error});
     } else {
       if (bad) {
-        out = std::move(error);
+        out = error;
         return true;
       }
       if (plain_drop) return fail_spanning(out, impl_item, Diag::DuplicateDrop);
@@ -176,13 +176,13 @@ bool is_cfg_gated(const Node& impl_item) { return find_attribute(impl_item, "cfg
 Status validate_impl(const Node& item, syntax::Array<GatedError>* gated) {
   SyntaxError error;
   if (impl_error(item, gated, error)) return error;
-  return std::nullopt;
+  return Status();
 }
 
 Status validate_sig(const Node& sig) {
   SyntaxError error;
   if (sig_error(sig, error)) return error;
-  return std::nullopt;
+  return Status();
 }
 
 }  // namespace fastmoor::pinned_drop

@@ -1,7 +1,5 @@
 #include "utils/attrs.h"
 
-#include <string>
-
 #include "syntax/views.h"
 
 namespace fastmoor::utils {
@@ -64,12 +62,12 @@ bool check_exact(const Node& attr, bool first, std::string_view name, syntax::Sy
 
 }  // namespace
 
-syntax::Result<std::optional<std::size_t>> SliceExt::position_exact(const AttrList& attrs, std::string_view name) {
-  std::optional<std::size_t> found;
+syntax::Result<std::size_t> SliceExt::position_exact(const AttrList& attrs, std::string_view name) {
+  std::size_t found = kNoPosition;
   syntax::SyntaxError err;
   for (std::size_t i = 0; i < attrs.size(); ++i) {
     if (!path_is_ident(attr_path(*attrs[i]), name)) continue;
-    if (!check_exact(*attrs[i], !found, name, err)) return err;
+    if (!check_exact(*attrs[i], found == kNoPosition, name, err)) return err;
     found = i;
   }
   return found;

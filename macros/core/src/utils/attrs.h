@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 #include "syntax/error.h"
@@ -27,10 +26,13 @@ bool path_is_single_ident(const Node& path);
 
 // Searches attribute lists by exact single-identifier path.
 struct SliceExt {
-  // The index of the one attribute named `name` that carries no arguments;
-  // "duplicate #[name] attribute" for a second one, "unexpected token in
-  // attribute" for arguments, whichever comes first in attribute order.
-  static syntax::Result<std::optional<std::size_t>> position_exact(const AttrList& attrs, std::string_view name);
+  // What `position_exact` gives when no attribute has the name.
+  static constexpr std::size_t kNoPosition = ~std::size_t{0};
+  // The index of the one attribute named `name` that carries no arguments
+  // (`kNoPosition` for none); "duplicate #[name] attribute" for a second one,
+  // "unexpected token in attribute" for arguments, whichever comes first in
+  // attribute order.
+  static syntax::Result<std::size_t> position_exact(const AttrList& attrs, std::string_view name);
   // The first attribute named `name`, whatever its arguments.
   static const Node* find(const AttrList& attrs, std::string_view name);
   // The same two over the attributes among `holder`'s children, without a

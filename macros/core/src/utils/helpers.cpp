@@ -1,7 +1,10 @@
 #include "utils/helpers.h"
 
+#include <cstring>
+
 #include "syntax/error.h"
 #include "syntax/parser.h"
+#include "syntax/print.h"
 
 namespace fastmoor::utils {
 
@@ -91,7 +94,7 @@ bool set_error_over(syntax::SyntaxError& err, const Node& n, syntax::Diag d, con
 }
 
 void remove_children(Array<Node>& c, std::size_t at, std::size_t count) {
-  for (std::size_t i = at; i + count < c.size(); ++i) c[i] = std::move(c[i + count]);
+  for (std::size_t i = at; i + count < c.size(); ++i) c[i] = FM_MOVE(c[i + count]);
   for (std::size_t k = 0; k < count; ++k) c.pop_back();
 }
 
@@ -106,6 +109,48 @@ bool parse_into(const TokenStream& tokens, bool (syntax::Parser::*production)(No
 }
 
 bool parse_type_into(const TokenStream& tokens, Node& out) { return parse_into(tokens, &syntax::Parser::parse_type, out); }
+
+namespace {
+
+void print_stream_text(const TokenStream& tokens, TextBuilder& out);
+
+void print_tree_text(const TokenTree& t, TextBuilder& out) {
+  if (t.kind != TokenKind::Group) {
+    out.add(t.text);
+    return;
+  }
+  const char* open = "";
+  const char* close = "";
+  switch (t.delimiter) {
+    case Delimiter::Parenthesis: open = "("; close = ")"; break;
+    case Delimiter::Brace: open = "{ "; close = " }"; break;
+    case Delimiter::Bracket: open = "["; close = "]"; break;
+    case Delimiter::None: break;
+  }
+  if (t.delimiter == Delimiter::Brace && t.stream.empty()) {
+    out.add("{}", 2);
+    return;
+  }
+  out.add(open, std::strlen(open));
+  print_stream_text(t.stream, out);
+  out.add(close, std::strlen(close));
+}
+
+void print_stream_text(const TokenStream& tokens, TextBuilder& out) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& t = tokens[i];
+    if (i > 0 && !glued(i > 1 ? &tokens[i - 2] : nullptr, tokens[i - 1], t)) out.add(' ');
+    print_tree_text(t, out);
+  }
+}
+
+}  // namespace
+
+Text printed(const TokenStream& tokens) {
+  TextBuilder out;
+  print_stream_text(tokens, out);
+  return out.done();
+}
 
 Node respan_type(const Node& type, SpanId span) {
   TokenStream tokens;

@@ -57,18 +57,21 @@ void scan_node(const Node& n, NameScan& scan) {
 
 }  // namespace
 
-void determine_lifetime_name(std::string& name, const Node& generics, const Node& where_clause,
+Text determine_lifetime_name(std::string_view name, const Node& generics, const Node& where_clause,
                              const Node* fields) {
   if (name.empty() || name[0] != '\'') internal_error("assertion failed: lifetime_name.starts_with('\\'')");
   NameScan scan;
-  scan.stem = std::string_view(name).substr(1);
+  scan.stem = name.substr(1);
   scan_node(generics, scan);
   scan_node(where_clause, scan);
   // A binder in a field type (`for<'pin> fn(&'pin u8)`) would shadow the
   // projection lifetime inside the projection types, where the field type
   // stands in its scope.
   if (fields) scan_node(*fields, scan);
-  name.append(scan.need, '_');
+  TextBuilder out;
+  out.add(name);
+  for (std::size_t i = 0; i < scan.need; ++i) out.add('_');
+  return out.done();
 }
 
 Node make_lifetime(std::string_view text, SpanId span) {
@@ -81,7 +84,7 @@ Node make_lifetime(std::string_view text, SpanId span) {
 void insert_lifetime(Node& generics, const Node& lifetime) {
   Node param(NodeKind::LifetimeParam);
   add_child(param) = Node(lifetime);
-  insert_param_first(generics, std::move(param));
+  insert_param_first(generics, FM_MOVE(param));
 }
 
 Node insert_lifetime_and_bound(Node& generics, const Node& lifetime, const TokenStream& orig_generics,

@@ -1,7 +1,5 @@
 #include "utils/replace_receiver.h"
 
-#include <utility>
-
 #include "syntax/error.h"
 #include "utils/attrs.h"
 #include "utils/helpers.h"
@@ -112,7 +110,7 @@ Node ReplaceReceiver::self_ty(SpanId span) const { return respan_type(*receiver_
 
 Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
   Node ty = self_ty(span);
-  Node path = std::move(path_of(ty));
+  Node path = FM_MOVE(path_of(ty));
   for (Node& seg : path.children) {
     if (seg.kind != NodeKind::PathSegment) continue;
     Node* args_node = seg.child(NodeKind::AngleArgs);
@@ -139,13 +137,13 @@ Node ReplaceReceiver::receiver_path(SpanId span, ReceiverArgs keep) const {
 void ReplaceReceiver::self_to_expr_path(Node& path, ReceiverArgs args) const {
   if (!has_self_head(path)) return;
   bool longer = segment_count(path) >= 2;
-  Node old = std::move(path);
+  Node old = FM_MOVE(path);
   path = receiver_path(head_span(old), longer ? args : ReceiverArgs::All);
   if (!longer) return;
   // Old children: `Self`, `::`, then the rest; the rest follows a fresh `::`.
   Array<Node>& c = path.children;
   insert_colons(c, c.size());
-  for (std::size_t i = 3; i < old.children.size(); ++i) c.push_back(std::move(old.children[i]));
+  for (std::size_t i = 3; i < old.children.size(); ++i) c.push_back(FM_MOVE(old.children[i]));
 }
 
 bool ReplaceReceiver::self_to_qself(Node& qself, Node& path) const {
@@ -212,7 +210,7 @@ bool ReplaceReceiver::visit_token_stream(TokenStream& tokens) const {
       if (visit_token_stream(g.stream)) changed = true;
     }
   }
-  if (changed) tokens = std::move(out);
+  if (changed) tokens = FM_MOVE(out);
   return changed;
 }
 
@@ -230,7 +228,7 @@ void ReplaceReceiver::visit_type(Node& n) {
 void ReplaceReceiver::replace_in_qpath(Node& n) {
   if (!n.child(NodeKind::QSelf)) {
     Node qself;
-    if (self_to_qself(qself, path_of(n))) n.children.insert(n.children.begin(), std::move(qself));
+    if (self_to_qself(qself, path_of(n))) n.children.insert(n.children.begin(), FM_MOVE(qself));
   }
   walk(n);
 }

@@ -1,5 +1,7 @@
 #include "utils/slots.h"
 
+#include <cstring>
+
 #include "syntax/error.h"
 #include "syntax/quote.h"
 
@@ -19,17 +21,18 @@ void quote_slots(TokenStream& out, const char* tmpl, SpanId span, const Slot* s,
 
 namespace {
 
-// The decimal digits of `n` after `prefix`, as one string.
-std::string numbered(const char* prefix, std::size_t n) {
+// The decimal digits of `n` after `prefix`, as one text.
+Text numbered(const char* prefix, std::size_t n) {
   char digits[24];
   std::size_t len = 0;
   do {
     digits[len++] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n != 0);
-  std::string text(prefix);
-  while (len > 0) text.push_back(digits[--len]);
-  return text;
+  TextBuilder text;
+  text.add(prefix, std::strlen(prefix));
+  while (len > 0) text.add(digits[--len]);
+  return text.done();
 }
 
 }  // namespace

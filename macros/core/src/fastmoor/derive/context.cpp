@@ -1,6 +1,8 @@
 // The generation context, built once per derive, and the item validations.
 #include "fastmoor/derive/context.h"
 
+#include <cstring>
+
 #include "fastmoor/derive/field_type_proof.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
@@ -114,8 +116,8 @@ void see(UserNames& out, const TokenTree& t) {
 
 }  // namespace
 
-Context::Context() = default;
-Context::~Context() = default;
+// The alias's literal outlives every call: it is taken as it is, not copied.
+Context::Context() : crate_alias(Text::adopt(kCrateAlias.data(), kCrateAlias.size())) {}
 
 UserNames UserNames::of(const Node& item) {
   UserNames out;
@@ -150,29 +152,26 @@ void UserNames::collect(const Node& item) {
 
 namespace {
 
-// Whether the space-terminated words of `list` include `word`.
-bool has_word(const std::string& list, std::string_view word) {
-  std::string_view rest = list;
-  while (!rest.empty()) {
-    std::size_t end = rest.find(' ');
-    if (end == std::string_view::npos) return rest == word;
-    if (rest.substr(0, end) == word) return true;
-    rest.remove_prefix(end + 1);
-  }
+// Whether `list` holds `word`.
+bool has_word(const Array<Text>& list, std::string_view word) {
+  for (const Text& w : list)
+    if (w.size() == word.size() && std::memcmp(w.data(), word.data(), word.size()) == 0) return true;
   return false;
 }
 
 }  // namespace
 
-void UserNames::add(std::string_view name) {
-  names.append(name.data(), name.size());
-  names.push_back(' ');
-}
+void UserNames::add(std::string_view name) { names.push_back(Text(name)); }
 
 bool UserNames::contains(std::string_view name) const { return has_word(names, name); }
 
 TokenTree UserNames::fresh(TokenTree ident) const {
-  while (contains(unraw(ident.text))) ident.set_ident_text(ident.text + '_');
+  while (contains(unraw(ident.text))) {
+    TextBuilder longer;
+    longer.add(ident.text.data(), ident.text.size());
+    longer.add('_');
+    ident.set_ident_text(longer.done());
+  }
   return ident;
 }
 
@@ -192,7 +191,7 @@ void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
         if (!users) t.set_ident_text(crate_alias);
       } else if (is_mixed_site(t.span)) {
         // (Renamed once: a fresh name is no user's, so no other clash.)
-        if (has_word(local_clashes, t.text)) t = user_names.fresh(std::move(t));
+        if (has_word(local_clashes, t.text)) t = user_names.fresh(t);
       }
     }
     if (stack.empty()) return;
@@ -237,9 +236,8 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   if (args.has_project_ref && name_same_as_type(args.project_ref_name, name, err)) return false;
   if (const TokenTree* own = args.replace_arg.ident(); own && name_same_as_type(*own, name, err)) return false;
 
-  std::string lifetime_name = "'pin";
   const Node* data = item.kind == NodeKind::ItemUnion ? nullptr : adt.data;
-  utils::determine_lifetime_name(lifetime_name, *cx.orig.generics, *cx.orig.where_clause, data);
+  Text lifetime_name = utils::determine_lifetime_name("'pin", *cx.orig.generics, *cx.orig.where_clause, data);
   Node& lifetime = cx.projected.lifetime;
   lifetime = utils::make_lifetime(lifetime_name, kCallSite);
 
@@ -248,7 +246,7 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   cx.projected.generics = Node(*cx.orig.generics);
   Node predicate = utils::insert_lifetime_and_bound(cx.projected.generics, lifetime, cx.ty_gen, cx.orig.name);
   cx.projected.where_clause = Node(*cx.orig.where_clause);
-  add_predicate(cx.projected.where_clause, std::move(predicate));
+  add_predicate(cx.projected.where_clause, FM_MOVE(predicate));
 
   // Names the user gave stay as given; generated ones avoid the item's own names.
   UserNames& used = cx.user_names;
@@ -262,11 +260,11 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   cx.named_project_ref = args.has_project_ref;
   cx.projected.visibility = utils::determine_visibility(*cx.orig.visibility);
   if (args.has_project)
-    cx.projected.mut_name = std::move(args.project_name);
+    cx.projected.mut_name = args.project_name;
   else
     generated_name(used, "__{}Projection", item_name, cx.projected.mut_name);
   if (args.has_project_ref)
-    cx.projected.ref_name = std::move(args.project_ref_name);
+    cx.projected.ref_name = args.project_ref_name;
   else
     generated_name(used, "__{}ProjectionRef", item_name, cx.projected.ref_name);
   generated_name(used, "__{}", item_name, cx.unpin_struct_name);
@@ -276,21 +274,19 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   // would take that module's place there. Another alias leaves the name to
   // the user (and the field-type proof rejects whatever else changes).
   if (field_types_have_macro(item)) used.add(kCrateAlias);
-  cx.crate_alias = used.fresh(make_ident(std::string(kCrateAlias))).text;
+  cx.crate_alias = used.fresh(make_ident(Text(kCrateAlias))).text;
   for (const Node& param : cx.orig.generics->children) {
     if (param.kind != NodeKind::ConstParam) continue;
     const Text& ident = utils::need(utils::after_word(param, "const")).token.text;
     std::string_view plain = unraw(ident);
-    if (!plain.empty() && plain[0] == '_') {
-      cx.local_clashes.append(ident);
-      cx.local_clashes.push_back(' ');
-    }
+    if (!plain.empty() && plain[0] == '_') cx.local_clashes.push_back(ident);
   }
   cx.projected.generics_where = Node(*cx.orig.where_clause);
 
-  if (args.has_pinned_drop) cx.pinned_drop_span = args.pinned_drop_span;
+  cx.has_pinned_drop = args.has_pinned_drop;
+  cx.pinned_drop_span = args.pinned_drop_span;
   cx.unpin_mode = args.unpin_mode;
-  cx.replace_arg = std::move(args.replace_arg);
+  cx.replace_arg = args.replace_arg;
 
   cx.orig_ident.push_back(cx.orig.name);
   cx.impl_gen = impl_generics(*cx.orig.generics);

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "fastmoor/args.h"
@@ -78,9 +76,9 @@ constexpr std::string_view kCrateAlias = "_fastmoor";
 // trait or the runtime library's alias that the item's own tokens also spell
 // (a parameter `_fastmoor`, a field type `__S`) takes another name instead.
 struct UserNames {
-  // Identifiers beginning with `_` or ending in the marker's suffix, each
-  // followed by a space (one string: no container of strings to compile).
-  std::string names;
+  // Identifiers beginning with `_` or ending in the marker's suffix, raw
+  // ones without their `r#`, each once.
+  syntax::Array<syntax::Text> names;
   syntax::Array<syntax::SpanId> alias_spans;  // the item's own `_fastmoor` tokens
 
   // Collects them from the item's tokens, in one walk.
@@ -94,15 +92,17 @@ struct UserNames {
 };
 
 struct Context {
-  // Out of line, so that the many members are made and destroyed by code
-  // compiled once. Generators hold it by reference; it is never copied.
+  // Out of line, so that the many members are made by code compiled once
+  // (nothing destroys them: they live in the call's arena). Generators hold
+  // it by reference; it is never copied.
   Context();
-  ~Context();
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
   TypeKind type_kind = TypeKind::Struct;
-  std::optional<syntax::SpanId> pinned_drop_span;
+  // `#[fastmoor(PinnedDrop)]`, and the span of `PinnedDrop` there.
+  bool has_pinned_drop = false;
+  syntax::SpanId pinned_drop_span = syntax::kCallSite;
   UnpinMode unpin_mode;
   bool named_project = false;
   bool named_project_ref = false;
@@ -118,14 +118,13 @@ struct Context {
   TokenTree drop_marker_name;
   // The runtime library's alias in the generated block: `_fastmoor` unless the
   // item spells that; then the templates' `_fastmoor` tokens are renamed to it.
-  std::string crate_alias{kCrateAlias};
+  syntax::Text crate_alias;
   UserNames user_names;
 
   // Names of the item's const parameters that generated locals also use
   // (`const __guard: usize`): a pattern binds a const parameter by name
   // whatever its hygiene, so those locals take fresh names.
-  // Each followed by a space, as `UserNames::names`.
-  std::string local_clashes;
+  syntax::Array<syntax::Text> local_clashes;
 
   // The pieces several generators print, printed once.
   TokenStream orig_ident;       // the item's name

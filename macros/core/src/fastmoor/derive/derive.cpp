@@ -77,7 +77,7 @@ void GenerateTokens::finish(const Context& cx, TokenStream& out) {
   cx.apply_fresh_names(scoped_tokens, from);
   TokenStream alias;
   alias.push_back(make_ident(cx.crate_alias));
-  append(out, std::move(outer_tokens));
+  append(out, FM_MOVE(outer_tokens));
   FASTMOOR_QUOTE(out,
                  FASTMOOR_GLOBAL_LINTS
                  "#[allow(unused_qualifications)]"

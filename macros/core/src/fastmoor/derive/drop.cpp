@@ -9,7 +9,7 @@ using namespace syntax;
 
 void make_drop_impl(const Context& cx, TokenStream& out) {
   TokenStream name;
-  if (cx.pinned_drop_span) {
+  if (cx.has_pinned_drop) {
     // Errors on this impl (no `PinnedDrop` written, say) point at the argument.
     // So would lints, as if the user had written it there: the `allow` keeps
     // clippy's restriction lints on its paths and its non-inline `drop` of a
@@ -29,7 +29,7 @@ void make_drop_impl(const Context& cx, TokenStream& out) {
                    "        }"
                    "    }"
                    "}",
-                   *cx.pinned_drop_span, {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident},
+                   cx.pinned_drop_span, {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident},
                    {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where}, {"unsafe_kw", name});
     return;
   }

@@ -1,7 +1,5 @@
 #include "fastmoor/derive/field_type_proof.h"
 
-#include <string>
-
 #include "syntax/generics.h"
 #include "syntax/quote.h"
 #include "utils/attrs.h"

@@ -44,7 +44,7 @@ const char* const kFieldTemplates[2][kPieces] = {
 
 // Moves `tokens` into a group of `d` appended to `out`.
 void surround_into(TokenStream& out, Delimiter d, TokenStream& tokens) {
-  out.push_back(make_group(d, std::move(tokens)));
+  out.push_back(make_group(d, FM_MOVE(tokens)));
   tokens.clear();
 }
 

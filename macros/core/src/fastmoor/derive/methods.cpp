@@ -98,7 +98,7 @@ bool field_types_bound(const Context& cx, MethodPieces& p, TokenStream& out) {
   }
   if (p.scratch.empty()) return false;
   p.name.clear();
-  p.name.push_back(make_group(Delimiter::Parenthesis, std::move(p.scratch)));
+  p.name.push_back(make_group(Delimiter::Parenthesis, FM_MOVE(p.scratch)));
   p.scratch.clear();
   FASTMOOR_QUOTE(p.scratch, "#tuple: _fastmoor::__private::FieldTypes", kCallSite, {"tuple", p.name});
   where_with(*cx.orig.where_clause, p.scratch, out);
