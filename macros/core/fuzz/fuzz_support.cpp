@@ -132,7 +132,7 @@ std::string describe(const Call& call) {
   static const char* const names[] = {"#[fastmoor]", "#[pinned_drop]", "derive"};
   std::string s = call.entry <= FM_ENTRY_DERIVE ? names[call.entry] : "entry " + std::to_string(call.entry);
   s += "\n  args: " + syntax::to_string(call.args);
-  s += "\n  item: " + syntax::to_string(call.item).substr(0, 2000);
+  s += "\n  item: " + std::string(syntax::to_string(call.item)).substr(0, 2000);
   return s;
 }
 
@@ -484,7 +484,7 @@ void run_call(const Call& call) {
                          call.entry != FM_ENTRY_FASTMOOR;
     if (!parsed.ok() && !only_too_deep)
       finding("output does not parse as items", parsed.error().message + "\n  output: " +
-                                                    syntax::to_string(tokens).substr(0, 4000) + "\n" + describe(call));
+                                                    std::string(syntax::to_string(tokens)).substr(0, 4000) + "\n" + describe(call));
   }
   if (call.entry != FM_ENTRY_FASTMOOR || is_compile_error(tokens)) return;
   if (!pipeline::strip_internal_derive(tokens)) finding("#[fastmoor] emitted the item without the derive", describe(call));

@@ -32,7 +32,7 @@ const TokenTree* require_list(const Node& attr, SyntaxError& err) {
     return nullptr;
   }
   const Node& path = utils::attr_path(attr);
-  std::string printed = to_string(to_tokens(path));
+  auto printed = to_string(to_tokens(path));
   utils::set_error_over(err, path, Diag::ExpectedParenthesizedArgs, printed.c_str());
   return nullptr;
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "syntax/error.h"
@@ -33,10 +32,15 @@ struct LexResult {
 // first token; ids before it are left to the caller (call site and earlier files).
 LexResult lex(std::string_view source, SpanId first_span = 1);
 
-// Lexes `source` (a quote template) giving every token the span `span`.
-// Returns nullopt when the text does not lex.
-std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span);
-// The same into `out`; false when the text does not lex.
+// Lexes `source` (a quote template) into `out`, giving every token the span
+// `span`; false when the text does not lex.
 bool lex_with_span(std::string_view source, SpanId span, TokenStream& out);
+
+// The same as an optional, for the bridge, which still holds one: the only
+// reason this header names <optional>; inline, so only its callers instantiate it.
+inline std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span) {
+  TokenStream out;
+  return lex_with_span(source, span, out) ? std::optional<TokenStream>(FM_MOVE(out)) : std::nullopt;
+}
 
 }  // namespace fastmoor::syntax

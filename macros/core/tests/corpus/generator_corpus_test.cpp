@@ -50,7 +50,7 @@ void check(const std::string& where, const TokenStream& out, Counts& c) {
   if (!reparsed.ok()) {
     ++c.failures;
     std::fprintf(stderr, "%s: expansion does not parse: %s\n  %s\n", where.c_str(), reparsed.error().message.c_str(),
-                 to_string(out).substr(0, 400).c_str());
+                 std::string(to_string(out)).substr(0, 400).c_str());
     return;
   }
   ++c.expanded;
