@@ -36,8 +36,9 @@ LexResult lex(std::string_view source, SpanId first_span = 1);
 // `span`; false when the text does not lex.
 bool lex_with_span(std::string_view source, SpanId span, TokenStream& out);
 
-// The same as an optional, for the bridge, which still holds one: the only
-// reason this header names <optional>; inline, so only its callers instantiate it.
+// The same as an optional, for the callers that hold one (the bridge, tests):
+// the only reason this header names <optional>; inline, so that only those
+// callers instantiate the optional.
 inline std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span) {
   TokenStream out;
   return lex_with_span(source, span, out) ? std::optional<TokenStream>(FM_MOVE(out)) : std::nullopt;
