@@ -132,7 +132,7 @@ std::string describe(const Call& call) {
   static const char* const names[] = {"#[fastmoor]", "#[pinned_drop]", "derive"};
   std::string s = call.entry <= FM_ENTRY_DERIVE ? names[call.entry] : "entry " + std::to_string(call.entry);
   s += "\n  args: " + syntax::to_string(call.args);
-  s += "\n  item: " + syntax::to_string(call.item).substr(0, 2000);
+  s += "\n  item: " + std::string(syntax::to_string(call.item)).substr(0, 2000);
   return s;
 }
 
@@ -174,9 +174,10 @@ TokenStream checked_output(const FmOutput& out, SpanId span_limit, const Call& c
     if (r.kind == FM_KIND_SOURCE) {
       if (static_cast<std::size_t>(r.text_offset) + r.text_len > text.size())
         finding("output token text out of range", where());
-      auto lexed = syntax::lex_with_span(text.substr(r.text_offset, r.text_len), syntax::kCallSite);
-      if (!lexed) finding("output source run that does not lex", where());
-      for (TokenTree& t : *lexed) into.push_back(std::move(t));
+      TokenStream lexed;
+      if (!syntax::lex_with_span(text.substr(r.text_offset, r.text_len), syntax::kCallSite, lexed))
+        finding("output source run that does not lex", where());
+      for (TokenTree& t : lexed) into.push_back(std::move(t));
       close_complete();
       continue;
     }
@@ -281,10 +282,10 @@ Call call_from_tape(const std::uint8_t* data, std::size_t size) {
     std::uint8_t op = data[i++];
     switch (op & 7) {
       case kIdent:
-        into().push_back(syntax::make_ident(text_or_table(data, size, i, false)));
+        into().push_back(syntax::make_ident(syntax::Text(text_or_table(data, size, i, false))));
         break;
       case kLiteral:
-        into().push_back(syntax::make_literal(text_or_table(data, size, i, true)));
+        into().push_back(syntax::make_literal(syntax::Text(text_or_table(data, size, i, true))));
         break;
       case kPunctAlone:
       case kPunctJoint: {
@@ -484,7 +485,7 @@ void run_call(const Call& call) {
                          call.entry != FM_ENTRY_FASTMOOR;
     if (!parsed.ok() && !only_too_deep)
       finding("output does not parse as items", parsed.error().message + "\n  output: " +
-                                                    syntax::to_string(tokens).substr(0, 4000) + "\n" + describe(call));
+                                                    std::string(syntax::to_string(tokens)).substr(0, 4000) + "\n" + describe(call));
   }
   if (call.entry != FM_ENTRY_FASTMOOR || is_compile_error(tokens)) return;
   if (!pipeline::strip_internal_derive(tokens)) finding("#[fastmoor] emitted the item without the derive", describe(call));

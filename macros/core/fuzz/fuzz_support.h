@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bridge.h"
+#include "syntax/text_std.h"
 #include "syntax/token.h"
 
 namespace fastmoor::fuzz {

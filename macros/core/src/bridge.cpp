@@ -52,11 +52,11 @@ bool decode_records(const FmInput& in, TokenStream& top, SpanId* too_deep,
     bool text_in_range = static_cast<std::size_t>(r.text_offset) + r.text_len <= in.text_len;
     if (r.kind == FM_KIND_SOURCE && input_trees) {
       if (!text_in_range) fail("internal error: token text out of range");
-      std::optional<TokenStream> lexed =
-          syntax::lex_with_span(std::string_view(in.text + r.text_offset, r.text_len), syntax::kCallSite);
-      if (!lexed) fail("internal error: malformed source record");
+      TokenStream lexed;
+      if (!syntax::lex_with_span(std::string_view(in.text + r.text_offset, r.text_len), syntax::kCallSite, lexed))
+        fail("internal error: malformed source record");
       // A run is one record of its parent's, whatever the trees it holds.
-      append(*f.out, std::move(*lexed));
+      append(*f.out, FM_MOVE(lexed));
       continue;
     }
     if (r.kind == FM_KIND_INPUT_TREE && input_trees) {

@@ -239,7 +239,7 @@ TEST(Bridge, CallSiteRunsGoAsSourceText) {
   using syntax::Spacing;
   auto idents = [](int n, syntax::SpanId span = 0) {
     TokenStream s;
-    for (int i = 0; i < n; ++i) s.push_back(make_ident("a" + std::to_string(i), span));
+    for (int i = 0; i < n; ++i) s.push_back(make_ident(syntax::Text("a" + std::to_string(i)), span));
     return s;
   };
   auto cat = [](std::initializer_list<TokenStream> parts) {

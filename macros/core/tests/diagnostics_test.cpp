@@ -43,7 +43,7 @@ struct Case {
 // The error `code` produces through `via`, or nullopt when it goes through.
 std::optional<SyntaxError> run(const Case& c) {
   testing::Source src(c.code);
-  if (c.via == Via::Lex) return src.lexed.error;
+  if (c.via == Via::Lex) return testing::optional_error(src.lexed.error);
   if (src.lexed.error) {
     ADD_FAILURE() << "does not lex: " << c.code;
     return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<SyntaxError> run(const Case& c) {
       auto block = parse_item_impl(tokens);
       if (!block.ok()) return block.error();
       TokenStream args = testing::tokens(c.args);
-      if (args.empty()) return pinned_drop::validate_impl(block.value());
+      if (args.empty()) return testing::optional_error(pinned_drop::validate_impl(block.value()));
       // The argument check has no entry of its own to call: read the message back.
       TokenStream out = pinned_drop::attribute(args, block.take());
       RenderedError rendered = find_compile_error(out);

@@ -196,7 +196,7 @@ TEST(Hygiene, HelperNamesStepAsideForTheItemsOwnNames) {
 TEST(Hygiene, TheCrateAliasRenamesOnlyGeneratedTokens) {
   Source src("#[pin(__private(PinnedDrop))] struct P<'a, _fastmoor: Clone> where _fastmoor: 'a { #[pin] a: &'a _fastmoor }");
   TokenStream out = derive_of(src);
-  std::string text = to_string(out);
+  std::string text(to_string(out));
   EXPECT_NE(text.find("extern crate fastmoor as _fastmoor_;"), std::string::npos) << text;
   // Every `_fastmoor` left is one the user wrote (the packed-layout guard
   // copies the generics at the call site).
@@ -215,7 +215,7 @@ TEST(Hygiene, TheCrateAliasRenamesOnlyGeneratedTokens) {
 TEST(Hygiene, ConstParametersAreWrittenAsBlocks) {
   Source src("#[pin(__private(project_replace))] struct Arr<'a, T, const N: usize> { #[pin] a: &'a [T; N] }");
   TokenStream out = derive_of(src);
-  std::string text = to_string(out);
+  std::string text(to_string(out));
   EXPECT_NE(text.find("for Arr<'a, T, { N }>"), std::string::npos) << text;
   EXPECT_NE(text.find("where Arr<'a, T, { N }>: 'pin"), std::string::npos) << text;
   EXPECT_EQ(text.find("T, N>"), std::string::npos) << text;
@@ -228,7 +228,7 @@ std::string drop_expansion(const std::string& generics, const char* body) {
   EXPECT_TRUE(block.ok()) << body;
   if (!block.ok()) return {};
   TokenStream out = pinned_drop::attribute({}, block.take());
-  return to_string(out);
+  return std::string(to_string(out));
 }
 
 // The helpers that the body can see by name (the local trait, its method,

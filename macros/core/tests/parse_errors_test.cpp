@@ -174,7 +174,7 @@ TEST(ParseErrors, AThousandLevelsParseAndOneMoreThanTheLimitIsAnError) {
                                nested("[", "x", "]", n), nested("x = ", "x", "", n), nested("..", "x", "", 1)};
   const std::string pats[] = {nested("Some(", "x", ")", n), nested("(", "x", ",)", n), nested("&", "x", "", n),
                               nested("[", "x", "]", n), nested("S { a: ", "x", " }", n)};
-  auto ok = [](Result<Node> r) { return r.ok() ? std::string("ok") : r.error().message; };
+  auto ok = [](Result<Node> r) { return r.ok() ? std::string("ok") : std::string(r.error().message); };
   for (const std::string& code : types) EXPECT_EQ(ok(parse_type(testing::tokens(code))), "ok") << code.substr(0, 40);
   for (const std::string& code : exprs) EXPECT_EQ(ok(parse_expr(testing::tokens(code))), "ok") << code.substr(0, 40);
   for (const std::string& code : pats) EXPECT_EQ(ok(parse_pat(testing::tokens(code))), "ok") << code.substr(0, 40);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "syntax/text_std.h"
 #include "syntax/error.h"
 #include "syntax/lexer.h"
 #include "syntax/print.h"
@@ -35,6 +36,12 @@ syntax::TokenStream tokens(std::string_view text);
 // (quoted as written: `"msg"`): the builtin reached through an `extern crate`
 // of the block's own, in item position.
 std::string rendered_error(std::string_view quoted_message);
+
+// A status as the optional error it stands for.
+inline std::optional<syntax::SyntaxError> optional_error(const syntax::Status& s) {
+  if (s) return *s;
+  return std::nullopt;
+}
 
 // The text of the internal error that `f()` ends in, or nothing if it returns.
 template <class F>

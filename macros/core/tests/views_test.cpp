@@ -15,10 +15,10 @@ namespace {
 
 using testing::item;
 
-std::string text(const Node& n) { return to_string(to_tokens(n)); }
+std::string text(const Node& n) { return std::string(to_string(to_tokens(n))); }
 std::string text(view::Any v) { return v ? text(*v) : "<none>"; }
 // `code` as `text` prints it.
-std::string norm(std::string_view code) { return code == "<none>" ? std::string(code) : to_string(testing::tokens(code)); }
+std::string norm(std::string_view code) { return code == "<none>" ? std::string(code) : std::string(to_string(testing::tokens(code))); }
 
 // How many children a slot's lookup could match: a `One` or `Opt` slot found
 // by kind, category, identifier, word or punctuation must match at most one

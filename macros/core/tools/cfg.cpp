@@ -91,7 +91,7 @@ Cfg eval_cfg(const TokenStream& tokens, const CfgOptions& options, std::vector<U
   auto found = options.values.find(name);
   bool decided = found != options.values.end() || (name == "feature" && options.features_given);
   if (!decided) {
-    unknown.push_back({to_string(tokens), tokens[0].span});
+    unknown.push_back({std::string(to_string(tokens)), tokens[0].span});
     return Cfg::Unknown;
   }
   if (found == options.values.end()) return Cfg::False;
@@ -126,7 +126,7 @@ Configured configure_attrs(TokenStream& tokens, const CfgOptions& options) {
     Cfg value = eval_cfg(predicate, options, unknown);
     if (value == Cfg::Unknown) {
       // A predicate of a form the compiler would reject is reported whole.
-      if (unknown.empty()) unknown.push_back({to_string(predicate), meta[0].span});
+      if (unknown.empty()) unknown.push_back({std::string(to_string(predicate)), meta[0].span});
       for (UnknownCfg& u : unknown) u.in_cfg_attr = is_cfg_attr;
       result.unknown.insert(result.unknown.end(), unknown.begin(), unknown.end());
       out.push_back(hash);

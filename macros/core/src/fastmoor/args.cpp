@@ -3,6 +3,7 @@
 #include "fastmoor/args.h"
 
 #include "syntax/parser.h"
+#include "syntax/print.h"
 #include "syntax/views.h"
 #include "utils/helpers.h"
 
@@ -29,7 +30,7 @@ const TokenTree* require_list(const Node& attr, SyntaxError& err) {
     return nullptr;
   }
   const Node& path = utils::attr_path(attr);
-  utils::set_error_over(err, path, Diag::ExpectedParenthesizedArgs, utils::printed(to_tokens(path)).c_str());
+  utils::set_error_over(err, path, Diag::ExpectedParenthesizedArgs, to_string(to_tokens(path)).c_str());
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "pinned_drop/validate.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
+#include "syntax/print.h"
 #include "syntax/quote.h"
 #include "utils/helpers.h"
 #include "utils/replace_receiver.h"
@@ -62,7 +63,7 @@ TokenStream attribute(const TokenStream& args, Node block) {
   syntax::Array<GatedError> gated;
   bool failed = true;
   if (!args.empty())
-    error = error_spanning(args.front().span, args.back().span, Diag::UnexpectedPinnedDropArgument, {utils::printed(args)});
+    error = error_spanning(args.front().span, args.back().span, Diag::UnexpectedPinnedDropArgument, {to_string(args)});
   else
     failed = impl_error(block, &gated, error);
   if (!failed) return expand(FM_MOVE(block), gated);

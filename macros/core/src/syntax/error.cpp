@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "syntax/arena.h"
 #include "syntax/quote.h"
@@ -43,11 +42,11 @@ Text message_literal(const Text& message) {
 TokenStream compile_error_call(const SyntaxError& e, TokenStream prefix) {
   TokenStream body;
   body.push_back(make_literal(message_literal(e.message), e.end));
-  TokenStream out = std::move(prefix);
+  TokenStream out = FM_MOVE(prefix);
   for (TokenTree& t : out) t.set_span(e.start);
   out.push_back(make_ident("compile_error", e.start));
   out.push_back(make_punct('!', Spacing::Alone, e.start));
-  out.push_back(make_group(Delimiter::Brace, std::move(body), e.end));
+  out.push_back(make_group(Delimiter::Brace, FM_MOVE(body), e.end));
   return out;
 }
 
@@ -73,16 +72,19 @@ TokenStream to_compile_error(const SyntaxError& e) {
       "    extern crate core as __fastmoor_core;"
       "    #call"
       "};",
-      e.start, {"call", std::move(shielded)});
-  for (TokenTree& t : block) out.push_back(std::move(t));
+      e.start, {"call", FM_MOVE(shielded)});
+  for (TokenTree& t : block) out.push_back(FM_MOVE(t));
   return out;
 }
 
 RenderedError find_compile_error(const TokenStream& tokens) {
   // Iterative, depth first in source order: outputs may nest deeply. The
-  // stack holds the groups entered, each with the index of its next tree
-  // (the bridge's stack type, instantiated once for both).
-  syntax::Array<std::pair<const TokenTree*, std::size_t>> stack;
+  // stack holds the groups entered, each with the index of its next tree.
+  struct Entered {
+    const TokenTree* group;
+    std::size_t next;
+  };
+  syntax::Array<Entered> stack;
   std::size_t top = 0;
   for (;;) {
     const TokenStream* s = &tokens;
@@ -91,19 +93,19 @@ RenderedError find_compile_error(const TokenStream& tokens) {
       if (top >= tokens.size()) return RenderedError{};
       i = top++;
     } else {
-      std::pair<const TokenTree*, std::size_t>& group = stack.back();
-      s = &group.first->stream;
-      if (group.second >= s->size()) {
+      Entered& group = stack.back();
+      s = &group.group->stream;
+      if (group.next >= s->size()) {
         stack.pop_back();
         continue;
       }
-      i = group.second++;
+      i = group.next++;
     }
     const TokenTree& t = (*s)[i++];
     if (t.is_ident("compile_error") && i + 1 < s->size() && (*s)[i].is_punct('!') && (*s)[i + 1].is_group() &&
         (*s)[i + 1].stream.size() == 1 && (*s)[i + 1].stream[0].is_literal())
       return RenderedError{&t, &(*s)[i + 1].stream[0]};
-    if (t.is_group()) stack.emplace_back(&t, 0);
+    if (t.is_group()) stack.push_back(Entered{&t, 0});
   }
 }
 
@@ -113,7 +115,7 @@ SyntaxError* copy_error(const SyntaxError* error) {
   return error ? new (arena_alloc(sizeof(SyntaxError))) SyntaxError(*error) : nullptr;
 }
 
-Status::Status(SyntaxError error) : error_(heap_error(std::move(error))) {}
+Status::Status(SyntaxError error) : error_(heap_error(FM_MOVE(error))) {}
 
 Status::Status(const Status& other) : error_(copy_error(other.error_)) {}
 

@@ -8,11 +8,8 @@
 
 #include <initializer_list>
 #include <new>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 
 #include "syntax/diagnostics.h"
 #include "syntax/token.h"
@@ -69,24 +66,14 @@ bool run_guarded(void (*fn)(void*), void* context, const char** message);
 SyntaxError* heap_error(SyntaxError&& error);
 SyntaxError* copy_error(const SyntaxError* error);  // null for null
 
-// Success or the first syntax error. It reads as a `std::optional<SyntaxError>`
-// (`if (status)`, `*status`, `status->message`, `return std::nullopt;`), but
+// Success or the first syntax error. It reads as an optional error
+// (`if (status)`, `*status`, `status->message`, `return Status();`), and
 // holds the error, rare, in the arena: a status is one pointer wide, so the
 // parser's frames stay small, and moving one up a production is a pointer copy.
 class Status {
  public:
   Status() = default;
-  Status(std::nullopt_t) {}                         // NOLINT: implicit by design
   Status(SyntaxError error);                        // NOLINT: implicit by design
-  // From and to an optional error, for code that keeps one (templates, so
-  // that only such code instantiates the optional).
-  template <class O, std::enable_if_t<std::is_same_v<O, std::optional<SyntaxError>>, int> = 0>
-  Status(const O& error) : error_(error ? copy_error(&*error) : nullptr) {}  // NOLINT: implicit by design
-  template <class O, std::enable_if_t<std::is_same_v<O, std::optional<SyntaxError>>, int> = 0>
-  operator O() const {  // NOLINT: implicit by design
-    if (!error_) return std::nullopt;
-    return *error_;
-  }
   Status(Status&& other) noexcept : error_(other.error_) { other.error_ = nullptr; }
   Status(const Status& other);
   Status& operator=(Status other) noexcept {

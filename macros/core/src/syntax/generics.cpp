@@ -105,7 +105,7 @@ void add_predicate(Node& where_clause, Node predicate) {
     where_clause.children.insert(where_clause.children.begin(), token_node(make_ident("where")));
   if (has_predicates(where_clause) && !where_clause.children.back().is_punct(','))
     where_clause.children.push_back(token_node(make_punct(',', Spacing::Alone)));
-  where_clause.children.push_back(std::move(predicate));
+  where_clause.children.push_back(FM_MOVE(predicate));
 }
 
 void insert_param_first(Node& generics, Node param) {
@@ -116,7 +116,7 @@ void insert_param_first(Node& generics, Node param) {
   bool others = has_params(generics);
   auto at = generics.children.begin() + 1;
   if (others) at = generics.children.insert(at, token_node(make_punct(',', Spacing::Alone)));
-  generics.children.insert(at, std::move(param));
+  generics.children.insert(at, FM_MOVE(param));
 }
 
 }  // namespace fastmoor::syntax

@@ -2,7 +2,6 @@
 
 #include "syntax/arena.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace fastmoor::syntax {
@@ -11,6 +10,7 @@ namespace {
 bool is_ident_start(unsigned char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80; }
 bool is_ident_continue(unsigned char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool is_hex_digit(unsigned char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool is_punct_char(unsigned char c) { return c != 0 && std::strchr("=<>!~+-*/%^&|@.,;:#$?'", c) != nullptr; }
 
 // Hand-written scanner; one instance per lexed text.
@@ -27,8 +27,8 @@ class Lexer {
 
   LexResult run() {
     TokenStream top;
-    if (lex_stream(top)) result_.tokens = std::move(top);
-    return std::move(result_);
+    if (lex_stream(top)) result_.tokens = FM_MOVE(top);
+    return FM_MOVE(result_);
   }
 
  private:
@@ -342,7 +342,7 @@ class Lexer {
     bool prefixed = peek() == '0' && (peek(1) == 'x' || peek(1) == 'o' || peek(1) == 'b');
     if (prefixed) {
       advance(2);
-      while (std::isxdigit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
+      while (is_hex_digit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
       push_literal(out, begin, line, ls);
       return true;
     }
@@ -373,14 +373,8 @@ LexResult lex(std::string_view source, SpanId first_span) {
 bool lex_with_span(std::string_view source, SpanId span, TokenStream& out) {
   LexResult r = Lexer(source, false, span).run();
   if (r.error) return false;
-  out = std::move(r.tokens);
+  out = FM_MOVE(r.tokens);
   return true;
-}
-
-std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span) {
-  TokenStream out;
-  if (!lex_with_span(source, span, out)) return std::nullopt;
-  return out;
 }
 
 }  // namespace fastmoor::syntax

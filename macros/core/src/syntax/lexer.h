@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "syntax/error.h"
@@ -33,10 +31,8 @@ struct LexResult {
 // first token; ids before it are left to the caller (call site and earlier files).
 LexResult lex(std::string_view source, SpanId first_span = 1);
 
-// Lexes `source` (a quote template) giving every token the span `span`.
-// Returns nullopt when the text does not lex.
-std::optional<TokenStream> lex_with_span(std::string_view source, SpanId span);
-// The same into `out`; false when the text does not lex.
+// Lexes `source` (a quote template) into `out`, giving every token the span
+// `span`; false when the text does not lex.
 bool lex_with_span(std::string_view source, SpanId span, TokenStream& out);
 
 }  // namespace fastmoor::syntax

@@ -64,7 +64,7 @@ SpanId Node::last_span() const {
 
 Node token_node(TokenTree t) {
   Node n;
-  n.token = std::move(t);
+  n.token = FM_MOVE(t);
   return n;
 }
 

@@ -51,12 +51,12 @@ Node& add_child(Node& into) {
 }
 
 void wrap_node(Node& n, NodeKind k) {
-  Node inner(std::move(n));
+  Node inner(FM_MOVE(n));
   set_plain_node(n, k);
   n.children.clear();
   std::size_t room = kFirstRoom[static_cast<std::size_t>(k)];
   n.children.reserve(room < 3 ? 3 : room);
-  n.children.push_back(std::move(inner));
+  n.children.push_back(FM_MOVE(inner));
 }
 
 void set_plain_node(Node& n, NodeKind k) {
@@ -66,8 +66,8 @@ void set_plain_node(Node& n, NodeKind k) {
 }
 
 void replace_with_child(Node& n, std::size_t i) {
-  Node child(std::move(n.children[i]));
-  n = std::move(child);
+  Node child(FM_MOVE(n.children[i]));
+  n = FM_MOVE(child);
 }
 
 Parser::Parser(const TokenStream& tokens, SpanId end_span, ParseState& state)
@@ -232,7 +232,7 @@ bool Parser::fail_with(SyntaxError e) {
   // The first error stands: the productions above the failure only return.
   if (state_->failed) return false;
   state_->failed = true;
-  state_->error = std::move(e);
+  state_->error = FM_MOVE(e);
   return false;
 }
 
@@ -244,16 +244,16 @@ bool Parser::fail_expected(const char* what) { return fail(Diag::Expected, what)
 
 SyntaxError Parser::take_error() {
   state_->failed = false;
-  return std::move(state_->error);
+  return FM_MOVE(state_->error);
 }
 
 Result<Node> Parser::result(bool ok, Node& n) {
-  if (ok) return Result<Node>(std::move(n));
+  if (ok) return Result<Node>(FM_MOVE(n));
   return Result<Node>(take_error());
 }
 
 Status Parser::status(bool ok) {
-  if (ok) return std::nullopt;
+  if (ok) return Status();
   return take_error();
 }
 
@@ -282,7 +282,7 @@ Result<const TokenTree*> Parser::expect_group(Delimiter d) {
 
 Status Parser::expect_end() const {
   if (!at_end()) return error_here(Diag::UnexpectedToken);
-  return std::nullopt;
+  return Status();
 }
 
 bool Parser::parse_comma_separated(Node& into, Element element) {
@@ -359,7 +359,7 @@ Result<Node> parse_whole(const TokenStream& tokens, SpanId end_span, Parser::Ele
   ParseState state;
   Parser p(tokens, end_span, state);
   Node n;
-  if ((p.*production)(n) && p.expect_done()) return Result<Node>(std::move(n));
+  if ((p.*production)(n) && p.expect_done()) return Result<Node>(FM_MOVE(n));
   return Result<Node>(p.take_error());
 }
 

@@ -11,8 +11,8 @@ bool is_fn_qualifier(const TokenTree* t) {
 
 // `n`'s children replaced by those of its only child.
 void item_lift_grandchildren(Node& n) {
-  Node only(std::move(n.children[0]));
-  n.children = std::move(only.children);
+  Node only(FM_MOVE(n.children[0]));
+  n.children = FM_MOVE(only.children);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ bool pat_index_literal(const TokenTree* t) {
 // Moves the children of `body`'s last child (the attributes read into it) up
 // into `body`, in its place.
 void pat_hoist_last(Node& body) {
-  Node holder(std::move(body.children.back()));
+  Node holder(FM_MOVE(body.children.back()));
   body.children.pop_back();
-  for (Node& c : holder.children) body.children.push_back(std::move(c));
+  for (Node& c : holder.children) body.children.push_back(FM_MOVE(c));
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include "syntax/print.h"
 
+#include "syntax/text.h"
+
 namespace fastmoor::syntax {
 namespace {
 
-void print_stream(const TokenStream& tokens, std::string& out);
+void print_stream(const TokenStream& tokens, TextBuilder& out);
 
-void print_tree(const TokenTree& t, std::string& out) {
+void print_tree(const TokenTree& t, TextBuilder& out) {
   if (t.kind != TokenKind::Group) {
-    out += t.text;
+    out.add(t.text);
     return;
   }
   const char* open = "";
@@ -19,12 +21,12 @@ void print_tree(const TokenTree& t, std::string& out) {
     case Delimiter::None: break;
   }
   if (t.delimiter == Delimiter::Brace && t.stream.empty()) {
-    out += "{}";
+    out.add("{}");
     return;
   }
-  out += open;
+  out.add(open);
   print_stream(t.stream, out);
-  out += close;
+  out.add(close);
 }
 
 bool glued_before(const TokenTree& t) {
@@ -57,10 +59,10 @@ bool glued(const TokenTree* before_prev, const TokenTree& prev, const TokenTree&
 
 namespace {
 
-void print_stream(const TokenStream& tokens, std::string& out) {
+void print_stream(const TokenStream& tokens, TextBuilder& out) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree& t = tokens[i];
-    if (i > 0 && !glued(i > 1 ? &tokens[i - 2] : nullptr, tokens[i - 1], t)) out += ' ';
+    if (i > 0 && !glued(i > 1 ? &tokens[i - 2] : nullptr, tokens[i - 1], t)) out.add(' ');
     print_tree(t, out);
   }
 }
@@ -87,16 +89,16 @@ bool same_tree(const TokenTree& a, const TokenTree* a_next, const TokenTree& b, 
 
 }  // namespace
 
-std::string to_string(const TokenStream& tokens) {
-  std::string out;
+Text to_string(const TokenStream& tokens) {
+  TextBuilder out;
   print_stream(tokens, out);
-  return out;
+  return out.done();
 }
 
-std::string to_string(const TokenTree& token) {
-  std::string out;
+Text to_string(const TokenTree& token) {
+  TextBuilder out;
   print_tree(token, out);
-  return out;
+  return out.done();
 }
 
 bool same_tokens(const TokenStream& a, const TokenStream& b) {

@@ -1,15 +1,14 @@
 // Token streams as text: for messages that quote tokens, tests and tools.
 #pragma once
 
-#include <string>
-
+#include "syntax/text.h"
 #include "syntax/token.h"
 
 namespace fastmoor::syntax {
 
-// Prints tokens the way rustc's pretty printer spaces them, near enough to read.
-std::string to_string(const TokenStream& tokens);
-std::string to_string(const TokenTree& token);
+// Prints tokens (into the arena) the way rustc's pretty printer spaces them, near enough to read.
+Text to_string(const TokenStream& tokens);
+Text to_string(const TokenTree& token);
 
 // Whether printing puts no space between `prev` and `t` (layout only).
 bool glued(const TokenTree* before_prev, const TokenTree& prev, const TokenTree& t);

@@ -54,7 +54,7 @@ void mark_hygienic(TokenStream& tmpl) {
       ++i;
       tmpl[i].set_span(mixed_site(tmpl[i].span));
     }
-    if (w != i) tmpl[w] = std::move(tmpl[i]);
+    if (w != i) tmpl[w] = FM_MOVE(tmpl[i]);
   }
   tmpl.erase(tmpl.begin() + static_cast<std::ptrdiff_t>(w), tmpl.end());
 }
@@ -78,7 +78,7 @@ void fill(const TokenStream& tmpl, TokenStream& out, const QuoteArg* args, std::
       if (arg->tree) {
         out.push_back(*arg->tree);
       } else if (arg->movable && cached && t.span == kSlotUsedOnce) {
-        append(out, std::move(*arg->movable));
+        append(out, FM_MOVE(*arg->movable));
       } else {
         append(out, *arg->value);
       }
@@ -167,29 +167,22 @@ TokenStream quote(std::string_view tmpl, SpanId span, std::initializer_list<Quot
   return out;
 }
 
-TokenTree hygienic_ident(std::string text, SpanId span) { return make_ident(std::move(text), mixed_site(span)); }
-
-TokenTree hygienic_ident(const char* text, SpanId span) { return make_ident(text, mixed_site(span)); }
+TokenTree hygienic_ident(Text text, SpanId span) { return make_ident(text, mixed_site(span)); }
 
 TokenTree format_ident(const char* pattern, std::string_view arg, SpanId span) {
   return format_ident(std::string_view(pattern), arg, span);
 }
 
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span) {
-  std::string text;
   // The first `{}`, found by a plain loop (no `string_view::find` instantiated for it).
   std::size_t at = 0;
   while (at + 1 < pattern.size() && !(pattern[at] == '{' && pattern[at + 1] == '}')) ++at;
-  if (at + 1 >= pattern.size()) {
-    text.assign(pattern.data(), pattern.size());
-  } else {
-    std::string_view bare = unraw(arg);
-    text.reserve(pattern.size() - 2 + bare.size());
-    text.append(pattern.data(), at);
-    text.append(bare.data(), bare.size());
-    text.append(pattern.data() + at + 2, pattern.size() - at - 2);
-  }
-  return make_ident(std::move(text), span);
+  if (at + 1 >= pattern.size()) return make_ident(Text(pattern), span);
+  TextBuilder text;
+  text.add(pattern.data(), at);
+  text.add(unraw(arg));
+  text.add(pattern.data() + at + 2, pattern.size() - at - 2);
+  return make_ident(text.done(), span);
 }
 
 }  // namespace fastmoor::syntax

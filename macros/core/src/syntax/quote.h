@@ -7,7 +7,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
 #include "syntax/token.h"
@@ -71,8 +70,7 @@ const Template& cached_template(const char* tmpl);
   ::fastmoor::syntax::cached_template("" tmpl).expand_into((out), (span), (args))
 
 // A generated local: `name` with `span` resolved at the mixed site.
-TokenTree hygienic_ident(std::string text, SpanId span = kCallSite);
-TokenTree hygienic_ident(const char* text, SpanId span = kCallSite);
+TokenTree hygienic_ident(Text text, SpanId span = kCallSite);
 
 // An identifier from a pattern: `format_ident("__{}Projection", "S", span)`.
 TokenTree format_ident(std::string_view pattern, std::string_view arg, SpanId span);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
-#include <string>
 #include <string_view>
 
 namespace fastmoor::syntax {
@@ -18,7 +17,6 @@ class Text {
   Text(const char* s) : Text(s, std::strlen(s)) {}  // NOLINT: implicit by design
   Text(const char* s, std::size_t n);
   Text(std::string_view s) : Text(s.data(), s.size()) {}    // NOLINT: implicit by design
-  Text(const std::string& s) : Text(s.data(), s.size()) {}  // NOLINT: implicit by design
 
   // The `n` bytes at `s`, already in the arena and NUL-terminated, not copied.
   static Text adopt(const char* s, std::size_t n) {
@@ -55,12 +53,6 @@ class Text {
   friend bool operator==(std::string_view a, const Text& b) { return a == b.view(); }
   friend bool operator!=(std::string_view a, const Text& b) { return a != b.view(); }
   friend bool operator==(const char* a, const Text& b) { return b == a; }
-  friend bool operator==(const std::string& a, const Text& b) { return std::string_view(a) == b.view(); }
-  friend bool operator==(const Text& a, const std::string& b) { return a.view() == std::string_view(b); }
-  friend bool operator!=(const Text& a, const std::string& b) { return a.view() != std::string_view(b); }
-  friend std::string operator+(const Text& a, char c) { return std::string(a.view()) + c; }
-  friend std::string operator+(const Text& a, std::string_view b) { return std::string(a.view()) + std::string(b); }
-  friend std::string operator+(std::string_view a, const Text& b) { return std::string(a) + std::string(b.view()); }
 
 
   // Printing, for tests and tools; a template, so the core needs no stream header.

@@ -39,7 +39,7 @@ TokenTree make_group(Delimiter d, TokenStream stream, SpanId span) {
   TokenTree t;
   t.kind = TokenKind::Group;
   t.delimiter = d;
-  t.stream = std::move(stream);
+  t.stream = FM_MOVE(stream);
   t.set_span(span);
   return t;
 }
@@ -58,11 +58,11 @@ void append(TokenStream& to, const TokenStream& from) {
 
 void append(TokenStream& to, TokenStream&& from) {
   if (to.empty()) {
-    to = std::move(from);
+    to = FM_MOVE(from);
     return;
   }
   reserve_more(to, from.size());
-  for (TokenTree& t : from) to.push_back(std::move(t));
+  for (TokenTree& t : from) to.push_back(FM_MOVE(t));
 }
 
 void reserve_more(TokenStream& s, std::size_t more) {

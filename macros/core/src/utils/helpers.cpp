@@ -110,48 +110,6 @@ bool parse_into(const TokenStream& tokens, bool (syntax::Parser::*production)(No
 
 bool parse_type_into(const TokenStream& tokens, Node& out) { return parse_into(tokens, &syntax::Parser::parse_type, out); }
 
-namespace {
-
-void print_stream_text(const TokenStream& tokens, TextBuilder& out);
-
-void print_tree_text(const TokenTree& t, TextBuilder& out) {
-  if (t.kind != TokenKind::Group) {
-    out.add(t.text);
-    return;
-  }
-  const char* open = "";
-  const char* close = "";
-  switch (t.delimiter) {
-    case Delimiter::Parenthesis: open = "("; close = ")"; break;
-    case Delimiter::Brace: open = "{ "; close = " }"; break;
-    case Delimiter::Bracket: open = "["; close = "]"; break;
-    case Delimiter::None: break;
-  }
-  if (t.delimiter == Delimiter::Brace && t.stream.empty()) {
-    out.add("{}", 2);
-    return;
-  }
-  out.add(open, std::strlen(open));
-  print_stream_text(t.stream, out);
-  out.add(close, std::strlen(close));
-}
-
-void print_stream_text(const TokenStream& tokens, TextBuilder& out) {
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const TokenTree& t = tokens[i];
-    if (i > 0 && !glued(i > 1 ? &tokens[i - 2] : nullptr, tokens[i - 1], t)) out.add(' ');
-    print_tree_text(t, out);
-  }
-}
-
-}  // namespace
-
-Text printed(const TokenStream& tokens) {
-  TextBuilder out;
-  print_stream_text(tokens, out);
-  return out.done();
-}
-
 Node respan_type(const Node& type, SpanId span) {
   TokenStream tokens;
   print(type, tokens);

@@ -62,10 +62,6 @@ void respan_in_place(syntax::TokenStream& tokens, syntax::SpanId span);
 bool parse_into(const syntax::TokenStream& tokens, bool (syntax::Parser::*production)(syntax::Node&), syntax::Node& out);
 bool parse_type_into(const syntax::TokenStream& tokens, syntax::Node& out);
 
-// The tokens as text, spaced as `syntax::to_string` spaces them, in the
-// arena: for messages that quote what the user wrote.
-syntax::Text printed(const syntax::TokenStream& tokens);
-
 // A copy of a type node with its top-level tokens respanned.
 syntax::Node respan_type(const syntax::Node& type, syntax::SpanId span);
 

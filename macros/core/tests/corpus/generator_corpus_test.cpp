@@ -6,6 +6,7 @@
 //
 // usage: fastmoor_generator_corpus [DIR]
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,6 +24,13 @@ namespace {
 
 using namespace fastmoor::syntax;
 namespace fs = std::filesystem;
+
+// Tokens of text that lexes, every one at the call site.
+TokenStream lexed(std::string_view text) {
+  TokenStream out;
+  if (!lex_with_span(text, kCallSite, out)) std::abort();
+  return out;
+}
 
 struct Counts {
   std::size_t items = 0;
@@ -51,7 +59,7 @@ void check(const std::string& where, const TokenStream& out, Counts& c) {
   if (!reparsed.ok()) {
     ++c.failures;
     std::fprintf(stderr, "%s: expansion does not parse: %s\n  %s\n", where.c_str(), reparsed.error().message.c_str(),
-                 to_string(out).substr(0, 400).c_str());
+                 std::string(to_string(out)).substr(0, 400).c_str());
     return;
   }
   ++c.expanded;
@@ -74,12 +82,12 @@ std::optional<TokenStream> as_pinned_drop(const Node& impl) {
   for (const Node& item : body->children)
     if (item.kind == NodeKind::ImplItemFn && (block = item.child(NodeKind::Block))) break;
   if (!block) return std::nullopt;
-  TokenStream out = *lex_with_span("impl", kCallSite);
+  TokenStream out = lexed("impl");
   append(out, to_tokens(*generics));
-  append(out, *lex_with_span("PinnedDrop for", kCallSite));
+  append(out, lexed("PinnedDrop for"));
   append(out, to_tokens(*self_ty));
   append(out, to_tokens(*where));
-  TokenStream method = *lex_with_span("fn drop(self: Pin<&mut Self>)", kCallSite);
+  TokenStream method = lexed("fn drop(self: Pin<&mut Self>)");
   append(method, to_tokens(*block));
   out.push_back(make_group(Delimiter::Brace, std::move(method)));
   return out;
@@ -92,7 +100,7 @@ void run_calls(const std::string& where, const Node& item, const TokenStream& to
     for (const char* args : {"", "project = __P, project_ref = __R, project_replace = __O", "UnsafeUnpin",
                              "!Unpin, PinnedDrop"}) {
       ++fm.items;
-      TokenStream out = expand_fastmoor(*lex_with_span(args, kCallSite), tokens);
+      TokenStream out = expand_fastmoor(lexed(args), tokens);
       check(where, out, fm);
     }
   } else if (item.kind == NodeKind::ItemImpl) {
