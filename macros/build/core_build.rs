@@ -351,14 +351,16 @@ impl CoreBuild {
 
     /// The flags of every unit but the optimisation level.
     fn flags(&self, compiler: &Tool, env: &Env) -> Vec<OsString> {
-        // The core neither throws nor asks for types at run time: without
+        // The core neither throws nor asks for types at run time, and no
+        // unwinding passes through it (an internal error returns through a
+        // jump to the entry, a Rust panic never enters C++ frames): without
         // unwind tables and type information it compiles faster and smaller.
         let (common, include): (&[&str], &str) = if compiler.msvc {
             (&["/nologo", "/std:c++17", "/EHs-c-", "/D_HAS_EXCEPTIONS=0", "/GR-", "/MD", "/w"], "/I")
         } else {
             // `-w`: warnings are of no use to someone building the crate and
             // would bury the errors; the CMake build has `-Werror`.
-            (&["-std=c++17", "-fPIC", "-fno-exceptions", "-fno-rtti", "-w"], "-I")
+            (&["-std=c++17", "-fPIC", "-fno-exceptions", "-fno-rtti", "-fno-asynchronous-unwind-tables", "-w"], "-I")
         };
         let mut flags = Vec::new();
         for flag in common {
