@@ -14,9 +14,9 @@
 //! `ar` and `llvm-ar` (`lib`, `llvm-lib`). `CXXSTDLIB` names the C++ standard
 //! library to link.
 //!
-//! The plan: g++ compiles the core as `UNITS` unity units at `-O{HOT_OPT}`,
-//! each with its share of the `HOT` sources first and its share of the rest
-//! in a region compiled at -O0 (`#pragma GCC optimize`). clang++ and MSVC, which have no such region, compile the
+//! The plan: g++ compiles the whole core as one unity unit at `-O{HOT_OPT}`,
+//! the `HOT` sources first and the rest in a region compiled at -O0 (`#pragma
+//! GCC optimize`). clang++ and MSVC, which have no such region, compile the
 //! hot sources in a unit of their own beside the rest at -O0. At most cargo's
 //! `NUM_JOBS` compilers run at once, as child processes, each writing its
 //! output to a log file beside its unit. `FASTMOOR_CORE_UNITS` and
@@ -69,10 +69,8 @@ pub const HOT_OPT: &str = "g";
 /// The same for clang++ (whose `-Og` is its -O1), in the hot unit.
 pub const HOT_OPT_CLANG: &str = "1";
 
-/// The number of unity units, never more than cargo's `-j`. The core needs
-/// no standard container, so a second unit costs little more than its
-/// headers (about 0.15 s of CPU) and halves the time to wait for g++.
-pub const UNITS: usize = 2;
+/// The number of unity units, never more than cargo's `-j`.
+pub const UNITS: usize = 1;
 
 /// The levels `FASTMOOR_CORE_OPT` may name (`O0`, `Og`, ..., or without the
 /// `O`): every unit at that level, without hot sources or region.

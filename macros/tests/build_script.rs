@@ -391,25 +391,19 @@ fn hot_sources_optimised_per_compiler() {
     };
     let vars: &[(&str, &str)] = &[("AR", &fake_ar.display().to_string())];
 
-    // g++: two units at -Og, each with its share of the hot sources first
-    // and its share of the rest in a region compiled at -O0.
+    // g++: one unit at -Og, the hot sources first, the rest in a region
+    // compiled at -O0.
     fake_cxx("g++ (GCC) 12.2.0");
     run(&src, &env(&dir, 4, vars)).unwrap();
     let args = std::fs::read_to_string(&log).unwrap();
-    assert_eq!(args.lines().count(), 2, "{args}");
-    assert!(args.lines().all(|l| l.starts_with("-Og ")), "{args}");
-    assert_eq!(includes("core0.cpp"), ["bridge.cpp", "#pragma GCC optimize (\"O0\")", "derive.cpp"]);
-    assert_eq!(includes("core1.cpp"), ["syntax/token.cpp", "#pragma GCC optimize (\"O0\")", "syntax/parse_type.cpp"]);
-    // One unit on request: the hot sources first, then the region.
-    let one: &[(&str, &str)] = &[("AR", &fake_ar.display().to_string()), ("FASTMOOR_CORE_UNITS", "1")];
-    run(&src, &env(&dir, 4, one)).unwrap();
+    assert_eq!(args.lines().count(), 1, "{args}");
+    assert!(args.starts_with("-Og ") && args.contains("core0.cpp"), "{args}");
     assert_eq!(
         includes("core0.cpp"),
         ["bridge.cpp", "syntax/token.cpp", "#pragma GCC optimize (\"O0\")", "derive.cpp", "syntax/parse_type.cpp"]
     );
 
-    // clang++: the hot sources alone in a unit at -O1, beside the rest at -O0
-    // in two.
+    // clang++: the hot sources alone in a unit at -O1, beside the rest at -O0.
     fake_cxx("Debian clang version 14.0.6");
     run(&src, &env(&dir, 4, vars)).unwrap();
     let args = std::fs::read_to_string(&log).unwrap();
@@ -418,10 +412,9 @@ fn hot_sources_optimised_per_compiler() {
     let cold_line = args.lines().find(|l| l.contains("cold0.cpp")).expect("a cold unit");
     assert!(cold_line.starts_with("-O0 "), "{cold_line}");
     assert_eq!(includes("hot0.cpp"), ["bridge.cpp", "syntax/token.cpp"]);
-    assert_eq!(includes("cold0.cpp"), ["derive.cpp"]);
-    assert_eq!(includes("cold1.cpp"), ["syntax/parse_type.cpp"]);
+    assert_eq!(includes("cold0.cpp"), ["derive.cpp", "syntax/parse_type.cpp"]);
 
-    // A level on request: every source at that level (here in one unit), no
+    // A level on request: every source at that level in one unit, no
     // region, whatever the compiler; an unknown level keeps the plan.
     let all = ["bridge.cpp", "derive.cpp", "syntax/parse_type.cpp", "syntax/token.cpp"];
     let cases: &[(&str, &str, &str)] = &[
@@ -434,7 +427,7 @@ fn hot_sources_optimised_per_compiler() {
     ];
     for (version, level, flag) in cases {
         fake_cxx(version);
-        run(&src, &env(&dir, 4, &[vars[0], ("FASTMOOR_CORE_OPT", level), ("FASTMOOR_CORE_UNITS", "1")])).unwrap();
+        run(&src, &env(&dir, 4, &[vars[0], ("FASTMOOR_CORE_OPT", level)])).unwrap();
         let args = std::fs::read_to_string(&log).unwrap();
         assert_eq!(args.lines().count(), 1, "{version}, {level}: {args}");
         assert!(args.starts_with(flag) && args.contains("core0.cpp"), "{version}, {level}: {args}");
