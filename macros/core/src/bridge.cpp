@@ -366,7 +366,6 @@ TokenStream decode(const FmInput& in, bool* too_deep) {
 
 void collect_trees(const TokenStream& top, syntax::Array<const TokenTree*>& out) {
   // Preorder through a stack of the trees still to visit, the next on top.
-  // (Every push is of an lvalue: one instantiation of the vector's growth.)
   syntax::Array<const TokenTree*> stack;
   const TokenTree* t = nullptr;
   for (std::size_t i = top.size(); i > 0; --i) {

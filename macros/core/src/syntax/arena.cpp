@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "syntax/array.h"
 #include "syntax/error.h"
+#include "syntax/text.h"
 
 namespace fastmoor::syntax {
 
@@ -154,12 +156,6 @@ void arena_release(ArenaMark m) {
   a->end = a->head->end;
 }
 
-}  // namespace fastmoor::syntax
-
-#include "syntax/array.h"
-#include "syntax/text.h"
-
-namespace fastmoor::syntax {
 
 void array_grow(void** data, std::uint32_t* cap, std::uint32_t count, std::size_t size, std::size_t need) {
   std::size_t room = *cap ? std::size_t{*cap} * 2 : 4;

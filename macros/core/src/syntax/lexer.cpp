@@ -1,8 +1,8 @@
 #include "syntax/lexer.h"
 
-#include "syntax/arena.h"
-
 #include <cstring>
+
+#include "syntax/arena.h"
 
 namespace fastmoor::syntax {
 namespace {

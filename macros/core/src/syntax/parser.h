@@ -397,7 +397,8 @@ class Parser {
   const TokenTree& next() { return tokens_[pos_++]; }
 
   // The stream's trees as a plain array: the cursor reads them without a call
-  // into the vector, which unoptimised builds would make at every lookahead.
+  // into the stream's array, which unoptimised builds would make at every
+  // lookahead.
   const TokenTree* tokens_;
   std::size_t size_;
   std::size_t pos_ = 0;
