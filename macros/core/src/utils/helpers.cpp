@@ -1,7 +1,5 @@
 #include "utils/helpers.h"
 
-#include <cstring>
-
 #include "syntax/error.h"
 #include "syntax/parser.h"
 #include "syntax/print.h"
@@ -94,8 +92,7 @@ bool set_error_over(syntax::SyntaxError& err, const Node& n, syntax::Diag d, con
 }
 
 void remove_children(Array<Node>& c, std::size_t at, std::size_t count) {
-  for (std::size_t i = at; i + count < c.size(); ++i) c[i] = FM_MOVE(c[i + count]);
-  for (std::size_t k = 0; k < count; ++k) c.pop_back();
+  c.erase(c.begin() + at, c.begin() + at + count);
 }
 
 void respan_in_place(TokenStream& tokens, SpanId span) {

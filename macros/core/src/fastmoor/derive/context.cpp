@@ -1,8 +1,6 @@
 // The generation context, built once per derive, and the item validations.
 #include "fastmoor/derive/context.h"
 
-#include <cstring>
-
 #include "fastmoor/derive/field_type_proof.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
@@ -155,7 +153,7 @@ namespace {
 // Whether `list` holds `word`.
 bool has_word(const Array<Text>& list, std::string_view word) {
   for (const Text& w : list)
-    if (w.size() == word.size() && std::memcmp(w.data(), word.data(), word.size()) == 0) return true;
+    if (w == word) return true;
   return false;
 }
 
