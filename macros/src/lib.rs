@@ -151,38 +151,58 @@ struct Table {
     trees: Vec<TokenTree>,
 }
 
-impl Table {
-    fn id(&mut self, span: Span) -> u32 {
-        self.spans.push(span);
-        let id = u32::try_from(self.spans.len() - 1).expect("too many tokens");
-        assert!(id & SPAN_MIXED_SITE_BIT == 0, "too many tokens");
-        id
+/// The span of an id of the output: one the input sent, or one of those
+/// resolved at the mixed site.
+fn span_of(spans: &[Span], id: u32) -> Span {
+    let index = (id & !SPAN_MIXED_SITE_BIT) as usize;
+    let span = if index < spans.len() { spans[index] } else { Span::call_site() };
+    if id & SPAN_MIXED_SITE_BIT != 0 {
+        return Span::mixed_site().located_at(span);
     }
-
-    fn span(&self, id: u32) -> Span {
-        if id & SPAN_MIXED_SITE_BIT != 0 {
-            return Span::mixed_site().located_at(self.span(id & !SPAN_MIXED_SITE_BIT));
-        }
-        self.spans.get(id as usize).copied().unwrap_or_else(Span::call_site)
-    }
+    span
 }
 
+// The per-token loops below run at opt-level 0 in users' builds, where every
+// generic std helper (`last_mut`, `get`, `try_from`, `expect`, an iterator's
+// `next`) is a call into code compiled without optimisation: they keep their
+// state in locals, index slices directly and check the limits of ids and
+// offsets once per call instead of once per token.
+
 fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
+    // An enclosing stream still being walked, its group's record and the
+    // number of its direct children so far.
+    struct Open {
+        iter: proc_macro::token_stream::IntoIter,
+        record: usize,
+        children: u32,
+    }
     // Depth first, iteratively: deeply nested input must not exhaust the stack.
-    let mut stack = vec![stream.into_iter()];
-    let mut counts: Vec<usize> = vec![usize::MAX]; // record index of each open group
-    while let Some(iter) = stack.last_mut() {
-        let Some(tree) = iter.next() else {
-            stack.pop();
-            counts.pop();
-            continue;
+    let mut stack: Vec<Open> = Vec::new();
+    let mut iter = stream.into_iter();
+    let mut record = usize::MAX; // the current group's record; none at the top
+    let mut children = 0u32;
+    loop {
+        let tree = match iter.next() {
+            Some(tree) => tree,
+            None => {
+                if record != usize::MAX {
+                    flat.tokens[record].children = children;
+                }
+                match stack.pop() {
+                    Some(open) => {
+                        iter = open.iter;
+                        record = open.record;
+                        children = open.children;
+                        continue;
+                    }
+                    None => break,
+                }
+            }
         };
-        // Each group counts its direct children as they are pushed.
-        let parent = *counts.last().expect("frame");
-        if parent != usize::MAX {
-            flat.tokens[parent].children += 1;
-        }
+        children += 1;
         let mut raw = RawToken { kind: KIND_IDENT, flag: 0, reserved: 0, span: 0, open_span: 0, close_span: 0, text_offset: 0, text_len: 0, children: 0 };
+        let id = table.spans.len() as u32;
+        let start = flat.text.len();
         match tree {
             TokenTree::Group(ref g) => {
                 raw.kind = KIND_GROUP;
@@ -192,51 +212,56 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
                     Delimiter::Bracket => DELIMITER_BRACKET,
                     Delimiter::None => DELIMITER_NONE,
                 };
-                raw.span = table.id(g.span());
-                raw.open_span = table.id(g.span_open());
-                raw.close_span = table.id(g.span_close());
+                raw.span = id;
+                raw.open_span = id + 1;
+                raw.close_span = id + 2;
+                table.spans.push(g.span());
+                table.spans.push(g.span_open());
+                table.spans.push(g.span_close());
                 flat.tokens.push(raw);
-                counts.push(flat.tokens.len() - 1);
-                stack.push(g.stream().into_iter());
+                let inner = g.stream().into_iter();
+                stack.push(Open { iter: std::mem::replace(&mut iter, inner), record, children });
+                record = flat.tokens.len() - 1;
+                children = 0;
             }
             TokenTree::Ident(ref i) => {
-                raw.span = table.id(i.span());
-                write_text(&mut raw, &mut flat.text, i);
-                flat.tokens.push(raw);
+                raw.span = id;
+                table.spans.push(i.span());
+                write_text(&mut flat.text, i);
             }
             TokenTree::Punct(ref p) => {
                 raw.kind = KIND_PUNCT;
                 raw.flag = if p.spacing() == Spacing::Joint { SPACING_JOINT } else { SPACING_ALONE };
-                raw.span = table.id(p.span());
-                let mut buf = [0u8; 4];
-                push_text(&mut raw, &mut flat.text, p.as_char().encode_utf8(&mut buf));
-                flat.tokens.push(raw);
+                raw.span = id;
+                table.spans.push(p.span());
+                flat.text.push(p.as_char());
             }
             TokenTree::Literal(ref l) => {
                 raw.kind = KIND_LITERAL;
-                raw.span = table.id(l.span());
-                write_text(&mut raw, &mut flat.text, l);
-                flat.tokens.push(raw);
+                raw.span = id;
+                table.spans.push(l.span());
+                write_text(&mut flat.text, l);
             }
+        }
+        if raw.kind != KIND_GROUP {
+            raw.text_offset = start as u32;
+            raw.text_len = (flat.text.len() - start) as u32;
+            flat.tokens.push(raw);
         }
         // The tree of this record, for `KIND_INPUT_TREE` records of the output.
         table.trees.push(tree);
     }
+    // Ids and offsets were cut to 32 bits above; past these limits they are wrong.
+    assert!(table.spans.len() <= SPAN_MIXED_SITE_BIT as usize, "too many tokens");
+    assert!(flat.text.len() <= u32::MAX as usize, "token text too long");
 }
 
 /// Writes a token's text straight into the buffer: no string per token.
-fn write_text(raw: &mut RawToken, text: &mut String, token: &dyn std::fmt::Display) {
+fn write_text(text: &mut String, token: &dyn std::fmt::Display) {
     use std::fmt::Write;
-    let start = text.len();
-    write!(text, "{token}").expect("writing to a String");
-    raw.text_offset = u32::try_from(start).expect("token text too long");
-    raw.text_len = u32::try_from(text.len() - start).expect("token text too long");
-}
-
-fn push_text(raw: &mut RawToken, text: &mut String, s: &str) {
-    raw.text_offset = u32::try_from(text.len()).expect("token text too long");
-    raw.text_len = u32::try_from(s.len()).expect("token text too long");
-    text.push_str(s);
+    if write!(text, "{token}").is_err() {
+        panic!("writing to a String");
+    }
 }
 
 /// Frees the core's output when dropped, also when rebuilding panics.
@@ -325,35 +350,51 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
     // Records of the current group still to come; the top level has no count.
     let mut remaining = u32::MAX;
     let mut group = RawToken { kind: KIND_GROUP, flag: 0, reserved: 0, span: 0, open_span: 0, close_span: 0, text_offset: 0, text_len: 0, children: 0 };
-    for &raw in tokens {
+    let spans: &[Span] = &table.spans;
+    let trees: &[TokenTree] = &table.trees;
+    let bytes = text.as_bytes();
+    let mut next = 0;
+    while next < tokens.len() {
+        let raw = tokens[next];
+        next += 1;
         if remaining != u32::MAX {
             remaining -= 1;
         }
-        let s = &text[raw.text_offset as usize..(raw.text_offset + raw.text_len) as usize];
         match raw.kind {
             KIND_IDENT => {
-                let span = table.span(raw.span);
-                let ident = match s.strip_prefix("r#") {
-                    Some(raw_name) => Ident::new_raw(raw_name, span),
-                    None => Ident::new(s, span),
+                let span = span_of(spans, raw.span);
+                let s = token_text(text, raw);
+                let at = raw.text_offset as usize;
+                let ident = if s.len() > 2 && bytes[at] == b'r' && bytes[at + 1] == b'#' {
+                    Ident::new_raw(&s[2..], span)
+                } else {
+                    Ident::new(s, span)
                 };
                 out.trees.push(TokenTree::Ident(ident));
             }
             KIND_PUNCT => {
-                let ch = s.chars().next().expect("punct text");
+                // The core writes every punct as its one ASCII character.
+                let at = raw.text_offset as usize;
+                if raw.text_len == 0 || at >= bytes.len() {
+                    panic!("fastmoor: punct without text");
+                }
                 let spacing = if raw.flag == SPACING_JOINT { Spacing::Joint } else { Spacing::Alone };
-                let mut punct = Punct::new(ch, spacing);
+                let mut punct = Punct::new(bytes[at] as char, spacing);
                 // New tokens start at the call site: setting that again would be
                 // one more round trip to the compiler per token.
                 if raw.span != SPAN_CALL_SITE {
-                    punct.set_span(table.span(raw.span));
+                    punct.set_span(span_of(spans, raw.span));
                 }
                 out.trees.push(TokenTree::Punct(punct));
             }
             KIND_LITERAL => {
-                let mut lit: Literal = s.parse().unwrap_or_else(|_| panic!("fastmoor: invalid literal `{s}`"));
+                let s = token_text(text, raw);
+                let mut lit: Literal = match s.parse() {
+                    Ok(lit) => lit,
+                    Err(_) => panic!("fastmoor: invalid literal `{s}`"),
+                };
                 if raw.span != SPAN_CALL_SITE {
-                    lit.set_span(table.span(raw.span));
+                    lit.set_span(span_of(spans, raw.span));
                 }
                 out.trees.push(TokenTree::Literal(lit));
             }
@@ -363,11 +404,18 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
                 group = raw;
             }
             KIND_INPUT_TREE => {
-                let tree = table.trees.get(raw.children as usize).expect("fastmoor: unknown input tree");
-                out.trees.push(tree.clone());
+                let index = raw.children as usize;
+                if index >= trees.len() {
+                    panic!("fastmoor: unknown input tree");
+                }
+                out.trees.push(trees[index].clone());
             }
             KIND_SOURCE => {
-                let stream: TokenStream = s.parse().unwrap_or_else(|_| panic!("fastmoor: invalid source run `{s}`"));
+                let s = token_text(text, raw);
+                let stream: TokenStream = match s.parse() {
+                    Ok(stream) => stream,
+                    Err(_) => panic!("fastmoor: invalid source run `{s}`"),
+                };
                 out.push_stream(stream);
             }
             _ => panic!("fastmoor: unknown token record"),
@@ -382,7 +430,7 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
             };
             let mut g = Group::new(delimiter, out.finish());
             if group.span != SPAN_CALL_SITE {
-                g.set_span(table.span(group.span));
+                g.set_span(span_of(spans, group.span));
             }
             let parent = stack.pop().expect("fastmoor: unbalanced token records");
             out = parent.out;
@@ -393,6 +441,15 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
     }
     assert!(stack.is_empty(), "fastmoor: truncated token records");
     out.finish()
+}
+
+/// The text of a record: a slice of the output's text.
+fn token_text(text: &str, raw: RawToken) -> &str {
+    let start = raw.text_offset as usize;
+    match text.get(start..start + raw.text_len as usize) {
+        Some(s) => s,
+        None => panic!("fastmoor: token text out of range"),
+    }
 }
 
 #[cfg(test)]
