@@ -2,6 +2,35 @@
 
 namespace fastmoor::syntax {
 
+TokenTree::TokenTree(const TokenTree& o)
+    : kind(o.kind),
+      delimiter(o.delimiter),
+      spacing(o.spacing),
+      keyword(o.keyword),
+      span(o.span),
+      open_span(o.open_span),
+      close_span(o.close_span),
+      text(o.text) {
+  if (!o.stream.empty()) stream = o.stream;
+}
+
+TokenTree& TokenTree::operator=(const TokenTree& o) {
+  if (this == &o) return *this;
+  // The stream is copied first: `o` may be a tree inside this one.
+  TokenStream copied;
+  if (!o.stream.empty()) copied = o.stream;
+  kind = o.kind;
+  delimiter = o.delimiter;
+  spacing = o.spacing;
+  keyword = o.keyword;
+  span = o.span;
+  open_span = o.open_span;
+  close_span = o.close_span;
+  text = o.text;
+  stream = FM_MOVE(copied);
+  return *this;
+}
+
 TokenTree make_ident(Text text, SpanId span) {
   TokenTree t;
   t.kind = TokenKind::Ident;

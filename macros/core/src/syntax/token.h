@@ -58,6 +58,14 @@ struct TokenTree {
   Text text;                              // identifier (with `r#`), punct char, literal
   TokenStream stream;                     // groups only
 
+  TokenTree() = default;
+  // Copies are deep (a group's stream is copied with it). Out of line: one
+  // call per copied tree, and a leaf's copy touches no array code.
+  TokenTree(const TokenTree& o);
+  TokenTree& operator=(const TokenTree& o);
+  TokenTree(TokenTree&&) noexcept = default;
+  TokenTree& operator=(TokenTree&&) noexcept = default;
+
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_ident(std::string_view s) const { return kind == TokenKind::Ident && text == s; }
   // The same for a literal, without a `string_view` made at every call.
