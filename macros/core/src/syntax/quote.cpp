@@ -11,10 +11,16 @@
 namespace fastmoor::syntax {
 namespace {
 
-// The span id on the `#` of a cached template's slot that the template fills
-// exactly once (the others keep the call-site id): a temporary value may be
-// moved into it. A slot's `#` is never written out, so its span is free.
+// A slot's `#` is never written out, so its spans are free. Its `span` is
+// this id where a cached template fills the slot exactly once (the others keep
+// the call-site id): a temporary value may be moved into it. Its `open_span`
+// is the slot's number plus one (the index of its name in the template's
+// names), by which an expansion finds the slot's argument without comparing
+// names at every use.
 constexpr SpanId kSlotUsedOnce = 1;
+
+// At most this many differently named slots per template.
+constexpr std::size_t kMaxTemplateSlots = 32;
 
 // A bug in a template: an internal error whose text ends with `detail`.
 [[noreturn]] void template_bug(const char* what, std::string_view detail) { internal_error(what, detail); }
@@ -59,21 +65,42 @@ void mark_hygienic(TokenStream& tmpl) {
   tmpl.erase(tmpl.begin() + static_cast<std::ptrdiff_t>(w), tmpl.end());
 }
 
+// Numbers the slots of `tmpl` (a part of a template whose names so far are `names`).
+void number_slots(TokenStream& tmpl, Array<Text>& names) {
+  for (std::size_t i = 0; i < tmpl.size(); ++i) {
+    if (tmpl[i].is_group()) number_slots(tmpl[i].stream, names);
+    if (!is_slot(tmpl, i)) continue;
+    const Text& name = tmpl[i + 1].text;
+    std::size_t slot = 0;
+    while (slot < names.size() && names[slot] != name) ++slot;
+    if (slot == names.size()) {
+      if (slot == kMaxTemplateSlots) template_bug("internal error: too many template slots #", name);
+      names.push_back(name);
+    }
+    tmpl[i].open_span = static_cast<SpanId>(slot + 1);
+  }
+}
+
+// The slot named `name` among `names`, or -1.
+int find_slot(const Array<Text>& names, const char* name) {
+  for (std::size_t slot = 0; slot < names.size(); ++slot)
+    if (names[slot] == name) return static_cast<int>(slot);
+  return -1;
+}
+
 // Copies template tokens, giving them `span` unless `keep_spans`, and fills
-// slots. `cached`: the template is a cached one, whose slots filled once are
-// marked.
-void fill(const TokenStream& tmpl, TokenStream& out, const QuoteArg* args, std::size_t count, SpanId span,
-          bool keep_spans, bool cached) {
+// slots with their arguments (`by_slot`, by slot number; null for a slot no
+// argument names). `cached`: the template is a cached one, whose slots filled
+// once are marked.
+void fill(const TokenStream& tmpl, TokenStream& out, const QuoteArg* const* by_slot, SpanId span, bool keep_spans,
+          bool cached) {
   // Room for the template's own trees up front: growing one push at a time
   // moves every tree already written on each reallocation.
   reserve_more(out, tmpl.size());
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const TokenTree& t = tmpl[i];
     if (is_slot(tmpl, i)) {
-      const char* name = tmpl[i + 1].text.c_str();
-      const QuoteArg* arg = nullptr;
-      for (std::size_t k = 0; k < count; ++k)
-        if (std::strcmp(args[k].name, name) == 0) arg = &args[k];
+      const QuoteArg* arg = by_slot[t.open_span - 1];
       if (!arg) template_bug("internal error: unknown template slot #", tmpl[i + 1].text);
       if (arg->tree) {
         out.push_back(*arg->tree);
@@ -93,7 +120,7 @@ void fill(const TokenStream& tmpl, TokenStream& out, const QuoteArg* args, std::
       g.span = keep_spans ? t.span : span;
       g.open_span = keep_spans ? t.open_span : span;
       g.close_span = keep_spans ? t.close_span : span;
-      fill(t.stream, g.stream, args, count, span, keep_spans, cached);
+      fill(t.stream, g.stream, by_slot, span, keep_spans, cached);
       continue;
     }
     out.push_back(t);
@@ -108,7 +135,15 @@ void quote_into(TokenStream& out, std::string_view tmpl, SpanId span, std::initi
   TokenStream lexed;
   if (!lex_with_span(tmpl, span, lexed)) template_bug("internal error: template does not lex: ", tmpl);
   mark_hygienic(lexed);
-  fill(lexed, out, args.begin(), args.size(), span, true, false);
+  Array<Text> names;
+  number_slots(lexed, names);
+  // The last argument of a name fills its slot.
+  const QuoteArg* by_slot[kMaxTemplateSlots] = {};
+  for (const QuoteArg& arg : args) {
+    int slot = find_slot(names, arg.name);
+    if (slot >= 0) by_slot[slot] = &arg;
+  }
+  fill(lexed, out, by_slot, span, true, false);
 }
 
 Template::Template(std::string_view text) {
@@ -116,14 +151,36 @@ Template::Template(std::string_view text) {
     template_bug("internal error: template does not lex: ", text);
   mark_hygienic(tokens_);
   mark_single_uses(tokens_, tokens_);
+  number_slots(tokens_, names_);
+}
+
+int Template::slot_of(const char* name) const {
+  for (std::size_t i = 0; i < seen_names_.size(); ++i)
+    if (seen_names_[i] == name) return seen_slots_[i];
+  int slot = find_slot(names_, name);
+  // Remembered beside the template, in the arena that outlives the call; a
+  // template's call sites name a few literals, so the list stays short.
+  if (seen_names_.size() < 2 * kMaxTemplateSlots) {
+    Arena* call = arena_use(arena_permanent());
+    seen_names_.push_back(name);
+    seen_slots_.push_back(slot);
+    arena_use(call);
+  }
+  return slot;
 }
 
 void Template::expand_into(TokenStream& out, SpanId span, std::initializer_list<QuoteArg> args) const {
-  fill(tokens_, out, args.begin(), args.size(), span, false, true);
+  expand_into(out, span, args.begin(), args.size());
 }
 
 void Template::expand_into(TokenStream& out, SpanId span, const QuoteArg* args, std::size_t count) const {
-  fill(tokens_, out, args, count, span, false, true);
+  // The last argument of a name fills its slot.
+  const QuoteArg* by_slot[kMaxTemplateSlots] = {};
+  for (std::size_t k = 0; k < count; ++k) {
+    int slot = slot_of(args[k].name);
+    if (slot >= 0) by_slot[slot] = &args[k];
+  }
+  fill(tokens_, out, by_slot, span, false, true);
 }
 
 TokenStream Template::expand(SpanId span, std::initializer_list<QuoteArg> args) const {

@@ -40,7 +40,14 @@ class Template {
   void expand_into(TokenStream& out, SpanId span, const QuoteArg* args, std::size_t count) const;
 
  private:
+  // The slot of an argument's name, or -1: by the name's address once seen.
+  int slot_of(const char* name) const;
+
   TokenStream tokens_;
+  Array<Text> names_;  // the slots' names, numbered in order of first use
+  // Argument names seen, by address, and their slots (call sites pass literals).
+  mutable Array<const char*> seen_names_;
+  mutable Array<int> seen_slots_;
 };
 
 // Expands `tmpl` with the span `span`. An unknown slot or a template that does
