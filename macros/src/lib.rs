@@ -168,6 +168,8 @@ fn span_of(spans: &[Span], id: u32) -> Span {
 // state in locals, index slices directly and check the limits of ids and
 // offsets once per call instead of once per token.
 
+// Ids and offsets are cut to 32 bits per token; the limits are checked at the end.
+#[allow(clippy::cast_possible_truncation)]
 fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
     // An enclosing stream still being walked, its group's record and the
     // number of its direct children so far.
@@ -182,21 +184,18 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
     let mut record = usize::MAX; // the current group's record; none at the top
     let mut children = 0u32;
     loop {
-        let tree = match iter.next() {
-            Some(tree) => tree,
-            None => {
-                if record != usize::MAX {
-                    flat.tokens[record].children = children;
+        let Some(tree) = iter.next() else {
+            if record != usize::MAX {
+                flat.tokens[record].children = children;
+            }
+            match stack.pop() {
+                Some(open) => {
+                    iter = open.iter;
+                    record = open.record;
+                    children = open.children;
+                    continue;
                 }
-                match stack.pop() {
-                    Some(open) => {
-                        iter = open.iter;
-                        record = open.record;
-                        children = open.children;
-                        continue;
-                    }
-                    None => break,
-                }
+                None => break,
             }
         };
         children += 1;
@@ -251,17 +250,15 @@ fn flatten(stream: TokenStream, table: &mut Table, flat: &mut Flat) {
         // The tree of this record, for `KIND_INPUT_TREE` records of the output.
         table.trees.push(tree);
     }
-    // Ids and offsets were cut to 32 bits above; past these limits they are wrong.
+    // Past these limits the ids and offsets above are wrong.
     assert!(table.spans.len() <= SPAN_MIXED_SITE_BIT as usize, "too many tokens");
-    assert!(flat.text.len() <= u32::MAX as usize, "token text too long");
+    assert!(u32::try_from(flat.text.len()).is_ok(), "token text too long");
 }
 
 /// Writes a token's text straight into the buffer: no string per token.
 fn write_text(text: &mut String, token: &dyn std::fmt::Display) {
     use std::fmt::Write;
-    if write!(text, "{token}").is_err() {
-        panic!("writing to a String");
-    }
+    assert!(write!(text, "{token}").is_ok(), "writing to a String");
 }
 
 /// Frees the core's output when dropped, also when rebuilding panics.
@@ -375,9 +372,7 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
             KIND_PUNCT => {
                 // The core writes every punct as its one ASCII character.
                 let at = raw.text_offset as usize;
-                if raw.text_len == 0 || at >= bytes.len() {
-                    panic!("fastmoor: punct without text");
-                }
+                assert!(raw.text_len != 0 && at < bytes.len(), "fastmoor: punct without text");
                 let spacing = if raw.flag == SPACING_JOINT { Spacing::Joint } else { Spacing::Alone };
                 let mut punct = Punct::new(bytes[at] as char, spacing);
                 // New tokens start at the call site: setting that again would be
@@ -389,10 +384,7 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
             }
             KIND_LITERAL => {
                 let s = token_text(text, raw);
-                let mut lit: Literal = match s.parse() {
-                    Ok(lit) => lit,
-                    Err(_) => panic!("fastmoor: invalid literal `{s}`"),
-                };
+                let mut lit: Literal = s.parse().unwrap_or_else(|_| panic!("fastmoor: invalid literal `{s}`"));
                 if raw.span != SPAN_CALL_SITE {
                     lit.set_span(span_of(spans, raw.span));
                 }
@@ -405,17 +397,12 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
             }
             KIND_INPUT_TREE => {
                 let index = raw.children as usize;
-                if index >= trees.len() {
-                    panic!("fastmoor: unknown input tree");
-                }
+                assert!(index < trees.len(), "fastmoor: unknown input tree");
                 out.trees.push(trees[index].clone());
             }
             KIND_SOURCE => {
                 let s = token_text(text, raw);
-                let stream: TokenStream = match s.parse() {
-                    Ok(stream) => stream,
-                    Err(_) => panic!("fastmoor: invalid source run `{s}`"),
-                };
+                let stream: TokenStream = s.parse().unwrap_or_else(|_| panic!("fastmoor: invalid source run `{s}`"));
                 out.push_stream(stream);
             }
             _ => panic!("fastmoor: unknown token record"),
