@@ -97,11 +97,15 @@ void fill(const TokenStream& tmpl, TokenStream& out, const QuoteArg* const* by_s
   // Room for the template's own trees up front: growing one push at a time
   // moves every tree already written on each reallocation.
   reserve_more(out, tmpl.size());
-  for (std::size_t i = 0; i < tmpl.size(); ++i) {
-    const TokenTree& t = tmpl[i];
-    if (is_slot(tmpl, i)) {
+  // By pointer: this loop runs over every token of every expansion.
+  const TokenTree* end = tmpl.data() + tmpl.size();
+  for (const TokenTree* p = tmpl.data(); p != end; ++p) {
+    const TokenTree& t = *p;
+    // A slot (as `is_slot` tells it): `#` and the name after it.
+    if (t.kind == TokenKind::Punct && t.text.size() == 1 && t.text.data()[0] == '#' && p + 1 != end &&
+        p[1].kind == TokenKind::Ident) {
       const QuoteArg* arg = by_slot[t.open_span - 1];
-      if (!arg) template_bug("internal error: unknown template slot #", tmpl[i + 1].text);
+      if (!arg) template_bug("internal error: unknown template slot #", p[1].text);
       if (arg->tree) {
         out.push_back(*arg->tree);
       } else if (arg->movable && cached && t.span == kSlotUsedOnce) {
@@ -109,7 +113,7 @@ void fill(const TokenStream& tmpl, TokenStream& out, const QuoteArg* const* by_s
       } else {
         append(out, *arg->value);
       }
-      ++i;
+      ++p;
       continue;
     }
     if (t.is_group()) {
