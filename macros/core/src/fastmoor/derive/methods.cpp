@@ -34,10 +34,8 @@ void unnamed_method_hint(const Context& cx, const char* method, const char* trai
   p.name.clear();
   utils::push_ident(p.name, method);
   p.scratch.clear();
-  if (mut_receiver)
-    FASTMOOR_QUOTE(p.scratch, "&#lifetime mut Self", kCallSite, {"lifetime", lifetime});
-  else
-    FASTMOOR_QUOTE(p.scratch, "&#lifetime Self", kCallSite, {"lifetime", lifetime});
+  const utils::Slot slot[] = {{"lifetime", lifetime}};
+  utils::quote_slots(p.scratch, mut_receiver ? "&#lifetime mut Self" : "&#lifetime Self", kCallSite, slot, 1);
   FASTMOOR_QUOTE(out,
                  "#[doc(hidden)]"
                  "#[allow(dead_code)]"
@@ -117,32 +115,36 @@ void make_proj_impl(const Context& cx, const TokenStream& proj_body, const Token
   p.name.emplace_back();
   bool is_enum = cx.type_kind == TypeKind::Enum;
 
-  if (!is_enum || cx.named_project) {
-    p.name[0] = cx.projected.mut_name;
-    FASTMOOR_QUOTE(methods,
-                   "#[allow(dead_code)]"
-                   "#[inline]"
-                   "#vis fn project<#lifetime>("
-                   "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
-                   ") -> #proj_ident #proj_ty_generics {"
-                   "    unsafe { #proj_body }"
-                   "}",
-                   kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ident", p.name},
-                   {"proj_ty_generics", cx.proj_ty_gen}, {"proj_body", proj_body});
-  }
-  if (!is_enum || cx.named_project_ref) {
-    p.name[0] = cx.projected.ref_name;
-    FASTMOOR_QUOTE(methods,
-                   "#[allow(dead_code)]"
-                   "#[allow(clippy::missing_const_for_fn)]"
-                   "#[inline]"
-                   "#vis fn project_ref<#lifetime>("
-                   "    self: _fastmoor::__private::Pin<&#lifetime Self>,"
-                   ") -> #proj_ref_ident #proj_ty_generics {"
-                   "    unsafe { #proj_ref_body }"
-                   "}",
-                   kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ref_ident", p.name},
-                   {"proj_ty_generics", cx.proj_ty_gen}, {"proj_ref_body", proj_ref_body});
+  // `project` and `project_ref`, for a struct and for an enum whose projection type is named.
+  static const char* const kMethodTemplates[] = {
+      "#[allow(dead_code)]"
+      "#[inline]"
+      "#vis fn project<#lifetime>("
+      "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
+      ") -> #proj_ident #proj_ty_generics {"
+      "    unsafe { #proj_body }"
+      "}",
+      "#[allow(dead_code)]"
+      "#[allow(clippy::missing_const_for_fn)]"
+      "#[inline]"
+      "#vis fn project_ref<#lifetime>("
+      "    self: _fastmoor::__private::Pin<&#lifetime Self>,"
+      ") -> #proj_ident #proj_ty_generics {"
+      "    unsafe { #proj_body }"
+      "}",
+  };
+  const bool named[] = {cx.named_project, cx.named_project_ref};
+  const TokenTree* proj_names[] = {&cx.projected.mut_name, &cx.projected.ref_name};
+  const TokenStream* bodies[] = {&proj_body, &proj_ref_body};
+  for (int k = 0; k < 2; ++k) {
+    if (is_enum && !named[k]) continue;
+    p.name[0] = *proj_names[k];
+    const utils::Slot slots[] = {{"vis", vis},
+                                 {"lifetime", lifetime},
+                                 {"proj_ident", p.name},
+                                 {"proj_ty_generics", cx.proj_ty_gen},
+                                 {"proj_body", *bodies[k]}};
+    utils::quote_slots(methods, kMethodTemplates[k], kCallSite, slots, 5);
   }
   if (cx.replace_arg.span() && (!is_enum || cx.replace_arg.ident())) {
     // The signature points at the `project_replace` argument, so errors in it
@@ -184,9 +186,12 @@ void make_proj_impl(const Context& cx, const TokenStream& proj_body, const Token
   FASTMOOR_QUOTE(out, "impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
                  {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
                  {"where_clause", bounded ? p.where : cx.item_where}, {"methods", methods, &methods});
-  if (is_enum && !cx.named_project) unnamed_method_hint(cx, "project", "EnumProjectNeedsProjectArgument", true, out);
-  if (is_enum && !cx.named_project_ref)
-    unnamed_method_hint(cx, "project_ref", "EnumProjectRefNeedsProjectRefArgument", false, out);
+  if (is_enum) {
+    static const char* const kHints[2][2] = {{"project", "EnumProjectNeedsProjectArgument"},
+                                             {"project_ref", "EnumProjectRefNeedsProjectRefArgument"}};
+    for (int k = 0; k < 2; ++k)
+      if (!named[k]) unnamed_method_hint(cx, kHints[k][0], kHints[k][1], k == 0, out);
+  }
   cx.apply_fresh_names(out, from);
 }
 
