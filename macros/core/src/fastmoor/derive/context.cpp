@@ -199,6 +199,24 @@ void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
   }
 }
 
+void Context::quote(TokenStream& out, const char* tmpl, SpanId span, const utils::Slot* slots,
+                    std::size_t count) const {
+  static const char* const kNames[] = {"orig_ident",       "ty_generics", "impl_generics", "proj_impl_generics",
+                                       "proj_ty_generics", "lifetime",    "vis",           "where_clause"};
+  const TokenStream* values[] = {&orig_ident,    &ty_gen,          &impl_gen,   &proj_impl_gen,
+                                 &proj_ty_gen,   &lifetime_tokens, &vis_tokens, &item_where};
+  constexpr std::size_t kOwn = sizeof kNames / sizeof kNames[0];
+  if (count > utils::kMaxSlots) internal_error("internal error: too many template slots");
+  // The given slots last: the expansion takes the last slot of a name.
+  QuoteArg args[kOwn + utils::kMaxSlots];
+  for (std::size_t i = 0; i < kOwn; ++i) args[i] = QuoteArg(kNames[i], *values[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    args[kOwn + i] = QuoteArg(slots[i].name, slots[i].value);
+    args[kOwn + i].movable = slots[i].moved;
+  }
+  cached_template(tmpl).expand_into(out, span, args, kOwn + count);
+}
+
 namespace {
 
 // A generated name: `pattern` with the item's name, unless the item spells it.
@@ -229,10 +247,13 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   Args args;
   if (!parse_args(cx.orig.attributes, args, err)) return false;
 
-  const Text& name = cx.orig.name.text;
-  if (args.has_project && name_same_as_type(args.project_name, name, err)) return false;
-  if (args.has_project_ref && name_same_as_type(args.project_ref_name, name, err)) return false;
-  if (const TokenTree* own = args.replace_arg.ident(); own && name_same_as_type(*own, name, err)) return false;
+  // The names the user gave the mutable, shared and owned projections (null:
+  // none), then the two helpers, which the user never names.
+  const TokenTree* given[] = {args.has_project ? &args.project_name : nullptr,
+                              args.has_project_ref ? &args.project_ref_name : nullptr, args.replace_arg.ident(),
+                              nullptr, nullptr};
+  for (const TokenTree* g : given)
+    if (g && name_same_as_type(*g, cx.orig.name.text, err)) return false;
 
   const Node* data = item.kind == NodeKind::ItemUnion ? nullptr : adt.data;
   Text lifetime_name = utils::determine_lifetime_name("'pin", *cx.orig.generics, *cx.orig.where_clause, data);
@@ -250,23 +271,19 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   UserNames& used = cx.user_names;
   used.collect(item);
   const TokenTree& item_name = cx.orig.name;
-  if (const TokenTree* own = args.replace_arg.ident())
-    cx.projected.own_name = *own;
-  else
-    generated_name(used, "__{}ProjectionOwned", item_name, cx.projected.own_name);
   cx.named_project = args.has_project;
   cx.named_project_ref = args.has_project_ref;
   cx.projected.visibility = utils::determine_visibility(*cx.orig.visibility);
-  if (args.has_project)
-    cx.projected.mut_name = args.project_name;
-  else
-    generated_name(used, "__{}Projection", item_name, cx.projected.mut_name);
-  if (args.has_project_ref)
-    cx.projected.ref_name = args.project_ref_name;
-  else
-    generated_name(used, "__{}ProjectionRef", item_name, cx.projected.ref_name);
-  generated_name(used, "__{}", item_name, cx.unpin_struct_name);
-  generated_name(used, "{}MustNotImplDropUsePinnedDropInstead", item_name, cx.drop_marker_name);
+  static const char* const kPatterns[] = {"__{}Projection", "__{}ProjectionRef", "__{}ProjectionOwned", "__{}",
+                                          "{}MustNotImplDropUsePinnedDropInstead"};
+  TokenTree* names[] = {&cx.projected.mut_name, &cx.projected.ref_name, &cx.projected.own_name,
+                        &cx.unpin_struct_name, &cx.drop_marker_name};
+  for (std::size_t k = 0; k < 5; ++k) {
+    if (given[k])
+      *names[k] = *given[k];
+    else
+      generated_name(used, kPatterns[k], item_name, *names[k]);
+  }
   // A macro in a field type expands again where the block copies it; were
   // it to name a module `_fastmoor` of the user's, the block's own alias
   // would take that module's place there. Another alias leaves the name to
