@@ -32,18 +32,18 @@ const syntax::TokenTree* single_ident(const Node& path) {
 
 bool path_is_single_ident(const Node& path) { return single_ident(path) != nullptr; }
 
-bool path_is_ident(const Node& path, std::string_view name) {
+bool path_is_ident(const Node& path, const char* name) {
   // rustc reads a raw identifier as the plain one: `#[r#pin]` is the derive's
   // helper `#[pin]`, `#[r#fastmoor]` the attribute itself.
   const syntax::TokenTree* ident = single_ident(path);
-  return ident && syntax::unraw(ident->text) == name;
+  return ident && syntax::unraw(ident->text) == std::string_view(name);
 }
 
 namespace {
 
 // The checks of `position_exact` for one attribute named `name`, the first
 // one when `first`; false with `err` set.
-bool check_exact(const Node& attr, bool first, std::string_view name, syntax::SyntaxError& err) {
+bool check_exact(const Node& attr, bool first, const char* name, syntax::SyntaxError& err) {
   if (!first) {
     err = syntax::error_spanning(attr.first_span(), attr.last_span(), syntax::Diag::DuplicateAttribute, {name});
     return false;
@@ -62,7 +62,7 @@ bool check_exact(const Node& attr, bool first, std::string_view name, syntax::Sy
 
 }  // namespace
 
-syntax::Result<std::size_t> SliceExt::position_exact(const AttrList& attrs, std::string_view name) {
+syntax::Result<std::size_t> SliceExt::position_exact(const AttrList& attrs, const char* name) {
   std::size_t found = kNoPosition;
   syntax::SyntaxError err;
   for (std::size_t i = 0; i < attrs.size(); ++i) {
@@ -73,7 +73,7 @@ syntax::Result<std::size_t> SliceExt::position_exact(const AttrList& attrs, std:
   return found;
 }
 
-bool SliceExt::has_exact(const Node& holder, std::string_view name, bool& found, syntax::SyntaxError& err) {
+bool SliceExt::has_exact(const Node& holder, const char* name, bool& found, syntax::SyntaxError& err) {
   found = false;
   for (const Node& c : holder.children) {
     if (c.kind != NodeKind::Attribute || !path_is_ident(attr_path(c), name)) continue;
@@ -83,13 +83,13 @@ bool SliceExt::has_exact(const Node& holder, std::string_view name, bool& found,
   return true;
 }
 
-const Node* SliceExt::find(const AttrList& attrs, std::string_view name) {
+const Node* SliceExt::find(const AttrList& attrs, const char* name) {
   for (const Node* a : attrs)
     if (path_is_ident(attr_path(*a), name)) return a;
   return nullptr;
 }
 
-const Node* SliceExt::find_in(const Node& holder, std::string_view name) {
+const Node* SliceExt::find_in(const Node& holder, const char* name) {
   for (const Node& c : holder.children)
     if (c.kind == NodeKind::Attribute && path_is_ident(attr_path(c), name)) return &c;
   return nullptr;

@@ -84,7 +84,8 @@ std::size_t field_count(const Node& list) {
 Node item_self_type(const Node& item) {
   AdtParts adt;
   adt_parts(item, adt);
-  TokenStream tokens{adt.name->token};
+  TokenStream tokens;
+  tokens.push_back(adt.name->token);
   append(tokens, type_generics(*adt.generics));
   Node parsed;
   if (!utils::parse_type_into(tokens, parsed)) internal_error("internal error: the item's own type does not parse");
@@ -224,8 +225,8 @@ void generated_name(const UserNames& used, const char* pattern, const TokenTree&
   out = used.fresh(format_ident(pattern, name.text, name.span));
 }
 
-bool name_same_as_type(const TokenTree& given, std::string_view name, SyntaxError& err) {
-  if (given.text != name) return false;
+bool name_same_as_type(const TokenTree& given, const Text& name, SyntaxError& err) {
+  if (!(given.text == name)) return false;
   utils::set_error(err, given.span, given.span, Diag::NameSameAsType, given.text.c_str());
   return true;
 }
@@ -294,7 +295,7 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
     if (param.kind != NodeKind::ConstParam) continue;
     const Text& ident = utils::need(utils::after_word(param, "const")).token.text;
     std::string_view plain = unraw(ident);
-    if (!plain.empty() && plain[0] == '_') cx.local_clashes.push_back(ident);
+    if (!plain.empty() && plain[0] == '_') cx.local_clashes.push_back(Text(ident));
   }
   cx.projected.generics_where = Node(*cx.orig.where_clause);
 

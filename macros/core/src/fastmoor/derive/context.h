@@ -115,7 +115,7 @@ struct Context {
   UnpinMode unpin_mode;
   bool named_project = false;
   bool named_project_ref = false;
-  ProjReplace replace_arg = ProjReplace::absent();
+  ProjReplace replace_arg;
   ProjectedType projected;
   OrigItem orig;
   // Types of the `#[pin]` fields, in visiting order.

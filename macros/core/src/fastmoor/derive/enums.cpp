@@ -34,7 +34,8 @@ void projection_arm(TokenStream& out, const TokenStream& variant, const Projecte
 bool visit_variants(Context& cx, const Node& body, const ProjectionTypeParts& parts, VariantProjections& out,
                     SyntaxError& err) {
   ProjectedFields pf;
-  TokenStream variant(1);
+  TokenStream variant;
+  variant.emplace_back();
   for (const Node& v : body.children) {
     if (v.kind != NodeKind::Variant) continue;
     const TokenTree& name = v.first_ident()->token;
