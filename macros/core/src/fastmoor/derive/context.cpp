@@ -206,16 +206,7 @@ void Context::quote(TokenStream& out, const char* tmpl, SpanId span, const utils
                                        "proj_ty_generics", "lifetime",    "vis",           "where_clause"};
   const TokenStream* values[] = {&orig_ident,    &ty_gen,          &impl_gen,   &proj_impl_gen,
                                  &proj_ty_gen,   &lifetime_tokens, &vis_tokens, &item_where};
-  constexpr std::size_t kOwn = sizeof kNames / sizeof kNames[0];
-  if (count > utils::kMaxSlots) internal_error("internal error: too many template slots");
-  // The given slots last: the expansion takes the last slot of a name.
-  QuoteArg args[kOwn + utils::kMaxSlots];
-  for (std::size_t i = 0; i < kOwn; ++i) args[i] = QuoteArg(kNames[i], *values[i]);
-  for (std::size_t i = 0; i < count; ++i) {
-    args[kOwn + i] = QuoteArg(slots[i].name, slots[i].value);
-    args[kOwn + i].movable = slots[i].moved;
-  }
-  cached_template(tmpl).expand_into(out, span, args, kOwn + count);
+  utils::quote_slots(out, tmpl, span, slots, count, kNames, values, sizeof kNames / sizeof kNames[0]);
 }
 
 namespace {
