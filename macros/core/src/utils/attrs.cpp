@@ -1,6 +1,7 @@
 #include "utils/attrs.h"
 
 #include "syntax/views.h"
+#include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
@@ -44,20 +45,13 @@ namespace {
 // The checks of `position_exact` for one attribute named `name`, the first
 // one when `first`; false with `err` set.
 bool check_exact(const Node& attr, bool first, const char* name, syntax::SyntaxError& err) {
-  if (!first) {
-    err = syntax::error_spanning(attr.first_span(), attr.last_span(), syntax::Diag::DuplicateAttribute, {name});
-    return false;
-  }
+  if (!first) return set_error_over(err, attr, syntax::Diag::DuplicateAttribute, name);
   view::AttrContent meta = view::Attribute(attr).meta();
-  if (view::Any list = meta.args()) {
-    err = syntax::error_at(list->token.open_span, syntax::Diag::UnexpectedTokenInAttribute);
-    return false;
-  }
-  if (view::Any eq = meta.eq()) {
-    err = syntax::error_at(eq->token.span, syntax::Diag::UnexpectedTokenInAttribute);
-    return false;
-  }
-  return true;
+  const Node* list = meta.args().node();
+  const Node* eq = list ? nullptr : meta.eq().node();
+  if (!list && !eq) return true;
+  syntax::SpanId at = list ? list->token.open_span : eq->token.span;
+  return set_error(err, at, at, syntax::Diag::UnexpectedTokenInAttribute);
 }
 
 }  // namespace
