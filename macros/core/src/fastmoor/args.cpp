@@ -41,7 +41,7 @@ bool parse_payload(const TokenTree& list, const TokenTree*& payload, SyntaxError
   Parser p(list.stream, list.close_span, state);
   payload = nullptr;
   if (p.peek_plain_ident()) {
-    bool is_private = unraw(p.peek()->text) == "__private";
+    bool is_private = unraw(p.peek()->text) == std::string_view("__private");
     p.bump();
     // The group is there: taking it cannot fail.
     if (is_private && p.peek_group(Delimiter::Parenthesis)) payload = &p.take_group();
@@ -130,10 +130,10 @@ bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, Sy
           if (p.peek_punct("=") && !p.peek_punct("==")) {
             TokenTree value;
             if (!parse_value(p, ident, before, value, err)) return false;
-            replace = ProjReplace::named(ident.span, value);
+            replace.set(ident.span, &value);
           } else {
             if (before) return fail_at(err, ident.span, Diag::DuplicateArgument, "project_replace");
-            replace = ProjReplace::anonymous(ident.span);
+            replace.set(ident.span, nullptr);
           }
           break;
         }
@@ -171,6 +171,12 @@ bool parse_args_stream(const TokenStream& stream, SpanId end_span, Args& out, Sy
 
 
 }  // namespace
+
+void ProjReplace::set(SpanId span, const TokenTree* ident) {
+  kind_ = ident ? Kind::Named : Kind::Anonymous;
+  span_ = span;
+  if (ident) ident_ = *ident;
+}
 
 bool parse_args(const AttrList& attrs, Args& out, SyntaxError& err) {
   // The first two `#[pin]` attributes (a third is never looked at), and any `#[fastmoor]`.

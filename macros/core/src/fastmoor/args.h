@@ -31,8 +31,12 @@ class ProjReplace {
   // The name, for the named form only.
   const syntax::TokenTree* ident() const { return kind_ == Kind::Named ? &ident_ : nullptr; }
 
- private:
+  // Absent.
   ProjReplace() = default;
+  // Makes this the anonymous form at `span`, or, with `ident`, the named one.
+  void set(syntax::SpanId span, const syntax::TokenTree* ident);
+
+ private:
   ProjReplace(Kind k, syntax::SpanId s, const syntax::TokenTree& i) : kind_(k), span_(s), ident_(i) {}
   Kind kind_ = Kind::Absent;
   syntax::SpanId span_ = syntax::kCallSite;
@@ -48,7 +52,7 @@ struct Args {
   syntax::TokenTree project_name;
   bool has_project_ref = false;
   syntax::TokenTree project_ref_name;
-  ProjReplace replace_arg = ProjReplace::absent();
+  ProjReplace replace_arg;
 };
 
 // Finds the hidden attribute among the item's attributes and parses its

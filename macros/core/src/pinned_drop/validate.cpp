@@ -35,7 +35,7 @@ bool fail_at(SyntaxError& out, SpanId span, Diag d, const char* a = nullptr, con
 }
 
 // The first outer attribute of a node whose path is the single identifier `name`.
-const Node* find_attribute(const Node& n, std::string_view name) {
+const Node* find_attribute(const Node& n, const char* name) {
   for (const Node& c : n.children)
     if (c.kind == NodeKind::Attribute && utils::path_is_ident(utils::attr_path(c), name)) return &c;
   return nullptr;

@@ -1,6 +1,7 @@
 #include "utils/attrs.h"
 
 #include "syntax/views.h"
+#include "utils/helpers.h"
 
 namespace fastmoor::utils {
 
@@ -32,37 +33,30 @@ const syntax::TokenTree* single_ident(const Node& path) {
 
 bool path_is_single_ident(const Node& path) { return single_ident(path) != nullptr; }
 
-bool path_is_ident(const Node& path, std::string_view name) {
+bool path_is_ident(const Node& path, const char* name) {
   // rustc reads a raw identifier as the plain one: `#[r#pin]` is the derive's
   // helper `#[pin]`, `#[r#fastmoor]` the attribute itself.
   const syntax::TokenTree* ident = single_ident(path);
-  return ident && syntax::unraw(ident->text) == name;
+  return ident && syntax::unraw(ident->text) == std::string_view(name);
 }
 
 namespace {
 
 // The checks of `position_exact` for one attribute named `name`, the first
 // one when `first`; false with `err` set.
-bool check_exact(const Node& attr, bool first, std::string_view name, syntax::SyntaxError& err) {
-  if (!first) {
-    err = syntax::error_spanning(attr.first_span(), attr.last_span(), syntax::Diag::DuplicateAttribute, {name});
-    return false;
-  }
+bool check_exact(const Node& attr, bool first, const char* name, syntax::SyntaxError& err) {
+  if (!first) return set_error_over(err, attr, syntax::Diag::DuplicateAttribute, name);
   view::AttrContent meta = view::Attribute(attr).meta();
-  if (view::Any list = meta.args()) {
-    err = syntax::error_at(list->token.open_span, syntax::Diag::UnexpectedTokenInAttribute);
-    return false;
-  }
-  if (view::Any eq = meta.eq()) {
-    err = syntax::error_at(eq->token.span, syntax::Diag::UnexpectedTokenInAttribute);
-    return false;
-  }
-  return true;
+  const Node* list = meta.args().node();
+  const Node* eq = list ? nullptr : meta.eq().node();
+  if (!list && !eq) return true;
+  syntax::SpanId at = list ? list->token.open_span : eq->token.span;
+  return set_error(err, at, at, syntax::Diag::UnexpectedTokenInAttribute);
 }
 
 }  // namespace
 
-syntax::Result<std::size_t> SliceExt::position_exact(const AttrList& attrs, std::string_view name) {
+syntax::Result<std::size_t> SliceExt::position_exact(const AttrList& attrs, const char* name) {
   std::size_t found = kNoPosition;
   syntax::SyntaxError err;
   for (std::size_t i = 0; i < attrs.size(); ++i) {
@@ -73,7 +67,7 @@ syntax::Result<std::size_t> SliceExt::position_exact(const AttrList& attrs, std:
   return found;
 }
 
-bool SliceExt::has_exact(const Node& holder, std::string_view name, bool& found, syntax::SyntaxError& err) {
+bool SliceExt::has_exact(const Node& holder, const char* name, bool& found, syntax::SyntaxError& err) {
   found = false;
   for (const Node& c : holder.children) {
     if (c.kind != NodeKind::Attribute || !path_is_ident(attr_path(c), name)) continue;
@@ -83,13 +77,13 @@ bool SliceExt::has_exact(const Node& holder, std::string_view name, bool& found,
   return true;
 }
 
-const Node* SliceExt::find(const AttrList& attrs, std::string_view name) {
+const Node* SliceExt::find(const AttrList& attrs, const char* name) {
   for (const Node* a : attrs)
     if (path_is_ident(attr_path(*a), name)) return a;
   return nullptr;
 }
 
-const Node* SliceExt::find_in(const Node& holder, std::string_view name) {
+const Node* SliceExt::find_in(const Node& holder, const char* name) {
   for (const Node& c : holder.children)
     if (c.kind == NodeKind::Attribute && path_is_ident(attr_path(c), name)) return &c;
   return nullptr;

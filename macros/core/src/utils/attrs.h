@@ -20,11 +20,13 @@ AttrList attributes_of(const Node& n);
 // The path of an attribute (`pin` in `#[pin(...)]`), fragments looked through.
 const Node& attr_path(const Node& attr);
 // Whether a path is exactly the single identifier `name`, written plain or raw.
-bool path_is_ident(const Node& path, std::string_view name);
+bool path_is_ident(const Node& path, const char* name);
 // Whether a path is exactly one identifier, whatever it is.
 bool path_is_single_ident(const Node& path);
 
-// Searches attribute lists by exact single-identifier path.
+// Searches attribute lists by exact single-identifier path. The names here
+// and in `path_is_ident` are NUL-terminated (string literals at every use),
+// so that no call site builds a `string_view` for them.
 struct SliceExt {
   // What `position_exact` gives when no attribute has the name.
   static constexpr std::size_t kNoPosition = ~std::size_t{0};
@@ -32,14 +34,14 @@ struct SliceExt {
   // (`kNoPosition` for none); "duplicate #[name] attribute" for a second one,
   // "unexpected token in attribute" for arguments, whichever comes first in
   // attribute order.
-  static syntax::Result<std::size_t> position_exact(const AttrList& attrs, std::string_view name);
+  static syntax::Result<std::size_t> position_exact(const AttrList& attrs, const char* name);
   // The first attribute named `name`, whatever its arguments.
-  static const Node* find(const AttrList& attrs, std::string_view name);
+  static const Node* find(const AttrList& attrs, const char* name);
   // The same two over the attributes among `holder`'s children, without a
   // list: `found` says whether the one attribute is there; false with `err`
   // set for the errors of `position_exact`.
-  static bool has_exact(const Node& holder, std::string_view name, bool& found, syntax::SyntaxError& err);
-  static const Node* find_in(const Node& holder, std::string_view name);
+  static bool has_exact(const Node& holder, const char* name, bool& found, syntax::SyntaxError& err);
+  static const Node* find_in(const Node& holder, const char* name);
 };
 
 }  // namespace fastmoor::utils

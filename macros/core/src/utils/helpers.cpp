@@ -26,19 +26,19 @@ const Node* type_child(const Node& n) {
 
 Node* type_child(Node& n) { return const_cast<Node*>(type_child(static_cast<const Node&>(n))); }
 
-const Node* word_child(const Node& n, std::string_view word) {
+const Node* word_child(const Node& n, const char* word) {
   for (const Node& c : n.children)
     if (c.is_ident(word)) return &c;
   return nullptr;
 }
 
-const Node* after_word(const Node& n, std::string_view word) {
+const Node* after_word(const Node& n, const char* word) {
   for (std::size_t i = 0; i + 1 < n.children.size(); ++i)
     if (n.children[i].is_ident(word)) return &n.children[i + 1];
   return nullptr;
 }
 
-Node* after_word(Node& n, std::string_view word) {
+Node* after_word(Node& n, const char* word) {
   return const_cast<Node*>(after_word(static_cast<const Node&>(n), word));
 }
 

@@ -18,7 +18,8 @@ namespace fastmoor::utils {
 // Lookups of a node's parts in the layouts of node_kinds.def, for code that
 // reads a part once or twice: one function each, where every use of a view's
 // accessor compiles to an inlined copy of its search. (The first child of a
-// given kind is `Node::child`.)
+// given kind is `Node::child`.) A word is NUL-terminated, a string literal at
+// every use, so that no call site builds a `string_view` for it.
 
 // A part that the parser always writes: an internal error when it is absent.
 const syntax::Node& need(const syntax::Node* part);
@@ -27,10 +28,10 @@ syntax::Node& need(syntax::Node* part);
 const syntax::Node* type_child(const syntax::Node& n);
 syntax::Node* type_child(syntax::Node& n);
 // The first child that is the identifier or keyword `word`, or null.
-const syntax::Node* word_child(const syntax::Node& n, std::string_view word);
+const syntax::Node* word_child(const syntax::Node& n, const char* word);
 // The child right after the first one that is the word, or null.
-const syntax::Node* after_word(const syntax::Node& n, std::string_view word);
-syntax::Node* after_word(syntax::Node& n, std::string_view word);
+const syntax::Node* after_word(const syntax::Node& n, const char* word);
+syntax::Node* after_word(syntax::Node& n, const char* word);
 // The first child that is an identifier token, or null.
 const syntax::Node* ident_child(const syntax::Node& n);
 // The first child that is a delimited group token (a macro call's body), or null.

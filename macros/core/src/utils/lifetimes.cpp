@@ -1,5 +1,7 @@
 #include "utils/lifetimes.h"
 
+#include <cstring>
+
 #include "syntax/error.h"
 #include "syntax/generics.h"
 #include "syntax/parser.h"
@@ -25,7 +27,7 @@ struct NameScan {
 void note_lifetime(NameScan& scan, std::string_view ident) {
   std::string_view text = unraw(ident);
   std::size_t at = scan.stem.size();
-  if (text.size() < at || text.compare(0, at, scan.stem) != 0) return;
+  if (text.size() < at || std::memcmp(text.data(), scan.stem.data(), at) != 0) return;
   while (at < text.size() && text[at] == '_') ++at;
   std::size_t blocked = at - scan.stem.size() + 1;
   if (blocked > scan.need) scan.need = blocked;

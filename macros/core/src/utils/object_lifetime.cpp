@@ -16,11 +16,7 @@ using namespace syntax;
 namespace {
 
 // Whether a trait object names its lifetime (`dyn Tr + 'a`).
-bool names_object_lifetime(const Node& object) {
-  for (const Node& c : object.children)
-    if (c.kind == NodeKind::Lifetime) return true;
-  return false;
-}
+bool names_object_lifetime(const Node& object) { return object.child(NodeKind::Lifetime) != nullptr; }
 
 // The `i`th type nested in `ty` that takes its object-lifetime default from
 // `ty`'s surroundings, or null past the last. (An index rather than a callback:

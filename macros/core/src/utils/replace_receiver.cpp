@@ -18,11 +18,7 @@ bool args_empty(const Node& args) {
 }
 
 // Whether a generic argument list holds a lifetime.
-bool has_lifetime_arg(const Node& args) {
-  for (const Node& c : args.children)
-    if (c.kind == NodeKind::Lifetime) return true;
-  return false;
-}
+bool has_lifetime_arg(const Node& args) { return args.child(NodeKind::Lifetime) != nullptr; }
 
 // Removes the lifetimes of a generic argument list, each with the comma after it.
 void drop_lifetime_args(Node& args) {

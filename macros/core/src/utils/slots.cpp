@@ -10,13 +10,25 @@ namespace fastmoor::utils {
 using namespace syntax;
 
 void quote_slots(TokenStream& out, const char* tmpl, SpanId span, const Slot* s, std::size_t n) {
-  if (n > kMaxSlots) internal_error("internal error: too many template slots");
-  QuoteArg args[kMaxSlots];
-  for (std::size_t i = 0; i < n; ++i) {
-    args[i] = QuoteArg(s[i].name, s[i].value);
-    args[i].movable = s[i].moved;
+  quote_slots(out, tmpl, span, s, n, nullptr, nullptr, 0);
+}
+
+void quote_slots(TokenStream& out, const char* tmpl, SpanId span, const Slot* s, std::size_t n,
+                 const char* const* more_names, const TokenStream* const* more_values, std::size_t more) {
+  if (n > kMaxSlots || more > kMaxSlots) internal_error("internal error: too many template slots");
+  // The given slots last: the expansion takes the last slot of a name.
+  QuoteArg args[2 * kMaxSlots];
+  QuoteArg* a = args;
+  for (std::size_t i = 0; i < more; ++i, ++a) {
+    a->name = more_names[i];
+    a->value = more_values[i];
   }
-  cached_template(tmpl).expand_into(out, span, args, n);
+  for (std::size_t i = 0; i < n; ++i, ++a) {
+    a->name = s[i].name;
+    a->value = &s[i].value;
+    a->movable = s[i].moved;
+  }
+  cached_template(tmpl).expand_into(out, span, args, more + n);
 }
 
 namespace {

@@ -25,6 +25,11 @@ constexpr std::size_t kMaxSlots = 12;
 // expanded with `span` and the `count` slots, to `out`.
 void quote_slots(syntax::TokenStream& out, const char* tmpl, syntax::SpanId span, const Slot* slots,
                  std::size_t count);
+// The same with `more` further slots whose names and values are in two
+// arrays; a slot of `slots` takes precedence over one of these of the same name.
+void quote_slots(syntax::TokenStream& out, const char* tmpl, syntax::SpanId span, const Slot* slots,
+                 std::size_t count, const char* const* more_names, const syntax::TokenStream* const* more_values,
+                 std::size_t more);
 
 // `prefix` followed by the decimal `n` as an identifier (`__field0`) at `span`, into `out`.
 void numbered_ident(syntax::TokenTree& out, const char* prefix, std::size_t n,

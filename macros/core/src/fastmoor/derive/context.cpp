@@ -84,7 +84,8 @@ std::size_t field_count(const Node& list) {
 Node item_self_type(const Node& item) {
   AdtParts adt;
   adt_parts(item, adt);
-  TokenStream tokens{adt.name->token};
+  TokenStream tokens;
+  tokens.push_back(adt.name->token);
   append(tokens, type_generics(*adt.generics));
   Node parsed;
   if (!utils::parse_type_into(tokens, parsed)) internal_error("internal error: the item's own type does not parse");
@@ -199,6 +200,15 @@ void Context::apply_fresh_names(TokenStream& tokens, std::size_t from) const {
   }
 }
 
+void Context::quote(TokenStream& out, const char* tmpl, SpanId span, const utils::Slot* slots,
+                    std::size_t count) const {
+  static const char* const kNames[] = {"orig_ident",       "ty_generics", "impl_generics", "proj_impl_generics",
+                                       "proj_ty_generics", "lifetime",    "vis",           "where_clause"};
+  const TokenStream* values[] = {&orig_ident,    &ty_gen,          &impl_gen,   &proj_impl_gen,
+                                 &proj_ty_gen,   &lifetime_tokens, &vis_tokens, &item_where};
+  utils::quote_slots(out, tmpl, span, slots, count, kNames, values, sizeof kNames / sizeof kNames[0]);
+}
+
 namespace {
 
 // A generated name: `pattern` with the item's name, unless the item spells it.
@@ -206,8 +216,8 @@ void generated_name(const UserNames& used, const char* pattern, const TokenTree&
   out = used.fresh(format_ident(pattern, name.text, name.span));
 }
 
-bool name_same_as_type(const TokenTree& given, std::string_view name, SyntaxError& err) {
-  if (given.text != name) return false;
+bool name_same_as_type(const TokenTree& given, const Text& name, SyntaxError& err) {
+  if (!(given.text == name)) return false;
   utils::set_error(err, given.span, given.span, Diag::NameSameAsType, given.text.c_str());
   return true;
 }
@@ -229,10 +239,13 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   Args args;
   if (!parse_args(cx.orig.attributes, args, err)) return false;
 
-  const Text& name = cx.orig.name.text;
-  if (args.has_project && name_same_as_type(args.project_name, name, err)) return false;
-  if (args.has_project_ref && name_same_as_type(args.project_ref_name, name, err)) return false;
-  if (const TokenTree* own = args.replace_arg.ident(); own && name_same_as_type(*own, name, err)) return false;
+  // The names the user gave the mutable, shared and owned projections (null:
+  // none), then the two helpers, which the user never names.
+  const TokenTree* given[] = {args.has_project ? &args.project_name : nullptr,
+                              args.has_project_ref ? &args.project_ref_name : nullptr, args.replace_arg.ident(),
+                              nullptr, nullptr};
+  for (const TokenTree* g : given)
+    if (g && name_same_as_type(*g, cx.orig.name.text, err)) return false;
 
   const Node* data = item.kind == NodeKind::ItemUnion ? nullptr : adt.data;
   Text lifetime_name = utils::determine_lifetime_name("'pin", *cx.orig.generics, *cx.orig.where_clause, data);
@@ -250,23 +263,19 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
   UserNames& used = cx.user_names;
   used.collect(item);
   const TokenTree& item_name = cx.orig.name;
-  if (const TokenTree* own = args.replace_arg.ident())
-    cx.projected.own_name = *own;
-  else
-    generated_name(used, "__{}ProjectionOwned", item_name, cx.projected.own_name);
   cx.named_project = args.has_project;
   cx.named_project_ref = args.has_project_ref;
   cx.projected.visibility = utils::determine_visibility(*cx.orig.visibility);
-  if (args.has_project)
-    cx.projected.mut_name = args.project_name;
-  else
-    generated_name(used, "__{}Projection", item_name, cx.projected.mut_name);
-  if (args.has_project_ref)
-    cx.projected.ref_name = args.project_ref_name;
-  else
-    generated_name(used, "__{}ProjectionRef", item_name, cx.projected.ref_name);
-  generated_name(used, "__{}", item_name, cx.unpin_struct_name);
-  generated_name(used, "{}MustNotImplDropUsePinnedDropInstead", item_name, cx.drop_marker_name);
+  static const char* const kPatterns[] = {"__{}Projection", "__{}ProjectionRef", "__{}ProjectionOwned", "__{}",
+                                          "{}MustNotImplDropUsePinnedDropInstead"};
+  TokenTree* names[] = {&cx.projected.mut_name, &cx.projected.ref_name, &cx.projected.own_name,
+                        &cx.unpin_struct_name, &cx.drop_marker_name};
+  for (std::size_t k = 0; k < 5; ++k) {
+    if (given[k])
+      *names[k] = *given[k];
+    else
+      generated_name(used, kPatterns[k], item_name, *names[k]);
+  }
   // A macro in a field type expands again where the block copies it; were
   // it to name a module `_fastmoor` of the user's, the block's own alias
   // would take that module's place there. Another alias leaves the name to
@@ -277,7 +286,7 @@ bool Context::build(Node& item, TypeKind kind, Context& cx, SyntaxError& err) {
     if (param.kind != NodeKind::ConstParam) continue;
     const Text& ident = utils::need(utils::after_word(param, "const")).token.text;
     std::string_view plain = unraw(ident);
-    if (!plain.empty() && plain[0] == '_') cx.local_clashes.push_back(ident);
+    if (!plain.empty() && plain[0] == '_') cx.local_clashes.push_back(Text(ident));
   }
   cx.projected.generics_where = Node(*cx.orig.where_clause);
 

@@ -13,6 +13,15 @@
 // FM_QUOTE_INTO for a template without slots.
 #define FASTMOOR_QUOTE_INTO0(out, tmpl, span) FASTMOOR_QUOTE0(out, tmpl, span)
 
+// FASTMOOR_QUOTE whose template may also name the context's printed pieces
+// (see `Context::quote`) without a slot for each at the call.
+#define FASTMOOR_CX_QUOTE(cx, out, tmpl, span, ...)                                         \
+  do {                                                                                      \
+    const ::fastmoor::utils::Slot fm_slots_[] = {__VA_ARGS__};                              \
+    (cx).quote((out), "" tmpl, (span), fm_slots_, sizeof fm_slots_ / sizeof fm_slots_[0]); \
+  } while (0)
+#define FASTMOOR_CX_QUOTE0(cx, out, tmpl, span) (cx).quote((out), "" tmpl, (span), nullptr, 0)
+
 namespace fastmoor::derive {
 
 using syntax::Node;
@@ -106,7 +115,7 @@ struct Context {
   UnpinMode unpin_mode;
   bool named_project = false;
   bool named_project_ref = false;
-  ProjReplace replace_arg = ProjReplace::absent();
+  ProjReplace replace_arg;
   ProjectedType projected;
   OrigItem orig;
   // Types of the `#[pin]` fields, in visiting order.
@@ -143,6 +152,15 @@ struct Context {
   // to every piece that names the runtime library through the alias or has
   // locals: the methods, the `Unpin` and the `Drop` implementations.
   void apply_fresh_names(TokenStream& tokens, std::size_t from = 0) const;
+
+  // Appends the template `tmpl` (a string literal) expanded with `span` and
+  // the `count` slots to `out`, as `utils::quote_slots` does; the template
+  // may also name, without a slot, the printed pieces `#orig_ident`,
+  // `#ty_generics`, `#impl_generics`, `#proj_impl_generics`,
+  // `#proj_ty_generics`, `#lifetime`, `#vis` (the projection's) and
+  // `#where_clause` (the item's). A slot of the same name takes precedence.
+  void quote(TokenStream& out, const char* tmpl, syntax::SpanId span, const utils::Slot* slots,
+             std::size_t count) const;
 
   // Parses the arguments, checks and chooses the names, the lifetime, the
   // projection generics and visibility (`Context::new`) into `cx`, a fresh

@@ -99,18 +99,16 @@ void proj_allowed_lints(const Context& cx, ProjLints& l) {
   // documented fields and unit variants, with the user's spans, without their
   // docs, so clippy's restriction lint on missing docs would report the
   // user's own documented fields.
-  if (cx.named_project)
-    FASTMOOR_QUOTE_INTO0(l.mut_attrs, FASTMOOR_GLOBAL_LINTS FASTMOOR_USER_NAME_LINTS
-                  "#[allow(clippy::missing_docs_in_private_items)]", kCallSite);
-  FASTMOOR_QUOTE_INTO0(l.mut_attrs, "#[allow(dead_code)] #[allow(clippy::mut_mut)]", kCallSite);
-  if (cx.named_project_ref)
-    FASTMOOR_QUOTE_INTO0(l.ref_attrs, FASTMOOR_GLOBAL_LINTS FASTMOOR_USER_NAME_LINTS
-                  "#[allow(clippy::missing_docs_in_private_items)]", kCallSite);
-  FASTMOOR_QUOTE_INTO0(l.ref_attrs, "#[allow(dead_code)] #[allow(clippy::ref_option_ref)]", kCallSite);
-  if (cx.replace_arg.ident())
-    FASTMOOR_QUOTE_INTO0(l.own_attrs, FASTMOOR_GLOBAL_LINTS FASTMOOR_USER_NAME_LINTS
-                  "#[allow(clippy::missing_docs_in_private_items)]", kCallSite);
-  FASTMOOR_QUOTE_INTO0(l.own_attrs, "#[allow(dead_code)]", kCallSite);
+  TokenStream* attrs[] = {&l.mut_attrs, &l.ref_attrs, &l.own_attrs};
+  const bool named[] = {cx.named_project, cx.named_project_ref, cx.replace_arg.ident() != nullptr};
+  static const char* const kOwnLints[] = {"#[allow(dead_code)] #[allow(clippy::mut_mut)]",
+                                          "#[allow(dead_code)] #[allow(clippy::ref_option_ref)]", "#[allow(dead_code)]"};
+  for (int k = 0; k < 3; ++k) {
+    if (named[k])
+      FASTMOOR_QUOTE_INTO0(*attrs[k], FASTMOOR_GLOBAL_LINTS FASTMOOR_USER_NAME_LINTS
+                           "#[allow(clippy::missing_docs_in_private_items)]", kCallSite);
+    utils::quote_slots(*attrs[k], kOwnLints[k], kCallSite, nullptr, 0);
+  }
   if (cx.type_kind == TypeKind::Enum)
     FASTMOOR_QUOTE_INTO0(l.own_attrs, "#[allow(variant_size_differences)] #[allow(clippy::large_enum_variant)]",
                          kCallSite);

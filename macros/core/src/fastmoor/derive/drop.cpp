@@ -20,7 +20,7 @@ void make_drop_impl(const Context& cx, TokenStream& out) {
                     "#[allow(clippy::missing_inline_in_public_items)]",
                     kCallSite);
     utils::push_ident(name, "unsafe");
-    FASTMOOR_QUOTE(out,
+    FASTMOOR_CX_QUOTE(cx, out,
                    "impl #impl_generics _fastmoor::__private::Drop for #orig_ident #ty_generics #where_clause {"
                    "    fn drop(&mut self) {"
                    "        #unsafe_kw {"
@@ -29,8 +29,7 @@ void make_drop_impl(const Context& cx, TokenStream& out) {
                    "        }"
                    "    }"
                    "}",
-                   cx.pinned_drop_span, {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident},
-                   {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where}, {"unsafe_kw", name});
+                   cx.pinned_drop_span, {"unsafe_kw", name});
     return;
   }
   // A user `Drop` implementation makes the blanket impl of the marker trait
@@ -49,9 +48,8 @@ void make_drop_impl(const Context& cx, TokenStream& out) {
                  "#[allow(clippy::drop_bounds, drop_bounds)]"
                  "impl<T: _fastmoor::__private::Drop> #trait_ident for T {}",
                  kCallSite, {"trait_ident", name});
-  FASTMOOR_QUOTE(out, "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}",
-                 cx.orig.name.span, {"trait_ident", name}, {"impl_generics", cx.impl_gen},
-                 {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen}, {"where_clause", cx.item_where});
+  FASTMOOR_CX_QUOTE(cx, out, "impl #impl_generics #trait_ident for #orig_ident #ty_generics #where_clause {}",
+                    cx.orig.name.span, {"trait_ident", name});
 }
 
 }  // namespace fastmoor::derive

@@ -34,7 +34,8 @@ void projection_arm(TokenStream& out, const TokenStream& variant, const Projecte
 bool visit_variants(Context& cx, const Node& body, const ProjectionTypeParts& parts, VariantProjections& out,
                     SyntaxError& err) {
   ProjectedFields pf;
-  TokenStream variant(1);
+  TokenStream variant;
+  variant.emplace_back();
   for (const Node& v : body.children) {
     if (v.kind != NodeKind::Variant) continue;
     const TokenTree& name = v.first_ident()->token;
@@ -71,21 +72,20 @@ bool parse_enum(Context& cx, GenerateTokens& gen, SyntaxError& err) {
   VariantProjections vp;
   if (!visit_variants(cx, body, parts, vp, err)) return false;
 
-  if (cx.named_project)
-    projection_type(gen.outer_tokens, TypeShape::Enum, parts.lints.mut_attrs, cx.vis_tokens, parts.mut_name,
-                    parts.proj_generics, parts.projection_where, vp.mut_variants);
-  if (cx.named_project_ref)
-    projection_type(gen.outer_tokens, TypeShape::Enum, parts.lints.ref_attrs, cx.vis_tokens, parts.ref_name,
-                    parts.proj_generics, parts.projection_where, vp.ref_variants);
-  if (cx.replace_arg.ident())
-    projection_type(gen.outer_tokens, TypeShape::Enum, parts.lints.own_attrs, cx.vis_tokens, parts.own_name,
-                    parts.item_generics, cx.item_where, vp.owned_variants);
+  const bool named[] = {cx.named_project, cx.named_project_ref, cx.replace_arg.ident() != nullptr};
+  const TokenStream* variants_of[] = {&vp.mut_variants, &vp.ref_variants, &vp.owned_variants};
+  for (int k = 0; k < 3; ++k)
+    if (named[k]) projection_type_of(gen.outer_tokens, TypeShape::Enum, cx, parts, k, *variants_of[k]);
 
-  TokenStream proj_body, proj_ref_body, proj_own_body;
-  FASTMOOR_QUOTE(proj_body, "match self.get_unchecked_mut() { #arms }", kCallSite, {"arms", vp.mut_arms});
-  FASTMOOR_QUOTE(proj_ref_body, "match self.get_ref() { #arms }", kCallSite, {"arms", vp.ref_arms});
-  FASTMOOR_QUOTE(proj_own_body, "match &mut *$__self_ptr { #arms }", kCallSite, {"arms", vp.owned_arms});
-  make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body, gen.scoped_tokens);
+  TokenStream bodies[3];
+  static const char* const kBodyTemplates[] = {"match self.get_unchecked_mut() { #arms }",
+                                               "match self.get_ref() { #arms }", "match &mut *$__self_ptr { #arms }"};
+  TokenStream* arms[] = {&vp.mut_arms, &vp.ref_arms, &vp.owned_arms};
+  for (int k = 0; k < 3; ++k) {
+    const utils::Slot slot[] = {{"arms", *arms[k], arms[k]}};
+    utils::quote_slots(bodies[k], kBodyTemplates[k], kCallSite, slot, 1);
+  }
+  make_proj_impl(cx, bodies[0], bodies[1], bodies[2], gen.scoped_tokens);
   make_field_type_proof(cx, gen.scoped_tokens);
   return true;
 }

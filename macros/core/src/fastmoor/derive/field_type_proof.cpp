@@ -176,8 +176,7 @@ void make_field_type_proof(const Context& cx, TokenStream& out) {
   // The parameters: the item, and each copy that a check reads.
   TokenStream& params = st.pattern;
   params.clear();
-  FASTMOOR_QUOTE(params, "$__this: &#orig_ident #ty_generics,", kCallSite, {"orig_ident", cx.orig_ident},
-                 {"ty_generics", cx.ty_gen});
+  FASTMOOR_CX_QUOTE0(cx, params, "$__this: &#orig_ident #ty_generics,", kCallSite);
   const TokenTree* names[kCopies] = {&cx.unpin_struct_name, &cx.projected.mut_name, &cx.projected.ref_name,
                                      &cx.projected.own_name};
   TokenStream& name = st.member;

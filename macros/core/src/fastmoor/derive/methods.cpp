@@ -26,28 +26,21 @@ struct MethodPieces {
 void unnamed_method_hint(const Context& cx, const char* method, const char* trait, bool mut_receiver,
                          TokenStream& out) {
   MethodPieces p;
-  const TokenStream& lifetime = cx.lifetime_tokens;
   utils::push_ident(p.name, trait);
-  FASTMOOR_QUOTE(p.scratch, "Self: _fastmoor::__private::#trait<#lifetime>", kCallSite, {"trait", p.name},
-                 {"lifetime", lifetime});
+  FASTMOOR_CX_QUOTE(cx, p.scratch, "Self: _fastmoor::__private::#trait<#lifetime>", kCallSite, {"trait", p.name});
   where_with(cx.projected.generics_where, p.scratch, p.where);
   p.name.clear();
   utils::push_ident(p.name, method);
   p.scratch.clear();
-  if (mut_receiver)
-    FASTMOOR_QUOTE(p.scratch, "&#lifetime mut Self", kCallSite, {"lifetime", lifetime});
-  else
-    FASTMOOR_QUOTE(p.scratch, "&#lifetime Self", kCallSite, {"lifetime", lifetime});
-  FASTMOOR_QUOTE(out,
+  cx.quote(p.scratch, mut_receiver ? "&#lifetime mut Self" : "&#lifetime Self", kCallSite, nullptr, 0);
+  FASTMOOR_CX_QUOTE(cx, out,
                  "#[doc(hidden)]"
                  "#[allow(dead_code)]"
                  "impl #proj_impl_generics #orig_ident #ty_generics #where_clause {"
                  "    #[allow(clippy::unused_self)]"
                  "    #vis fn #method(self: _fastmoor::__private::Pin<#receiver_ty>) {}"
                  "}",
-                 kCallSite, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
-                 {"ty_generics", cx.ty_gen}, {"where_clause", p.where}, {"vis", cx.vis_tokens}, {"method", p.name},
-                 {"receiver_ty", p.scratch});
+                 kCallSite, {"where_clause", p.where}, {"method", p.name}, {"receiver_ty", p.scratch});
 }
 
 // Whether the item's generics relax `Sized` (`T: ?Sized`, inline or in the
@@ -110,39 +103,37 @@ bool field_types_bound(const Context& cx, MethodPieces& p, TokenStream& out) {
 void make_proj_impl(const Context& cx, const TokenStream& proj_body, const TokenStream& proj_ref_body,
                     const TokenStream& proj_own_body, TokenStream& out) {
   std::size_t from = out.size();
-  const TokenStream& vis = cx.vis_tokens;
-  const TokenStream& lifetime = cx.lifetime_tokens;
   MethodPieces p;
   TokenStream& methods = p.methods;
   p.name.emplace_back();
   bool is_enum = cx.type_kind == TypeKind::Enum;
 
-  if (!is_enum || cx.named_project) {
-    p.name[0] = cx.projected.mut_name;
-    FASTMOOR_QUOTE(methods,
-                   "#[allow(dead_code)]"
-                   "#[inline]"
-                   "#vis fn project<#lifetime>("
-                   "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
-                   ") -> #proj_ident #proj_ty_generics {"
-                   "    unsafe { #proj_body }"
-                   "}",
-                   kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ident", p.name},
-                   {"proj_ty_generics", cx.proj_ty_gen}, {"proj_body", proj_body});
-  }
-  if (!is_enum || cx.named_project_ref) {
-    p.name[0] = cx.projected.ref_name;
-    FASTMOOR_QUOTE(methods,
-                   "#[allow(dead_code)]"
-                   "#[allow(clippy::missing_const_for_fn)]"
-                   "#[inline]"
-                   "#vis fn project_ref<#lifetime>("
-                   "    self: _fastmoor::__private::Pin<&#lifetime Self>,"
-                   ") -> #proj_ref_ident #proj_ty_generics {"
-                   "    unsafe { #proj_ref_body }"
-                   "}",
-                   kCallSite, {"vis", vis}, {"lifetime", lifetime}, {"proj_ref_ident", p.name},
-                   {"proj_ty_generics", cx.proj_ty_gen}, {"proj_ref_body", proj_ref_body});
+  // `project` and `project_ref`, for a struct and for an enum whose projection type is named.
+  static const char* const kMethodTemplates[] = {
+      "#[allow(dead_code)]"
+      "#[inline]"
+      "#vis fn project<#lifetime>("
+      "    self: _fastmoor::__private::Pin<&#lifetime mut Self>,"
+      ") -> #proj_ident #proj_ty_generics {"
+      "    unsafe { #proj_body }"
+      "}",
+      "#[allow(dead_code)]"
+      "#[allow(clippy::missing_const_for_fn)]"
+      "#[inline]"
+      "#vis fn project_ref<#lifetime>("
+      "    self: _fastmoor::__private::Pin<&#lifetime Self>,"
+      ") -> #proj_ident #proj_ty_generics {"
+      "    unsafe { #proj_body }"
+      "}",
+  };
+  const bool named[] = {cx.named_project, cx.named_project_ref};
+  const TokenTree* proj_names[] = {&cx.projected.mut_name, &cx.projected.ref_name};
+  const TokenStream* bodies[] = {&proj_body, &proj_ref_body};
+  for (int k = 0; k < 2; ++k) {
+    if (is_enum && !named[k]) continue;
+    p.name[0] = *proj_names[k];
+    const utils::Slot slots[] = {{"proj_ident", p.name}, {"proj_body", *bodies[k]}};
+    cx.quote(methods, kMethodTemplates[k], kCallSite, slots, 2);
   }
   if (cx.replace_arg.span() && (!is_enum || cx.replace_arg.ident())) {
     // The signature points at the `project_replace` argument, so errors in it
@@ -158,15 +149,15 @@ void make_proj_impl(const Context& cx, const TokenStream& proj_body, const Token
     if (relaxes_sized(cx.impl_gen) || relaxes_sized(cx.item_where))
       FASTMOOR_QUOTE0(sized_only, "where Self: _fastmoor::__private::Sized", replace_span);
     FASTMOOR_QUOTE0(methods, "#[allow(dead_code)]", kCallSite);
-    FASTMOOR_QUOTE(methods,
+    FASTMOOR_CX_QUOTE0(cx, methods,
                    "#[inline]"
                    "#vis fn project_replace("
                    "    $self: _fastmoor::__private::Pin<&mut Self>,"
                    "    $__replacement: Self,"
                    ") ->",
-                   replace_span, {"vis", vis});
+                   replace_span);
     p.name[0] = cx.projected.own_name;
-    FASTMOOR_QUOTE(methods,
+    FASTMOOR_CX_QUOTE(cx, methods,
                    "#proj_own_ident #ty_generics #sized_only {"
                    "    unsafe {"
                    "        let $__self_ptr: *mut Self = $self.get_unchecked_mut();"
@@ -177,16 +168,18 @@ void make_proj_impl(const Context& cx, const TokenStream& proj_body, const Token
                    "        #proj_own_body"
                    "    }"
                    "}",
-                   kCallSite, {"proj_own_ident", p.name}, {"ty_generics", cx.ty_gen}, {"sized_only", sized_only},
+                   kCallSite, {"proj_own_ident", p.name}, {"sized_only", sized_only},
                    {"proj_own_body", proj_own_body});
   }
   bool bounded = !methods.empty() && field_types_bound(cx, p, p.where);
-  FASTMOOR_QUOTE(out, "impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
-                 {"impl_generics", cx.impl_gen}, {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
-                 {"where_clause", bounded ? p.where : cx.item_where}, {"methods", methods, &methods});
-  if (is_enum && !cx.named_project) unnamed_method_hint(cx, "project", "EnumProjectNeedsProjectArgument", true, out);
-  if (is_enum && !cx.named_project_ref)
-    unnamed_method_hint(cx, "project_ref", "EnumProjectRefNeedsProjectRefArgument", false, out);
+  FASTMOOR_CX_QUOTE(cx, out, "impl #impl_generics #orig_ident #ty_generics #where_clause { #methods }", kCallSite,
+                    {"where_clause", bounded ? p.where : cx.item_where}, {"methods", methods, &methods});
+  if (is_enum) {
+    static const char* const kHints[2][2] = {{"project", "EnumProjectNeedsProjectArgument"},
+                                             {"project_ref", "EnumProjectRefNeedsProjectRefArgument"}};
+    for (int k = 0; k < 2; ++k)
+      if (!named[k]) unnamed_method_hint(cx, kHints[k][0], kHints[k][1], k == 0, out);
+  }
   cx.apply_fresh_names(out, from);
 }
 

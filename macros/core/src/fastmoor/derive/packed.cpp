@@ -108,13 +108,13 @@ void append_packed_guard(const Context& cx, const Node* fields, TokenStream& out
   utils::respan_in_place(p.impl_generics, kCallSite);
   p.where = cx.item_where;
   utils::respan_in_place(p.where, kCallSite);
-  FASTMOOR_QUOTE(out,
+  FASTMOOR_CX_QUOTE(cx, out,
                  "#[forbid(unaligned_references, safe_packed_borrows)]"
                  "fn __assert_not_repr_packed #impl_generics (this: &#orig_ident #ty_generics) #where_clause {"
                  "    #field_refs"
                  "}",
-                 kCallSite, {"impl_generics", p.impl_generics, &p.impl_generics}, {"orig_ident", cx.orig_ident},
-                 {"ty_generics", cx.ty_gen}, {"where_clause", p.where, &p.where}, {"field_refs", p.refs, &p.refs});
+                 kCallSite, {"impl_generics", p.impl_generics, &p.impl_generics},
+                 {"where_clause", p.where, &p.where}, {"field_refs", p.refs, &p.refs});
 }
 
 }  // namespace fastmoor::derive

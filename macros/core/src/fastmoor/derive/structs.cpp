@@ -23,22 +23,24 @@ bool parse_struct(Context& cx, GenerateTokens& gen, SyntaxError& err) {
   projection_type_parts(cx, parts);
   // A braced struct has its where clause before the fields, a tuple struct after them.
   TypeShape shape = fields->kind == NodeKind::FieldsNamed ? TypeShape::BracedStruct : TypeShape::TupleStruct;
-  projection_type(gen.to(cx.named_project), shape, parts.lints.mut_attrs, cx.vis_tokens, parts.mut_name,
-                  parts.proj_generics, parts.projection_where, pf.mut_fields);
-  projection_type(gen.to(cx.named_project_ref), shape, parts.lints.ref_attrs, cx.vis_tokens, parts.ref_name,
-                  parts.proj_generics, parts.projection_where, pf.ref_fields);
-  if (cx.replace_arg.span())
-    projection_type(gen.to(cx.replace_arg.ident() != nullptr), shape, parts.lints.own_attrs, cx.vis_tokens,
-                    parts.own_name, parts.item_generics, cx.item_where, pf.owned_fields);
+  const bool outer[] = {cx.named_project, cx.named_project_ref, cx.replace_arg.ident() != nullptr};
+  const TokenStream* fields_of[] = {&pf.mut_fields, &pf.ref_fields, &pf.owned_fields};
+  for (int k = 0; k < (cx.replace_arg.span() ? 3 : 2); ++k)
+    projection_type_of(gen.to(outer[k]), shape, cx, parts, k, *fields_of[k]);
 
-  TokenStream proj_body, proj_ref_body, proj_own_body;
-  FASTMOOR_QUOTE(proj_body, "let Self #pattern = self.get_unchecked_mut(); #name #body", kCallSite,
-                {"pattern", pf.pattern}, {"name", parts.mut_name}, {"body", pf.projection_body});
-  FASTMOOR_QUOTE(proj_ref_body, "let Self #pattern = self.get_ref(); #name #body", kCallSite, {"pattern", pf.pattern},
-                {"name", parts.ref_name}, {"body", pf.projection_body});
-  FASTMOOR_QUOTE(proj_own_body, "let Self #pattern = &mut *$__self_ptr; #replace_body", kCallSite,
-                {"pattern", pf.pattern}, {"replace_body", pf.replace_body});
-  make_proj_impl(cx, proj_body, proj_ref_body, proj_own_body, gen.scoped_tokens);
+  TokenStream bodies[3];
+  static const char* const kBodyTemplates[] = {
+      "let Self #pattern = self.get_unchecked_mut(); #name #body",
+      "let Self #pattern = self.get_ref(); #name #body",
+      "let Self #pattern = &mut *$__self_ptr; #replace_body",
+  };
+  const TokenStream* names[] = {&parts.mut_name, &parts.ref_name, &parts.own_name};
+  for (int k = 0; k < 3; ++k) {
+    const utils::Slot slots[] = {{"pattern", pf.pattern}, {"name", *names[k]}, {"body", pf.projection_body},
+                                 {"replace_body", pf.replace_body}};
+    utils::quote_slots(bodies[k], kBodyTemplates[k], kCallSite, slots, 4);
+  }
+  make_proj_impl(cx, bodies[0], bodies[1], bodies[2], gen.scoped_tokens);
   append_packed_guard(cx, fields, gen.scoped_tokens);
   make_field_type_proof(cx, gen.scoped_tokens);
   return true;

@@ -36,4 +36,13 @@ void projection_type(TokenStream& out, TypeShape shape, const TokenStream& attrs
   utils::quote_slots(out, kShapeTemplates[static_cast<int>(shape)], kCallSite, slots, sizeof slots / sizeof slots[0]);
 }
 
+void projection_type_of(TokenStream& out, TypeShape shape, const Context& cx, const ProjectionTypeParts& p, int k,
+                        const TokenStream& body) {
+  const TokenStream* attrs[] = {&p.lints.mut_attrs, &p.lints.ref_attrs, &p.lints.own_attrs};
+  const TokenStream* names[] = {&p.mut_name, &p.ref_name, &p.own_name};
+  bool owned = k == 2;
+  projection_type(out, shape, *attrs[k], cx.vis_tokens, *names[k], owned ? p.item_generics : p.proj_generics,
+                  owned ? cx.item_where : p.projection_where, body);
+}
+
 }  // namespace fastmoor::derive

@@ -31,4 +31,10 @@ void projection_type(TokenStream& out, TypeShape shape, const TokenStream& attrs
                      const TokenStream& name, const TokenStream& generics, const TokenStream& where_clause,
                      const TokenStream& body);
 
+// Appends the projection type `k` (0 the mutable, 1 the shared, 2 the owned
+// one) with the parts and attributes `p` holds for it: the owned type takes
+// the item's generics and where clause, the others the projection's.
+void projection_type_of(TokenStream& out, TypeShape shape, const Context& cx, const ProjectionTypeParts& p, int k,
+                        const TokenStream& body);
+
 }  // namespace fastmoor::derive

@@ -42,15 +42,15 @@ void conditional(const Context& cx, TokenStream& out) {
   }
 
   p.scratch.clear();
-  FASTMOOR_QUOTE(p.scratch, "#struct_ident #proj_ty_generics: _fastmoor::__private::Unpin", kCallSite,
-                 {"struct_ident", p.struct_name}, {"proj_ty_generics", cx.proj_ty_gen});
+  FASTMOOR_CX_QUOTE(cx, p.scratch, "#struct_ident #proj_ty_generics: _fastmoor::__private::Unpin", kCallSite,
+                    {"struct_ident", p.struct_name});
   where_with(*cx.orig.where_clause, p.scratch, p.where);
   print(*cx.orig.visibility, p.vis);
   if (has_params(cx.projected.generics)) print(cx.projected.generics, p.proj_generics);
 
   // The lifetime entries come before the pinned fields so that an unsized
   // pinned tail stays the struct's last field.
-  FASTMOOR_QUOTE(out,
+  FASTMOOR_CX_QUOTE(cx, out,
                  "#[allow(missing_debug_implementations)]"
                  "#vis struct #struct_ident #proj_generics #where_clause {"
                  "    __fastmoor_use_generics: _fastmoor::__private::AlwaysUnpin<"
@@ -66,55 +66,40 @@ void conditional(const Context& cx, TokenStream& out) {
                  "unsafe impl #proj_impl_generics _fastmoor::UnsafeUnpin for #orig_ident #ty_generics #full_where_clause {"
                  "}",
                  kCallSite, {"vis", p.vis, &p.vis}, {"struct_ident", p.struct_name},
-                 {"proj_generics", p.proj_generics, &p.proj_generics}, {"where_clause", cx.item_where},
-                 {"lifetime", cx.lifetime_tokens}, {"type_params", p.type_params, &p.type_params},
+                 {"proj_generics", p.proj_generics, &p.proj_generics}, {"type_params", p.type_params, &p.type_params},
                  {"fields", p.fields, &p.fields}, {"lifetime_fields", p.lifetime_fields, &p.lifetime_fields},
-                 {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident}, {"ty_generics", cx.ty_gen},
                  {"full_where_clause", p.where});
 }
 
-// `impl Unpin` (and, for `!Unpin`, `unsafe impl UnsafeUnpin`) under the
-// projection where clause plus the predicate in `p.scratch`.
-void predicated_impls(const Context& cx, SpanId s, bool not_unpin, UnpinPieces& p, TokenStream& out) {
-  where_with(cx.projected.generics_where, p.scratch, p.where);
-  if (!not_unpin) {
-    FASTMOOR_QUOTE(out,
-                   "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics "
-                   "#proj_where_clause {}",
-                   s, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
-                   {"ty_generics", cx.ty_gen}, {"proj_where_clause", p.where});
-    return;
-  }
-  utils::push_ident(p.name, "unsafe");
-  FASTMOOR_QUOTE(out,
-                 "#[doc(hidden)]"
-                 "#[diagnostic::do_not_recommend]"
-                 "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #proj_where_clause {"
-                 "}"
-                 "#[doc(hidden)]"
-                 "#unsafe_kw impl #proj_impl_generics _fastmoor::UnsafeUnpin for #orig_ident #ty_generics #proj_where_clause {"
-                 "}",
-                 s, {"proj_impl_generics", cx.proj_impl_gen}, {"orig_ident", cx.orig_ident},
-                 {"ty_generics", cx.ty_gen}, {"proj_where_clause", p.where}, {"unsafe_kw", p.name});
-}
-
-void via_unsafe_unpin(const Context& cx, SpanId s, TokenStream& out) {
+// The impls of `UnsafeUnpin` and `!Unpin`: `impl Unpin` (and, for `!Unpin`,
+// `unsafe impl UnsafeUnpin`) under the projection where clause plus a
+// predicate that holds as the mode says.
+void predicated_impls(const Context& cx, bool not_unpin, TokenStream& out) {
+  SpanId s = cx.unpin_mode.span;
   UnpinPieces p;
   // Through `UnsafeUnpinFor` rather than `UnsafeUnpin` itself, so that a
   // missing `unsafe impl` is reported with the runtime's message naming it.
-  FASTMOOR_QUOTE(p.scratch,
-                 "_fastmoor::__private::Wrapper<#lifetime, Self>: _fastmoor::__private::UnsafeUnpinFor<Self>", s,
-                 {"lifetime", cx.lifetime_tokens});
-  predicated_impls(cx, s, false, p, out);
-}
-
-void not_unpin(const Context& cx, SpanId s, TokenStream& out) {
-  UnpinPieces p;
-  FASTMOOR_QUOTE(p.scratch,
-                 "_fastmoor::__private::Wrapper<#lifetime, _fastmoor::__private::PhantomPinned>:"
-                 " _fastmoor::__private::Unpin",
-                 kCallSite, {"lifetime", cx.lifetime_tokens});
-  predicated_impls(cx, s, true, p, out);
+  static const char* const kPredicates[] = {
+      "_fastmoor::__private::Wrapper<#lifetime, Self>: _fastmoor::__private::UnsafeUnpinFor<Self>",
+      "_fastmoor::__private::Wrapper<#lifetime, _fastmoor::__private::PhantomPinned>:"
+      " _fastmoor::__private::Unpin",
+  };
+  cx.quote(p.scratch, kPredicates[not_unpin], not_unpin ? kCallSite : s, nullptr, 0);
+  where_with(cx.projected.generics_where, p.scratch, p.where);
+  if (not_unpin) utils::push_ident(p.name, "unsafe");
+  static const char* const kImpls[] = {
+      "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics "
+      "#proj_where_clause {}",
+      "#[doc(hidden)]"
+      "#[diagnostic::do_not_recommend]"
+      "impl #proj_impl_generics _fastmoor::__private::Unpin for #orig_ident #ty_generics #proj_where_clause {"
+      "}"
+      "#[doc(hidden)]"
+      "#unsafe_kw impl #proj_impl_generics _fastmoor::UnsafeUnpin for #orig_ident #ty_generics #proj_where_clause {"
+      "}",
+  };
+  const utils::Slot slots[] = {{"proj_where_clause", p.where}, {"unsafe_kw", p.name}};
+  cx.quote(out, kImpls[not_unpin], s, slots, 2);
 }
 
 }  // namespace
@@ -124,9 +109,9 @@ void make_unpin_impl(const Context& cx, TokenStream& out) {
     case UnpinMode::Kind::Conditional:
       return conditional(cx, out);
     case UnpinMode::Kind::ViaUnsafeUnpin:
-      return via_unsafe_unpin(cx, cx.unpin_mode.span, out);
+      return predicated_impls(cx, false, out);
     case UnpinMode::Kind::NotUnpin:
-      return not_unpin(cx, cx.unpin_mode.span, out);
+      return predicated_impls(cx, true, out);
   }
   unreachable();
 }
