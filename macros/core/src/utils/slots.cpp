@@ -16,16 +16,15 @@ void quote_slots(TokenStream& out, const char* tmpl, SpanId span, const Slot* s,
 void quote_slots(TokenStream& out, const char* tmpl, SpanId span, const Slot* s, std::size_t n,
                  const char* const* more_names, const TokenStream* const* more_values, std::size_t more) {
   if (n > kMaxSlots || more > kMaxSlots) internal_error("internal error: too many template slots");
-  // The given slots last: the expansion takes the last slot of a name.
-  QuoteArg args[2 * kMaxSlots];
+  // The given slots last: the expansion takes the last slot of a name. Only
+  // the arguments given are constructed: an array of them all would be
+  // initialised whole at every expansion.
+  alignas(QuoteArg) unsigned char storage[2 * kMaxSlots * sizeof(QuoteArg)];
+  QuoteArg* args = reinterpret_cast<QuoteArg*>(storage);
   QuoteArg* a = args;
-  for (std::size_t i = 0; i < more; ++i, ++a) {
-    a->name = more_names[i];
-    a->value = more_values[i];
-  }
+  for (std::size_t i = 0; i < more; ++i, ++a) new (a) QuoteArg(more_names[i], *more_values[i]);
   for (std::size_t i = 0; i < n; ++i, ++a) {
-    a->name = s[i].name;
-    a->value = &s[i].value;
+    new (a) QuoteArg(s[i].name, s[i].value);
     a->movable = s[i].moved;
   }
   cached_template(tmpl).expand_into(out, span, args, more + n);
