@@ -5,6 +5,16 @@ namespace fastmoor::syntax {
 
 bool is_reserved(std::string_view ident) { return is_reserved(keyword_of(ident)); }
 
+// Every keyword has its bit in a KeywordSet; `None` (0) is in no set.
+constexpr unsigned kKeywordCount = 1
+#define KEYWORD(name, text, cls) +1
+#include "syntax/keywords.def"
+#undef KEYWORD
+    ;
+static_assert(kKeywordCount <= 64, "a KeywordSet holds 64 keywords");
+
+bool keyword_in(Keyword k, KeywordSet set) { return ((set >> static_cast<unsigned>(k)) & 1) != 0; }
+
 namespace {
 
 // How many children a node of kind `k` holds in most of the Debian corpus
@@ -94,6 +104,10 @@ bool Parser::peek_ident(std::string_view s, std::size_t k) const {
 
 bool Parser::peek(Keyword kw, std::size_t k) const {
   return pos_ + k < size_ && kw != Keyword::None && tokens_[pos_ + k].keyword == kw;
+}
+
+bool Parser::peek_any(KeywordSet set, std::size_t k) const {
+  return pos_ + k < size_ && ((set >> static_cast<unsigned>(tokens_[pos_ + k].keyword)) & 1) != 0;
 }
 
 bool Parser::peek_plain_ident(std::size_t k) const {

@@ -613,7 +613,7 @@ bool Parser::parse_label(Node& label) {
 
 bool Parser::parse_expr_labelled(Node& out) {
   if (!parse_label(add_child(out))) return false;
-  if (peek(Keyword::Loop) || peek(Keyword::While) || peek(Keyword::For)) return parse_expr_loop_kw(out);
+  if (peek_any(kKeywordSet<Keyword::Loop, Keyword::While, Keyword::For>)) return parse_expr_loop_kw(out);
   if (peek_group(Delimiter::Brace) || peek_group(Delimiter::None)) {
     out.kind = NodeKind::ExprBlock;
     return parse_block(add_child(out));
@@ -773,13 +773,12 @@ bool Parser::parse_const_arg(Node& n) {
     take_into(lit);
     return true;
   }
-  if (t && (t->is_literal() || t->is(Keyword::True) || t->is(Keyword::False))) {
+  if (t && (t->is_literal() || keyword_in(t->keyword, kKeywordSet<Keyword::True, Keyword::False>))) {
     n.kind = NodeKind::ExprLit;
     take_into(n);
     return true;
   }
-  if (t && (peek_plain_ident() || t->is(Keyword::SelfType) || t->is(Keyword::SelfValue) || t->is(Keyword::Super) ||
-            t->is(Keyword::Crate) || peek_punct("::"))) {
+  if (t && (peek_plain_ident() || keyword_in(t->keyword, kPathKeywords) || peek_punct("::"))) {
     n.kind = NodeKind::ExprPath;
     return parse_path(add_child(n), PathStyle::Expr);
   }

@@ -4,11 +4,6 @@
 namespace fastmoor::syntax {
 namespace {
 
-bool is_fn_qualifier(const TokenTree* t) {
-  return t && (t->is(Keyword::Const) || t->is(Keyword::Async) || t->is(Keyword::Unsafe) || t->is(Keyword::Extern) ||
-               t->is(Keyword::Safe));
-}
-
 // `n`'s children replaced by those of its only child.
 void item_lift_grandchildren(Node& n) {
   Node only(FM_MOVE(n.children[0]));
@@ -27,22 +22,28 @@ bool Parser::peek_item_start() const {
     case Keyword::Struct: case Keyword::Enum: case Keyword::Fn: case Keyword::Impl: case Keyword::Trait:
     case Keyword::Type: case Keyword::Mod: case Keyword::Use: case Keyword::Pub: case Keyword::Extern:
       return true;
+    // `const {}` and `static ||` are expressions.
+    case Keyword::Const:
+      return !peek_group(Delimiter::Brace, 1) && !peek_punct('|', 1) && !peek(Keyword::Move, 1);
+    case Keyword::Static:
+      return peek(Keyword::Mut, 1) || peek_plain_ident(1);
+    case Keyword::Unsafe:
+      return peek_any(kKeywordSet<Keyword::Fn, Keyword::Impl, Keyword::Trait, Keyword::Extern, Keyword::Auto, Keyword::Mod>, 1);
+    case Keyword::Safe:
+      return peek_any(kKeywordSet<Keyword::Fn, Keyword::Static>, 1);
+    case Keyword::Async:
+      return peek_any(kKeywordSet<Keyword::Fn, Keyword::Unsafe>, 1);
+    case Keyword::Union: case Keyword::Macro:
+      return peek_plain_ident(1);
+    case Keyword::Auto:
+      return peek(Keyword::Trait, 1);
+    case Keyword::MacroRules:
+      return peek_lone('!', '=', 1) && peek_plain_ident(2);
+    case Keyword::Default:
+      return peek_any(kKeywordSet<Keyword::Fn, Keyword::Impl, Keyword::Unsafe>, 1);
     default:
-      break;
+      return false;
   }
-  // `const {}` and `static ||` are expressions.
-  if (t->is(Keyword::Const)) return !peek_group(Delimiter::Brace, 1) && !peek_punct('|', 1) && !peek(Keyword::Move, 1);
-  if (t->is(Keyword::Static)) return peek(Keyword::Mut, 1) || peek_plain_ident(1);
-  if (t->is(Keyword::Unsafe)) return peek(Keyword::Fn, 1) || peek(Keyword::Impl, 1) || peek(Keyword::Trait, 1) ||
-                                  peek(Keyword::Extern, 1) || peek(Keyword::Auto, 1) || peek(Keyword::Mod, 1);
-  if (t->is(Keyword::Safe)) return peek(Keyword::Fn, 1) || peek(Keyword::Static, 1);
-  if (t->is(Keyword::Async)) return peek(Keyword::Fn, 1) || peek(Keyword::Unsafe, 1);
-  if (t->is(Keyword::Union)) return peek_plain_ident(1);
-  if (t->is(Keyword::Auto)) return peek(Keyword::Trait, 1);
-  if (t->is(Keyword::MacroRules)) return peek_lone('!', '=', 1) && peek_plain_ident(2);
-  if (t->is(Keyword::Macro)) return peek_plain_ident(1);
-  if (t->is(Keyword::Default)) return peek(Keyword::Fn, 1) || peek(Keyword::Impl, 1) || peek(Keyword::Unsafe, 1);
-  return false;
 }
 
 bool Parser::parse_derive_input(Node& item) {
@@ -299,43 +300,14 @@ Parser::Element Parser::impl_item_production(Node& item) {
   eat_keyword(item, Keyword::Default);
   const TokenTree* t = peek();
   if (t) {
-    if (t->is(Keyword::Const) && !is_fn_qualifier(peek(1)) && !peek(Keyword::Fn, 1)) return &Parser::parse_impl_item_const;
-    if (t->is(Keyword::Type)) return &Parser::parse_impl_item_type;
-    if (t->is(Keyword::Fn) || is_fn_qualifier(t)) return &Parser::parse_impl_item_fn;
+    // The item productions tell an impl's items by the kind `item` comes with.
+    if (t->is(Keyword::Const) && !peek_any(kFnStartKeywords, 1)) return &Parser::parse_item_const;
+    if (t->is(Keyword::Type)) return &Parser::parse_item_type;
+    if (keyword_in(t->keyword, kFnStartKeywords)) return &Parser::parse_item_fn;
     if (t->is_ident() || t->is_punct(':')) return &Parser::parse_impl_item_macro;
   }
   fail(Diag::ExpectedImplItem);
   return nullptr;
-}
-
-bool Parser::parse_impl_item_const(Node& item) {
-  item.kind = NodeKind::ImplItemConst;
-  take_into(item);
-  if (peek(Keyword::Underscore)) take_into(item);
-  else if (!expect_ident(item)) return false;
-  if (!parse_generics(add_child(item)) || !expect(item, ':') || !parse_type(add_child(item))) return false;
-  if (eat_punct(item, '=') && !parse_expr(add_child(item))) return false;
-  return parse_where_clause(add_child(item)) && expect(item, ';');
-}
-
-bool Parser::parse_impl_item_type(Node& item) {
-  item.kind = NodeKind::ImplItemType;
-  take_into(item);
-  if (!expect_ident(item) || !parse_generics(add_child(item))) return false;
-  if (eat_punct(item, ':') && !parse_bounds(item, true)) return false;
-  if (!parse_where_clause(add_child(item))) return false;
-  if (eat_punct(item, '=') && !parse_type(add_child(item))) return false;
-  return parse_where_clause(add_child(item)) && expect(item, ';');
-}
-
-bool Parser::parse_impl_item_fn(Node& item) {
-  item.kind = NodeKind::ImplItemFn;
-  if (!parse_signature(add_child(item))) return false;
-  if (peek_punct(';')) {
-    take_into(item);
-    return true;
-  }
-  return parse_block(add_child(item));
 }
 
 bool Parser::parse_impl_item_macro(Node& item) {

@@ -6,7 +6,7 @@ namespace fastmoor::syntax {
 namespace {
 
 // Keywords that start a path and so may start a path pattern.
-bool pat_path_keyword(Keyword s) { return s == Keyword::SelfValue || s == Keyword::SelfType || s == Keyword::Super || s == Keyword::Crate; }
+bool pat_path_keyword(Keyword s) { return keyword_in(s, kPathKeywords); }
 
 // An integer literal, as a tuple field index (`0: p` in a struct pattern).
 bool pat_index_literal(const TokenTree* t) {

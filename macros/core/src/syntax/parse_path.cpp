@@ -6,9 +6,7 @@ namespace {
 
 bool is_path_segment_ident(const TokenTree& t) {
   if (!t.is_ident()) return false;
-  if (!is_reserved(t.keyword)) return true;
-  Keyword s = t.keyword;
-  return s == Keyword::SelfValue || s == Keyword::Super || s == Keyword::Crate || s == Keyword::SelfType;
+  return !is_reserved(t.keyword) || keyword_in(t.keyword, kPathKeywords);
 }
 
 }  // namespace
@@ -117,9 +115,9 @@ bool Parser::parse_generic_arg(Node& out) {
   // A `$n:literal` or `$e:expr` fragment holding a literal is a const argument too.
   const TokenTree* head = t->is_group(Delimiter::None) && !t->stream.empty() ? &t->stream[0] : nullptr;
   bool const_fragment = head && (head->is_literal() || head->is_punct('-') || head->is_group(Delimiter::Brace) ||
-                                 head->is(Keyword::True) || head->is(Keyword::False));
+                                 keyword_in(head->keyword, kKeywordSet<Keyword::True, Keyword::False>));
   if (t->is_literal() || t->is_group(Delimiter::Brace) || t->is_punct('-') ||
-      t->is(Keyword::True) || t->is(Keyword::False) || const_fragment) {
+      keyword_in(t->keyword, kKeywordSet<Keyword::True, Keyword::False>) || const_fragment) {
     return parse_const_generic_arg(out);
   }
   // `Item = T`, `Item<'a> = T`, `Item: Bound`, `N = 3`.

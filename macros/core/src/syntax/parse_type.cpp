@@ -133,7 +133,7 @@ bool Parser::parse_type_ptr(Node& p) {
 bool Parser::parse_type_for(Node& out, bool allow_plus) {
   out.kind = NodeKind::TypeFn;
   if (!parse_bound_lifetimes(add_child(out))) return false;
-  if (peek(Keyword::Fn) || peek(Keyword::Unsafe) || peek(Keyword::Extern)) return parse_fn_type(out);
+  if (peek_any(kKeywordSet<Keyword::Fn, Keyword::Unsafe, Keyword::Extern>)) return parse_fn_type(out);
   // `for<'a> Trait<'a>`: a trait object written without `dyn`.
   out.kind = NodeKind::TraitBound;
   if (!parse_path(add_child(out), PathStyle::Type)) return false;
@@ -169,9 +169,7 @@ bool Parser::dyn_starts_trait_object() const {
   // but the path's own (`self`, `crate`, ..) and the `for` of `for<'a>` do.
   const TokenTree* n = peek(1);
   if (!n) return false;
-  if (n->is_ident())
-    return !is_reserved(n->keyword) || n->is(Keyword::For) || n->is(Keyword::SelfValue) ||
-           n->is(Keyword::SelfType) || n->is(Keyword::Super) || n->is(Keyword::Crate);
+  if (n->is_ident()) return !is_reserved(n->keyword) || keyword_in(n->keyword, kPathKeywords | kKeywordSet<Keyword::For>);
   if (n->is_group(Delimiter::None) || n->is_group(Delimiter::Parenthesis)) return true;
   return n->is_punct('?') || n->is_punct('~') || peek_punct("::", 1) || peek_lifetime(1);
 }
