@@ -121,6 +121,15 @@ bool Parser::peek_punct(char c, std::size_t k) const {
   return t.kind == TokenKind::Punct && t.is_punct(c);
 }
 
+bool Parser::peek_punct_in(const char* set, std::size_t k) const {
+  if (pos_ + k >= size_) return false;
+  const TokenTree& t = tokens_[pos_ + k];
+  if (t.kind != TokenKind::Punct || t.text.size() != 1) return false;
+  for (char c = t.text[0]; *set; ++set)
+    if (*set == c) return true;
+  return false;
+}
+
 bool Parser::peek_punct(const char* op, std::size_t k) const {
   std::size_t at = pos_ + k;
   for (std::size_t i = 0; op[i]; ++i) {
@@ -305,6 +314,21 @@ bool Parser::parse_comma_separated(Node& into, Element element) {
     if (at_end()) break;
     if (!expect(into, ',')) return false;
   }
+  return true;
+}
+
+bool Parser::parse_group_list(Node& list, NodeKind k, const TokenTree& group, Element element) {
+  set_group_node(list, k, group);
+  Parser in = sub(group);
+  return in.parse_comma_separated(list, element);
+}
+
+bool Parser::parse_group_body(Node& body, NodeKind k, const TokenTree& group, Element element) {
+  set_group_node(body, k, group);
+  Parser in = sub(group);
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!(in.*element)(add_child(body))) return false;
   return true;
 }
 

@@ -670,6 +670,7 @@ bool Parser::parse_expr_match(Node& n) {
   take_into(n);  // `match`
   if (!parse_expr_no_struct(add_child(n))) return false;
   if (!peek_group(Delimiter::Brace)) return fail_expected("{");
+  // Expressions nest through the arms: the sub-parser stays in this frame.
   const TokenTree& g = take_group();
   Node& body = add_child(n);
   set_group_node(body, NodeKind::MatchBody, g);

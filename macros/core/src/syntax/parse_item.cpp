@@ -78,15 +78,11 @@ bool Parser::parse_derive_input(Node& item) {
 }
 
 bool Parser::parse_fields_named(Node& fields, const TokenTree& group) {
-  set_group_node(fields, NodeKind::FieldsNamed, group);
-  Parser in = sub(group);
-  return in.parse_comma_separated(fields, &Parser::parse_named_field);
+  return parse_group_list(fields, NodeKind::FieldsNamed, group, &Parser::parse_named_field);
 }
 
 bool Parser::parse_fields_unnamed(Node& fields, const TokenTree& group) {
-  set_group_node(fields, NodeKind::FieldsUnnamed, group);
-  Parser in = sub(group);
-  return in.parse_comma_separated(fields, &Parser::parse_unnamed_field);
+  return parse_group_list(fields, NodeKind::FieldsUnnamed, group, &Parser::parse_unnamed_field);
 }
 
 bool Parser::parse_named_field(Node& out) { return parse_field(out, true); }
@@ -107,9 +103,7 @@ bool Parser::parse_field(Node& field, bool named) {
 }
 
 bool Parser::parse_enum_body(Node& body, const TokenTree& group) {
-  set_group_node(body, NodeKind::EnumBody, group);
-  Parser in = sub(group);
-  return in.parse_comma_separated(body, &Parser::parse_variant);
+  return parse_group_list(body, NodeKind::EnumBody, group, &Parser::parse_variant);
 }
 
 bool Parser::parse_variant(Node& v) {
@@ -136,14 +130,7 @@ bool Parser::parse_variant(Node& v) {
 bool Parser::parse_item_impl(Node& item) {
   if (!parse_impl_header(item)) return false;
   if (!peek_group(Delimiter::Brace)) return fail_expected("{");
-  const TokenTree& g = take_group();
-  Node& body = add_child(item);
-  set_group_node(body, NodeKind::ImplBody, g);
-  Parser in = sub(g);
-  if (!in.read_inner_attrs(body)) return false;
-  while (!in.at_end())
-    if (!in.parse_impl_item(add_child(body))) return false;
-  return true;
+  return parse_group_body(add_child(item), NodeKind::ImplBody, take_group(), &Parser::parse_impl_item);
 }
 
 bool Parser::parse_impl_header(Node& item) {
@@ -155,8 +142,7 @@ bool Parser::parse_impl_header(Node& item) {
   bool generics = false;
   if (peek_punct('<') && !peek_punct('<', 1) && !peek_punct("::", 1)) {
     generics = peek_lifetime(1) || peek_punct('>', 1) || peek(Keyword::Const, 1) || peek_punct('#', 1) ||
-               (peek_plain_ident(1) && (peek_punct(':', 2) || peek_punct(',', 2) || peek_punct('>', 2) ||
-                                        peek_punct('=', 2)));
+               (peek_plain_ident(1) && peek_punct_in(":,>=", 2));
   }
   Node& params = add_child(item);
   params.kind = NodeKind::Generics;

@@ -148,17 +148,8 @@ bool Parser::parse_item_mod(Node& head) {
   head.kind = NodeKind::ItemMod;
   eat_keyword(head, Keyword::Unsafe);
   if (!expect_keyword(head, Keyword::Mod) || !expect_ident(head)) return false;
-  if (peek_group(Delimiter::Brace)) return parse_mod_body(add_child(head), take_group());
+  if (peek_group(Delimiter::Brace)) return parse_group_body(add_child(head), NodeKind::ModBody, take_group(), &Parser::parse_item);
   return expect(head, ';');
-}
-
-bool Parser::parse_mod_body(Node& body, const TokenTree& group) {
-  set_group_node(body, NodeKind::ModBody, group);
-  Parser in = sub(group);
-  if (!in.read_inner_attrs(body)) return false;
-  while (!in.at_end())
-    if (!in.parse_item(add_child(body))) return false;
-  return true;
 }
 
 bool Parser::parse_item_trait(Node& head) {
@@ -177,16 +168,7 @@ bool Parser::parse_item_trait(Node& head) {
   }
   if (!parse_where_clause(add_child(head))) return false;
   if (!peek_group(Delimiter::Brace)) return fail_expected("{");
-  return parse_trait_body(add_child(head), take_group());
-}
-
-bool Parser::parse_trait_body(Node& body, const TokenTree& group) {
-  set_group_node(body, NodeKind::TraitBody, group);
-  Parser in = sub(group);
-  if (!in.read_inner_attrs(body)) return false;
-  while (!in.at_end())
-    if (!in.parse_trait_item(add_child(body))) return false;
-  return true;
+  return parse_group_body(add_child(head), NodeKind::TraitBody, take_group(), &Parser::parse_trait_item);
 }
 
 bool Parser::parse_trait_item(Node& item) {
@@ -220,7 +202,7 @@ bool Parser::parse_use_tree(Node& tree) {
       break;
     }
     if (peek_group(Delimiter::Brace)) {
-      ok = parse_use_group(add_child(tree), take_group());
+      ok = parse_group_list(add_child(tree), NodeKind::UseGroup, take_group(), &Parser::parse_use_tree);
       break;
     }
     if (!item_use_segment(peek())) {
@@ -243,12 +225,6 @@ bool Parser::parse_use_tree(Node& tree) {
   return ok;
 }
 
-bool Parser::parse_use_group(Node& g, const TokenTree& group) {
-  set_group_node(g, NodeKind::UseGroup, group);
-  Parser in = sub(group);
-  return in.parse_comma_separated(g, &Parser::parse_use_tree);
-}
-
 bool Parser::parse_item_extern_crate(Node& head) {
   head.kind = NodeKind::ItemExternCrate;
   take_into(head);  // `extern`
@@ -264,16 +240,8 @@ bool Parser::parse_item_extern_crate(Node& head) {
 bool Parser::parse_item_foreign_mod(Node& head) {
   head.kind = NodeKind::ItemForeignMod;
   eat_keyword(head, Keyword::Unsafe);
-  return parse_abi(add_child(head)) && parse_foreign_body(add_child(head), take_group());
-}
-
-bool Parser::parse_foreign_body(Node& body, const TokenTree& group) {
-  set_group_node(body, NodeKind::ForeignBody, group);
-  Parser in = sub(group);
-  if (!in.read_inner_attrs(body)) return false;
-  while (!in.at_end())
-    if (!in.parse_foreign_item(add_child(body))) return false;
-  return true;
+  return parse_abi(add_child(head)) &&
+         parse_group_body(add_child(head), NodeKind::ForeignBody, take_group(), &Parser::parse_foreign_item);
 }
 
 bool Parser::parse_foreign_item(Node& item) {

@@ -86,6 +86,7 @@ bool Parser::parse_path_segment(Node& seg, PathStyle style) {
 
 bool Parser::parse_paren_args(Node& args) {
   args.kind = NodeKind::ParenArgs;
+  // Types nest through here (`Fn(Box<dyn Fn(..)>)`): the sub-parser stays in this frame.
   const TokenTree& g = take_group();
   Node& inputs = add_child(args);
   set_group_node(inputs, NodeKind::ParenInputs, g);

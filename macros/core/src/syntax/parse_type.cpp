@@ -95,7 +95,7 @@ bool Parser::parse_type_paren(Node& out, bool allow_plus) {
 bool Parser::parse_more_bounds(Node& obj) {
   while (peek_punct('+')) {
     take_into(obj);
-    if (at_end() || peek_punct(',') || peek_punct('>') || peek_punct('=')) break;
+    if (at_end() || peek_punct_in(",>=")) break;
     if (!parse_bound(add_child(obj))) return false;
   }
   return true;
@@ -211,10 +211,7 @@ bool Parser::parse_bounds(Node& into, bool allow_plus) {
     if (!allow_plus || !peek_punct('+')) return true;
     take_into(into);
     // A trailing `+` ends the list.
-    const TokenTree* t = peek();
-    if (!t || t->is_punct(',') || t->is_punct('>') || t->is_punct('=') || t->is_punct(';') ||
-        t->is_group(Delimiter::Brace) || t->is(Keyword::Where) || t->is_punct('{'))
-      return true;
+    if (at_end() || peek_punct_in(",>=;{") || peek_group(Delimiter::Brace) || peek(Keyword::Where)) return true;
   }
 }
 

@@ -96,6 +96,8 @@ class Parser {
   bool peek_plain_ident(std::size_t k = 0) const;
   // The next token is the punctuation character `c`.
   bool peek_punct(char c, std::size_t k = 0) const;
+  // The next token is one of the punctuation characters of `set` (`",>="`).
+  bool peek_punct_in(const char* set, std::size_t k = 0) const;
   // The next tokens spell the operator `op` (`::`, `->`, `..=`), glued by joint spacing.
   bool peek_punct(const char* op, std::size_t k = 0) const;
   // The next token is `c` and not glued to a following `next` (`:` but not `::`).
@@ -170,6 +172,11 @@ class Parser {
   // Elements separated by commas up to the end of the input, a trailing comma
   // allowed; each comma is kept in `into` beside the elements.
   bool parse_comma_separated(Node& into, Element element);
+  // `group` into `list`, made a group node of kind `k`: comma-separated elements.
+  bool parse_group_list(Node& list, NodeKind k, const TokenTree& group, Element element);
+  // `group` into `body`, made a group node of kind `k`: inner attributes, then
+  // elements up to its end (a module's, a trait's or an impl's items).
+  bool parse_group_body(Node& body, NodeKind k, const TokenTree& group, Element element);
 
   // ---- attributes, visibility (parse_attr.cpp) -------------------------------
   bool parse_attribute(Node& out, bool inner);    // `#[...]` or `#![...]`
@@ -297,12 +304,9 @@ class Parser {
   bool parse_item_fn(Node& head);                 // `fn` with its qualifiers, body or `;`
   bool parse_item_mod(Node& head);                // `mod m;` or `mod m { ... }`
   bool parse_item_trait(Node& head);              // trait or trait alias
-  bool parse_trait_body(Node& out, const TokenTree& group);
   bool parse_item_use(Node& head);
-  bool parse_use_group(Node& out, const TokenTree& group);
   bool parse_item_extern_crate(Node& head);
   bool parse_item_foreign_mod(Node& head);        // `unsafe? extern "abi" { ... }`
-  bool parse_foreign_body(Node& out, const TokenTree& group);
   bool parse_item_const(Node& head);              // `const NAME: T = e;`
   bool parse_item_static(Node& head);
   bool parse_item_type(Node& head);               // `type X: B = T;`
@@ -313,7 +317,6 @@ class Parser {
   // The production of the impl item after the attributes in `item` (its
   // visibility and `default` taken into `item`); null after an error.
   Element impl_item_production(Node& item);
-  bool parse_mod_body(Node& out, const TokenTree& group);
   // A macro call `path!(..)` at the cursor into `mac` (a Macro node).
   bool parse_macro_call(Node& mac);
 
