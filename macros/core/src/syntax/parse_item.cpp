@@ -28,7 +28,8 @@ bool Parser::peek_item_start() const {
     case Keyword::Static:
       return peek(Keyword::Mut, 1) || peek_plain_ident(1);
     case Keyword::Unsafe:
-      return peek_any(kKeywordSet<Keyword::Fn, Keyword::Impl, Keyword::Trait, Keyword::Extern, Keyword::Auto, Keyword::Mod>, 1);
+      return peek_any(
+          kKeywordSet<Keyword::Fn, Keyword::Impl, Keyword::Trait, Keyword::Extern, Keyword::Auto, Keyword::Mod>, 1);
     case Keyword::Safe:
       return peek_any(kKeywordSet<Keyword::Fn, Keyword::Static>, 1);
     case Keyword::Async:

@@ -45,7 +45,8 @@ std::size_t Parser::item_keyword_offset() const {
     const TokenTree* g = peek(1);
     if (g && g->is_group(Delimiter::Parenthesis) && !g->stream.empty()) {
       const TokenTree& first = g->stream[0];
-      if (keyword_in(first.keyword, kKeywordSet<Keyword::Crate, Keyword::SelfValue, Keyword::Super, Keyword::In>)) return 2;
+      if (keyword_in(first.keyword, kKeywordSet<Keyword::Crate, Keyword::SelfValue, Keyword::Super, Keyword::In>))
+        return 2;
     }
     return 1;
   }
@@ -148,7 +149,8 @@ bool Parser::parse_item_mod(Node& head) {
   head.kind = NodeKind::ItemMod;
   eat_keyword(head, Keyword::Unsafe);
   if (!expect_keyword(head, Keyword::Mod) || !expect_ident(head)) return false;
-  if (peek_group(Delimiter::Brace)) return parse_group_body(add_child(head), NodeKind::ModBody, take_group(), &Parser::parse_item);
+  if (peek_group(Delimiter::Brace))
+    return parse_group_body(add_child(head), NodeKind::ModBody, take_group(), &Parser::parse_item);
   return expect(head, ';');
 }
 

@@ -169,7 +169,8 @@ bool Parser::dyn_starts_trait_object() const {
   // but the path's own (`self`, `crate`, ..) and the `for` of `for<'a>` do.
   const TokenTree* n = peek(1);
   if (!n) return false;
-  if (n->is_ident()) return !is_reserved(n->keyword) || keyword_in(n->keyword, kPathKeywords | kKeywordSet<Keyword::For>);
+  if (n->is_ident())
+    return !is_reserved(n->keyword) || keyword_in(n->keyword, kPathKeywords | kKeywordSet<Keyword::For>);
   if (n->is_group(Delimiter::None) || n->is_group(Delimiter::Parenthesis)) return true;
   return n->is_punct('?') || n->is_punct('~') || peek_punct("::", 1) || peek_lifetime(1);
 }
