@@ -264,12 +264,7 @@ bool Parser::parse_foreign_item(Node& item) {
   std::size_t k = peek_any(kKeywordSet<Keyword::Safe, Keyword::Unsafe>);
   if (peek(Keyword::Static, k)) {
     item.kind = NodeKind::ForeignItemStatic;
-    if (k == 1) take_into(item);
-    take_into(item);  // `static`
-    eat_keyword(item, Keyword::Mut);
-    if (!expect_ident(item) || !expect(item, ':') || !parse_type(add_child(item))) return false;
-    if (eat_punct(item, '=') && !parse_expr(add_child(item))) return false;
-    return expect(item, ';');
+    return parse_static_rest(item);
   }
   if (peek(Keyword::Type)) {
     item.kind = NodeKind::ForeignItemType;
@@ -295,6 +290,10 @@ bool Parser::parse_item_const(Node& head) {
 
 bool Parser::parse_item_static(Node& head) {
   head.kind = NodeKind::ItemStatic;
+  return parse_static_rest(head);
+}
+
+bool Parser::parse_static_rest(Node& head) {
   if (!peek(Keyword::Static)) take_into(head);  // `safe` or `unsafe`
   if (!expect_keyword(head, Keyword::Static)) return false;
   eat_keyword(head, Keyword::Mut);

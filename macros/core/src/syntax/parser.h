@@ -309,6 +309,8 @@ class Parser {
   bool parse_item_foreign_mod(Node& head);        // `unsafe? extern "abi" { ... }`
   bool parse_item_const(Node& head);              // `const NAME: T = e;`
   bool parse_item_static(Node& head);
+  // A static from its `safe` or `unsafe` on, also in an extern block, into `head`.
+  bool parse_static_rest(Node& head);
   bool parse_item_type(Node& head);               // `type X: B = T;`
   bool parse_item_macro(Node& head);              // `macro_rules! m {}`, `m! {}`, `m!();`
   bool parse_item_group(Node& out, const TokenTree& group);  // an invisible `$i:item` fragment
