@@ -5,13 +5,14 @@ namespace fastmoor::syntax {
 
 bool is_reserved(std::string_view ident) { return is_reserved(keyword_of(ident)); }
 
-// Every keyword has its bit in a KeywordSet; `None` (0) is in no set.
-constexpr unsigned kKeywordCount = 1
+// Every keyword has its bit in a KeywordSet (`None`, 0, is in no set): with
+// `None`, at most 64 of them.
+static_assert(1
 #define KEYWORD(name, text, cls) +1
 #include "syntax/keywords.def"
 #undef KEYWORD
-    ;
-static_assert(kKeywordCount <= 64, "a KeywordSet holds 64 keywords");
+                  <= 64,
+              "a KeywordSet holds 64 keywords");
 
 bool keyword_in(Keyword k, KeywordSet set) { return ((set >> static_cast<unsigned>(k)) & 1) != 0; }
 
@@ -194,6 +195,10 @@ void Parser::take_into(Node& into) {
   copy.text = t.text;
 }
 
+void Parser::take_into(Node& into, std::size_t n) {
+  for (; n > 0; --n) take_into(into);
+}
+
 bool Parser::expect(Node& into, char c) {
   if (!peek_punct(c)) return fail(Diag::Expected, std::string_view(&c, 1));
   take_into(into);
@@ -314,21 +319,6 @@ bool Parser::parse_comma_separated(Node& into, Element element) {
     if (at_end()) break;
     if (!expect(into, ',')) return false;
   }
-  return true;
-}
-
-bool Parser::parse_group_list(Node& list, NodeKind k, const TokenTree& group, Element element) {
-  set_group_node(list, k, group);
-  Parser in = sub(group);
-  return in.parse_comma_separated(list, element);
-}
-
-bool Parser::parse_group_body(Node& body, NodeKind k, const TokenTree& group, Element element) {
-  set_group_node(body, k, group);
-  Parser in = sub(group);
-  if (!in.read_inner_attrs(body)) return false;
-  while (!in.at_end())
-    if (!(in.*element)(add_child(body))) return false;
   return true;
 }
 

@@ -256,8 +256,7 @@ bool Parser::parse_expr_range_to(Node& range, ExprContext cx) {
   if (!enter()) return false;
   range.kind = NodeKind::ExprRange;
   bool inclusive = peek_punct("..=");
-  take_into(range);
-  take_into(range);
+  take_into(range, 2);
   if (inclusive) take_into(range);
   cx.stmt = false;
   cx.let_chain = false;
@@ -295,8 +294,7 @@ bool Parser::parse_expr_prefix(Node& n, ExprContext cx) {
     take_into(n);
     if (peek(Keyword::Raw) && (peek(Keyword::Const, 1) || peek(Keyword::Mut, 1))) {
       n.kind = NodeKind::ExprRawAddr;
-      take_into(n);
-      take_into(n);
+      take_into(n, 2);
     } else {
       eat_keyword(n, Keyword::Mut);
     }
@@ -507,8 +505,7 @@ bool Parser::parse_struct_body(Node& body, const TokenTree& group) {
   Parser in = sub(group);
   while (!in.at_end()) {
     if (in.peek_punct("..")) {
-      in.take_into(body);
-      in.take_into(body);
+      in.take_into(body, 2);
       if (!in.at_end() && !in.parse_expr(add_child(body))) return false;
       return in.expect_done();
     }
@@ -670,7 +667,6 @@ bool Parser::parse_expr_match(Node& n) {
   take_into(n);  // `match`
   if (!parse_expr_no_struct(add_child(n))) return false;
   if (!peek_group(Delimiter::Brace)) return fail_expected("{");
-  // Expressions nest through the arms: the sub-parser stays in this frame.
   const TokenTree& g = take_group();
   Node& body = add_child(n);
   set_group_node(body, NodeKind::MatchBody, g);
@@ -715,8 +711,7 @@ bool Parser::parse_expr_closure(Node& n, ExprContext cx) {
 bool Parser::parse_closure_params(Node& params) {
   params.kind = NodeKind::ClosureParams;
   if (peek_punct("||")) {
-    take_into(params);
-    take_into(params);
+    take_into(params, 2);
     return true;
   }
   if (!expect(params, '|')) return false;

@@ -79,11 +79,15 @@ bool Parser::parse_derive_input(Node& item) {
 }
 
 bool Parser::parse_fields_named(Node& fields, const TokenTree& group) {
-  return parse_group_list(fields, NodeKind::FieldsNamed, group, &Parser::parse_named_field);
+  set_group_node(fields, NodeKind::FieldsNamed, group);
+  Parser in = sub(group);
+  return in.parse_comma_separated(fields, &Parser::parse_named_field);
 }
 
 bool Parser::parse_fields_unnamed(Node& fields, const TokenTree& group) {
-  return parse_group_list(fields, NodeKind::FieldsUnnamed, group, &Parser::parse_unnamed_field);
+  set_group_node(fields, NodeKind::FieldsUnnamed, group);
+  Parser in = sub(group);
+  return in.parse_comma_separated(fields, &Parser::parse_unnamed_field);
 }
 
 bool Parser::parse_named_field(Node& out) { return parse_field(out, true); }
@@ -104,7 +108,9 @@ bool Parser::parse_field(Node& field, bool named) {
 }
 
 bool Parser::parse_enum_body(Node& body, const TokenTree& group) {
-  return parse_group_list(body, NodeKind::EnumBody, group, &Parser::parse_variant);
+  set_group_node(body, NodeKind::EnumBody, group);
+  Parser in = sub(group);
+  return in.parse_comma_separated(body, &Parser::parse_variant);
 }
 
 bool Parser::parse_variant(Node& v) {
@@ -131,7 +137,14 @@ bool Parser::parse_variant(Node& v) {
 bool Parser::parse_item_impl(Node& item) {
   if (!parse_impl_header(item)) return false;
   if (!peek_group(Delimiter::Brace)) return fail_expected("{");
-  return parse_group_body(add_child(item), NodeKind::ImplBody, take_group(), &Parser::parse_impl_item);
+  const TokenTree& g = take_group();
+  Node& body = add_child(item);
+  set_group_node(body, NodeKind::ImplBody, g);
+  Parser in = sub(g);
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!in.parse_impl_item(add_child(body))) return false;
+  return true;
 }
 
 bool Parser::parse_impl_header(Node& item) {
@@ -202,17 +215,14 @@ bool Parser::parse_fn_params(Node& params, const TokenTree& group) {
     // The attributes go first into the parameter's node, whose kind the parameter decides.
     Node& param = add_child(params);
     if (!in.read_outer_attrs(param)) return false;
+    // `self`, after `&`, `&'a`, `&mut`, `mut`: `k` tokens before it.
     std::size_t k = 0;
-    bool receiver = false;
     if (in.peek_punct('&')) {
       k = 1;
       if (in.peek_lifetime(k)) k += in.lifetime_width(k);
-      if (in.peek(Keyword::Mut, k)) ++k;
-      receiver = in.peek(Keyword::SelfValue, k) && !in.peek_punct("::", k + 1);
-    } else {
-      if (in.peek(Keyword::Mut)) k = 1;
-      receiver = in.peek(Keyword::SelfValue, k) && !in.peek_punct("::", k + 1);
     }
+    if (in.peek(Keyword::Mut, k)) ++k;
+    bool receiver = in.peek(Keyword::SelfValue, k) && !in.peek_punct("::", k + 1);
     if (first && receiver) {
       param.kind = NodeKind::Receiver;
       for (std::size_t i = 0; i <= k; ++i) {
@@ -226,7 +236,7 @@ bool Parser::parse_fn_params(Node& params, const TokenTree& group) {
       if (in.eat_punct(param, ':') && !in.parse_type(add_child(param))) return false;
     } else if (in.peek_punct("...")) {
       param.kind = NodeKind::Variadic;
-      for (int i = 0; i < 3; ++i) in.take_into(param);
+      in.take_into(param, 3);
     } else {
       param.kind = NodeKind::FnArg;
       param.children.reserve(param.children.size() + 3);
@@ -234,7 +244,7 @@ bool Parser::parse_fn_params(Node& params, const TokenTree& group) {
       if (in.peek_punct("...")) {
         Node& v = add_child(param);
         v.kind = NodeKind::Variadic;
-        for (int i = 0; i < 3; ++i) in.take_into(v);
+        in.take_into(v, 3);
       } else if (!in.parse_type(add_child(param))) {
         return false;
       }

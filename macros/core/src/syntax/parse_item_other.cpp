@@ -127,8 +127,7 @@ bool Parser::parse_item_adt(Node& head) {
 
 bool Parser::parse_item_macro2(Node& head) {
   // Macros 2.0 are unstable; their definition is kept as tokens.
-  take_into(head);
-  take_into(head);
+  take_into(head, 2);
   if (peek_group(Delimiter::Parenthesis)) take_into(head);
   if (!peek_group(Delimiter::Brace)) return fail_expected("{");
   take_into(head);
@@ -149,9 +148,17 @@ bool Parser::parse_item_mod(Node& head) {
   head.kind = NodeKind::ItemMod;
   eat_keyword(head, Keyword::Unsafe);
   if (!expect_keyword(head, Keyword::Mod) || !expect_ident(head)) return false;
-  if (peek_group(Delimiter::Brace))
-    return parse_group_body(add_child(head), NodeKind::ModBody, take_group(), &Parser::parse_item);
+  if (peek_group(Delimiter::Brace)) return parse_mod_body(add_child(head), take_group());
   return expect(head, ';');
+}
+
+bool Parser::parse_mod_body(Node& body, const TokenTree& group) {
+  set_group_node(body, NodeKind::ModBody, group);
+  Parser in = sub(group);
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!in.parse_item(add_child(body))) return false;
+  return true;
 }
 
 bool Parser::parse_item_trait(Node& head) {
@@ -170,7 +177,16 @@ bool Parser::parse_item_trait(Node& head) {
   }
   if (!parse_where_clause(add_child(head))) return false;
   if (!peek_group(Delimiter::Brace)) return fail_expected("{");
-  return parse_group_body(add_child(head), NodeKind::TraitBody, take_group(), &Parser::parse_trait_item);
+  return parse_trait_body(add_child(head), take_group());
+}
+
+bool Parser::parse_trait_body(Node& body, const TokenTree& group) {
+  set_group_node(body, NodeKind::TraitBody, group);
+  Parser in = sub(group);
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!in.parse_trait_item(add_child(body))) return false;
+  return true;
 }
 
 bool Parser::parse_trait_item(Node& item) {
@@ -204,7 +220,7 @@ bool Parser::parse_use_tree(Node& tree) {
       break;
     }
     if (peek_group(Delimiter::Brace)) {
-      ok = parse_group_list(add_child(tree), NodeKind::UseGroup, take_group(), &Parser::parse_use_tree);
+      ok = parse_use_group(add_child(tree), take_group());
       break;
     }
     if (!item_use_segment(peek())) {
@@ -213,8 +229,7 @@ bool Parser::parse_use_tree(Node& tree) {
     }
     take_into(tree);
     if (peek_punct("::")) {
-      take_into(tree);
-      take_into(tree);
+      take_into(tree, 2);
       continue;
     }
     if (eat_keyword(tree, Keyword::As)) {
@@ -225,6 +240,12 @@ bool Parser::parse_use_tree(Node& tree) {
   }
   leave();
   return ok;
+}
+
+bool Parser::parse_use_group(Node& g, const TokenTree& group) {
+  set_group_node(g, NodeKind::UseGroup, group);
+  Parser in = sub(group);
+  return in.parse_comma_separated(g, &Parser::parse_use_tree);
 }
 
 bool Parser::parse_item_extern_crate(Node& head) {
@@ -242,8 +263,16 @@ bool Parser::parse_item_extern_crate(Node& head) {
 bool Parser::parse_item_foreign_mod(Node& head) {
   head.kind = NodeKind::ItemForeignMod;
   eat_keyword(head, Keyword::Unsafe);
-  return parse_abi(add_child(head)) &&
-         parse_group_body(add_child(head), NodeKind::ForeignBody, take_group(), &Parser::parse_foreign_item);
+  return parse_abi(add_child(head)) && parse_foreign_body(add_child(head), take_group());
+}
+
+bool Parser::parse_foreign_body(Node& body, const TokenTree& group) {
+  set_group_node(body, NodeKind::ForeignBody, group);
+  Parser in = sub(group);
+  if (!in.read_inner_attrs(body)) return false;
+  while (!in.at_end())
+    if (!in.parse_foreign_item(add_child(body))) return false;
+  return true;
 }
 
 bool Parser::parse_foreign_item(Node& item) {
@@ -263,8 +292,10 @@ bool Parser::parse_foreign_item(Node& item) {
   if (!parse_visibility(add_child(item))) return false;
   std::size_t k = peek_any(kKeywordSet<Keyword::Safe, Keyword::Unsafe>);
   if (peek(Keyword::Static, k)) {
+    // The tokens of an item static, under the foreign kind.
+    if (!parse_item_static(item)) return false;
     item.kind = NodeKind::ForeignItemStatic;
-    return parse_static_rest(item);
+    return true;
   }
   if (peek(Keyword::Type)) {
     item.kind = NodeKind::ForeignItemType;
@@ -290,10 +321,6 @@ bool Parser::parse_item_const(Node& head) {
 
 bool Parser::parse_item_static(Node& head) {
   head.kind = NodeKind::ItemStatic;
-  return parse_static_rest(head);
-}
-
-bool Parser::parse_static_rest(Node& head) {
   if (!peek(Keyword::Static)) take_into(head);  // `safe` or `unsafe`
   if (!expect_keyword(head, Keyword::Static)) return false;
   eat_keyword(head, Keyword::Mut);

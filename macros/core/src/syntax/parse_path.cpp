@@ -28,8 +28,7 @@ bool Parser::parse_lifetime(Node& lt) {
   }
   lt.kind = NodeKind::Lifetime;
   lt.children.reserve(2);
-  take_into(lt);
-  take_into(lt);
+  take_into(lt, 2);
   return true;
 }
 
@@ -43,8 +42,7 @@ bool Parser::parse_path(Node& path, PathStyle style) {
     if (!peek_punct("::") || !peek(2) || !is_path_segment_ident(*peek(2))) return true;
     // Most paths have one segment; those with more mostly two or three.
     if (path.children.capacity() < 4) path.children.reserve(4);
-    take_into(path);
-    take_into(path);
+    take_into(path, 2);
   }
 }
 
@@ -86,7 +84,6 @@ bool Parser::parse_path_segment(Node& seg, PathStyle style) {
 
 bool Parser::parse_paren_args(Node& args) {
   args.kind = NodeKind::ParenArgs;
-  // Types nest through here (`Fn(Box<dyn Fn(..)>)`): the sub-parser stays in this frame.
   const TokenTree& g = take_group();
   Node& inputs = add_child(args);
   set_group_node(inputs, NodeKind::ParenInputs, g);

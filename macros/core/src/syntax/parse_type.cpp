@@ -10,8 +10,7 @@ bool Parser::parse_return_type(Node& ret, bool allow_plus) {
   ret.kind = NodeKind::ReturnType;
   if (!peek_punct("->")) return true;
   ret.children.reserve(3);
-  take_into(ret);
-  take_into(ret);
+  take_into(ret, 2);
   return parse_type_impl(add_child(ret), allow_plus);
 }
 
@@ -191,11 +190,10 @@ bool Parser::parse_fn_type(Node& fn) {
     if (!in.read_outer_attrs(arg)) return false;
     if (in.peek_punct("...")) {
       arg.kind = NodeKind::Variadic;
-      for (int i = 0; i < 3; ++i) in.take_into(arg);
+      in.take_into(arg, 3);
     } else {
       if ((in.peek_plain_ident() || in.peek(Keyword::Underscore)) && in.peek_lone(':', ':', 1)) {
-        in.take_into(arg);
-        in.take_into(arg);
+        in.take_into(arg, 2);
       }
       if (!in.parse_type(add_child(arg))) return false;
     }
@@ -238,8 +236,7 @@ bool Parser::parse_bound(Node& out) {
   if (peek_punct('?')) {
     take_into(out);
   } else if (peek_punct('~') && peek(Keyword::Const, 1)) {
-    take_into(out);
-    take_into(out);
+    take_into(out, 2);
   } else if (peek(Keyword::Const) || peek(Keyword::Async)) {
     take_into(out);
   }

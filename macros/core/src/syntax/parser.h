@@ -125,6 +125,8 @@ class Parser {
 
   // Appends the next token to `into` as a leaf node.
   void take_into(Node& into);
+  // The same for the next `n` tokens (the caller has peeked them: `..=`, `'a`).
+  void take_into(Node& into, std::size_t n);
   // Appends the tokens of `c` or `op` to `into`, or records "expected `op`".
   bool expect(Node& into, char c);
   bool expect(Node& into, const char* op);
@@ -172,11 +174,6 @@ class Parser {
   // Elements separated by commas up to the end of the input, a trailing comma
   // allowed; each comma is kept in `into` beside the elements.
   bool parse_comma_separated(Node& into, Element element);
-  // `group` into `list`, made a group node of kind `k`: comma-separated elements.
-  bool parse_group_list(Node& list, NodeKind k, const TokenTree& group, Element element);
-  // `group` into `body`, made a group node of kind `k`: inner attributes, then
-  // elements up to its end (a module's, a trait's or an impl's items).
-  bool parse_group_body(Node& body, NodeKind k, const TokenTree& group, Element element);
 
   // ---- attributes, visibility (parse_attr.cpp) -------------------------------
   bool parse_attribute(Node& out, bool inner);    // `#[...]` or `#![...]`
@@ -304,13 +301,14 @@ class Parser {
   bool parse_item_fn(Node& head);                 // `fn` with its qualifiers, body or `;`
   bool parse_item_mod(Node& head);                // `mod m;` or `mod m { ... }`
   bool parse_item_trait(Node& head);              // trait or trait alias
+  bool parse_trait_body(Node& out, const TokenTree& group);
   bool parse_item_use(Node& head);
+  bool parse_use_group(Node& out, const TokenTree& group);
   bool parse_item_extern_crate(Node& head);
   bool parse_item_foreign_mod(Node& head);        // `unsafe? extern "abi" { ... }`
+  bool parse_foreign_body(Node& out, const TokenTree& group);
   bool parse_item_const(Node& head);              // `const NAME: T = e;`
-  bool parse_item_static(Node& head);
-  // A static from its `safe` or `unsafe` on, also in an extern block, into `head`.
-  bool parse_static_rest(Node& head);
+  bool parse_item_static(Node& head);             // also in an extern block
   bool parse_item_type(Node& head);               // `type X: B = T;`
   bool parse_item_macro(Node& head);              // `macro_rules! m {}`, `m! {}`, `m!();`
   bool parse_item_group(Node& out, const TokenTree& group);  // an invisible `$i:item` fragment
@@ -319,6 +317,7 @@ class Parser {
   // The production of the impl item after the attributes in `item` (its
   // visibility and `default` taken into `item`); null after an error.
   Element impl_item_production(Node& item);
+  bool parse_mod_body(Node& out, const TokenTree& group);
   // A macro call `path!(..)` at the cursor into `mac` (a Macro node).
   bool parse_macro_call(Node& mac);
 
