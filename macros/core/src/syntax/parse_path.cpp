@@ -6,7 +6,9 @@ namespace {
 
 bool is_path_segment_ident(const TokenTree& t) {
   if (!t.is_ident()) return false;
-  return !is_reserved(t.keyword) || keyword_in(t.keyword, kPathKeywords);
+  if (!is_reserved(t.keyword)) return true;
+  Keyword s = t.keyword;
+  return s == Keyword::SelfValue || s == Keyword::Super || s == Keyword::Crate || s == Keyword::SelfType;
 }
 
 }  // namespace

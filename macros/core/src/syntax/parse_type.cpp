@@ -94,7 +94,7 @@ bool Parser::parse_type_paren(Node& out, bool allow_plus) {
 bool Parser::parse_more_bounds(Node& obj) {
   while (peek_punct('+')) {
     take_into(obj);
-    if (at_end() || peek_punct_in(",>=")) break;
+    if (at_end() || peek_punct(',') || peek_punct('>') || peek_punct('=')) break;
     if (!parse_bound(add_child(obj))) return false;
   }
   return true;
