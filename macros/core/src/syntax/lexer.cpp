@@ -1,22 +1,47 @@
 #include "syntax/lexer.h"
 
-#include <cstring>
-
 #include "syntax/arena.h"
 
 namespace fastmoor::syntax {
 namespace {
 
-bool is_ident_start(unsigned char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80; }
-bool is_ident_continue(unsigned char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(unsigned char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool is_punct_char(unsigned char c) { return c != 0 && std::strchr("=<>!~+-*/%^&|@.,;:#$?'", c) != nullptr; }
+// The classes of a byte, one bit each, read from a table of all 256 (the end
+// of the text reads as '\0', in none of them).
+using CharClass = std::uint8_t;
+constexpr CharClass kIdentStart = 1;     // `_`, ASCII letters, and every byte of a non-ASCII character
+constexpr CharClass kIdentContinue = 2;  // those and the digits
+constexpr CharClass kDigit = 4;
+constexpr CharClass kDecimalBody = 8;    // digits and `_`
+constexpr CharClass kHexBody = 16;       // hex digits and `_`
+constexpr CharClass kPunctChar = 32;     // a character of an operator
+
+struct CharClasses {
+  std::uint8_t of[256];
+};
+
+constexpr CharClasses make_char_classes() {
+  CharClasses t{};
+  for (int c = 0; c < 256; ++c) {
+    bool start = c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+    bool digit = c >= '0' && c <= '9';
+    bool hex = digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    t.of[c] = static_cast<std::uint8_t>((start ? kIdentStart : 0) | (start || digit ? kIdentContinue : 0) |
+                                        (digit ? kDigit : 0) | (digit || c == '_' ? kDecimalBody : 0) |
+                                        (hex || c == '_' ? kHexBody : 0));
+  }
+  for (const char* p = "=<>!~+-*/%^&|@.,;:#$?'"; *p; ++p) t.of[static_cast<unsigned char>(*p)] |= kPunctChar;
+  return t;
+}
+
+constexpr CharClasses kCharClasses = make_char_classes();
+
+bool in_class(char c, CharClass cls) { return (kCharClasses.of[static_cast<unsigned char>(c)] & cls) != 0; }
 
 // Hand-written scanner; one instance per lexed text.
 class Lexer {
  public:
-  Lexer(std::string_view src, bool record, SpanId fixed_or_first) : src_(src), record_(record), next_span_(fixed_or_first) {
+  Lexer(std::string_view src, bool record, SpanId fixed_or_first)
+      : src_(src.data()), size_(src.size()), record_(record), next_span_(fixed_or_first) {
     // Placeholders for the ids below the first, through the `push_back`
     // the lexer uses anyway rather than an instantiation of `resize`.
     if (record_) {
@@ -32,7 +57,9 @@ class Lexer {
   }
 
  private:
-  std::string_view src_;
+  // The text as a plain array: the reads below make no call into a `string_view`.
+  const char* src_;
+  std::size_t size_;
   bool record_;
   SpanId next_span_;
   std::size_t pos_ = 0;
@@ -40,9 +67,15 @@ class Lexer {
   std::size_t line_start_ = 0;
   LexResult result_;
 
-  char peek(std::size_t k = 0) const { return pos_ + k < src_.size() ? src_[pos_ + k] : '\0'; }
+  char peek(std::size_t k = 0) const { return pos_ + k < size_ ? src_[pos_ + k] : '\0'; }
+  // Whether the character at offset k is of the class `cls`.
+  bool at(CharClass cls, std::size_t k = 0) const { return in_class(peek(k), cls); }
+  // Steps over the characters of the class `cls` at the cursor.
+  void skip(CharClass cls) {
+    while (at(cls)) advance();
+  }
   void advance(std::size_t n = 1) {
-    for (std::size_t i = 0; i < n && pos_ < src_.size(); ++i) {
+    for (std::size_t i = 0; i < n && pos_ < size_; ++i) {
       if (src_[pos_] == '\n') {
         ++line_;
         line_start_ = pos_ + 1;
@@ -73,7 +106,7 @@ class Lexer {
   void push_text(TokenStream& out, TokenKind kind, std::size_t text_begin, SpanId span) {
     TokenTree& t = out.emplace_back();
     t.kind = kind;
-    t.text = Text(src_.data() + text_begin, pos_ - text_begin);
+    t.text = Text(src_ + text_begin, pos_ - text_begin);
     if (kind == TokenKind::Ident) t.keyword = keyword_of(t.text);
     t.set_span(span);
   }
@@ -90,34 +123,38 @@ class Lexer {
   bool skip_trivia(TokenStream& out) {
     for (;;) {
       char c = peek();
+      char c1 = c == '/' ? peek(1) : '\0';
       if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
         advance();
-      } else if (c == '/' && peek(1) == '/') {
+      } else if (c1 == '/') {
         std::size_t begin = pos_;
         std::uint32_t line = line_;
         std::size_t ls = line_start_;
-        bool outer = peek(2) == '/' && peek(3) != '/';
-        bool inner = peek(2) == '!';
-        while (pos_ < src_.size() && peek() != '\n') advance();
+        char c2 = peek(2);
+        bool outer = c2 == '/' && peek(3) != '/';
+        bool inner = c2 == '!';
+        while (pos_ < size_ && peek() != '\n') advance();
         if (outer || inner) {
-          std::string_view body = src_.substr(begin + 3, pos_ - begin - 3);
+          std::string_view body(src_ + begin + 3, pos_ - begin - 3);
           if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
           emit_doc(out, body, inner, span_for(begin, pos_, line, ls));
         }
-      } else if (c == '/' && peek(1) == '*') {
+      } else if (c1 == '*') {
         std::size_t begin = pos_;
         std::uint32_t line = line_;
         std::size_t ls = line_start_;
-        bool outer = peek(2) == '*' && peek(3) != '*' && peek(3) != '/';
-        bool inner = peek(2) == '!';
+        char c2 = peek(2), c3 = peek(3);
+        bool outer = c2 == '*' && c3 != '*' && c3 != '/';
+        bool inner = c2 == '!';
         advance(2);
         int depth = 1;
         while (depth > 0) {
-          if (pos_ >= src_.size()) return fail(Diag::UnterminatedBlockComment);
-          if (peek() == '/' && peek(1) == '*') {
+          if (pos_ >= size_) return fail(Diag::UnterminatedBlockComment);
+          char here = peek(), next = peek(1);
+          if (here == '/' && next == '*') {
             advance(2);
             ++depth;
-          } else if (peek() == '*' && peek(1) == '/') {
+          } else if (here == '*' && next == '/') {
             advance(2);
             --depth;
           } else {
@@ -125,7 +162,7 @@ class Lexer {
           }
         }
         if (outer || inner) {
-          std::string_view body = src_.substr(begin + 3, pos_ - begin - 5);
+          std::string_view body(src_ + begin + 3, pos_ - begin - 5);
           emit_doc(out, body, inner, span_for(begin, pos_, line, ls));
         }
       } else {
@@ -189,7 +226,7 @@ class Lexer {
     for (;;) {
       TokenStream& out = open.empty() ? top : open.back().tree->stream;
       if (!skip_trivia(out)) return false;
-      if (pos_ >= src_.size()) {
+      if (pos_ >= size_) {
         if (!open.empty()) return fail(Diag::UnclosedDelimiter);
         return true;
       }
@@ -227,46 +264,46 @@ class Lexer {
   }
 
   bool lex_token(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls) {
-    char c = peek();
+    char c = peek(), c1 = peek(1), c2 = peek(2);
     // Raw identifiers, and literals with a prefix (b"", br"", r"", c"", cr"", b'').
-    if (c == 'r' && peek(1) == '#' && is_ident_start(static_cast<unsigned char>(peek(2)))) {
+    if (c == 'r' && c1 == '#' && in_class(c2, kIdentStart)) {
       advance(2);
-      while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
+      skip(kIdentContinue);
       push_text(out, TokenKind::Ident, begin, span_for(begin, pos_, line, ls));
       return true;
     }
-    if ((c == 'b' || c == 'c') && peek(1) == '"') {
+    if ((c == 'b' || c == 'c') && c1 == '"') {
       advance();
       return lex_quoted(out, begin, line, ls, '"');
     }
-    if (c == 'b' && peek(1) == '\'') {
+    if (c == 'b' && c1 == '\'') {
       advance();
       return lex_quoted(out, begin, line, ls, '\'');
     }
-    if ((c == 'b' || c == 'c') && peek(1) == 'r' && (peek(2) == '"' || peek(2) == '#')) {
+    if ((c == 'b' || c == 'c') && c1 == 'r' && (c2 == '"' || c2 == '#')) {
       advance(2);
       return lex_raw_string(out, begin, line, ls);
     }
-    if (c == 'r' && (peek(1) == '"' || (peek(1) == '#' && (peek(2) == '"' || peek(2) == '#')))) {
+    if (c == 'r' && (c1 == '"' || (c1 == '#' && (c2 == '"' || c2 == '#')))) {
       advance();
       return lex_raw_string(out, begin, line, ls);
     }
-    if (is_ident_start(static_cast<unsigned char>(c))) {
-      while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
+    if (in_class(c, kIdentStart)) {
+      skip(kIdentContinue);
       push_text(out, TokenKind::Ident, begin, span_for(begin, pos_, line, ls));
       return true;
     }
-    if (is_digit(static_cast<unsigned char>(c))) return lex_number(out, begin, line, ls);
+    if (in_class(c, kDigit)) return lex_number(out, begin, line, ls);
     if (c == '"') return lex_quoted(out, begin, line, ls, '"');
     if (c == '\'') {
       // A char literal ('x', '\n', '\u{..}') or a lifetime ('a, 'static, 'r#a).
       bool is_char = false;
-      if (peek(1) == '\\') {
+      if (c1 == '\\') {
         is_char = true;
-      } else if (peek(1) != '\0' && peek(1) != '\'') {
+      } else if (c1 != '\0' && c1 != '\'') {
         // Decode one UTF-8 code point after the quote and look for the closing quote.
         std::size_t len = 1;
-        unsigned char lead = static_cast<unsigned char>(peek(1));
+        unsigned char lead = static_cast<unsigned char>(c1);
         if (lead >= 0xF0) len = 4; else if (lead >= 0xE0) len = 3; else if (lead >= 0xC0) len = 2;
         is_char = peek(1 + len) == '\'';
       }
@@ -274,17 +311,16 @@ class Lexer {
       advance();
       std::size_t name_begin = pos_;
       if (peek() == 'r' && peek(1) == '#') advance(2);
-      if (!is_ident_start(static_cast<unsigned char>(peek()))) return fail(Diag::InvalidLifetime);
-      while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();
+      if (!at(kIdentStart)) return fail(Diag::InvalidLifetime);
+      skip(kIdentContinue);
       SpanId s = span_for(begin, pos_, line, ls);
       push_punct(out, '\'', Spacing::Joint, s);
       push_text(out, TokenKind::Ident, name_begin, s);
       return true;
     }
-    if (is_punct_char(static_cast<unsigned char>(c))) {
+    if (in_class(c, kPunctChar)) {
       advance();
-      unsigned char next = static_cast<unsigned char>(peek());
-      bool joint = is_punct_char(next) && next != '\'';
+      bool joint = in_class(c1, kPunctChar) && c1 != '\'';
       push_punct(out, c, joint ? Spacing::Joint : Spacing::Alone, span_for(begin, pos_, line, ls));
       return true;
     }
@@ -292,14 +328,14 @@ class Lexer {
   }
 
   void push_literal(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls) {
-    while (is_ident_continue(static_cast<unsigned char>(peek()))) advance();  // suffix
+    skip(kIdentContinue);  // suffix
     push_text(out, TokenKind::Literal, begin, span_for(begin, pos_, line, ls));
   }
 
   bool lex_quoted(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls, char quote) {
     advance();  // opening quote
     for (;;) {
-      if (pos_ >= src_.size()) return fail(Diag::UnterminatedLiteral);
+      if (pos_ >= size_) return fail(Diag::UnterminatedLiteral);
       char c = peek();
       if (c == '\\') {
         advance(2);
@@ -323,7 +359,7 @@ class Lexer {
     if (peek() != '"') return fail(Diag::InvalidRawString);
     advance();
     for (;;) {
-      if (pos_ >= src_.size()) return fail(Diag::UnterminatedRawString);
+      if (pos_ >= size_) return fail(Diag::UnterminatedRawString);
       if (peek() == '"') {
         std::size_t k = 0;
         while (k < hashes && peek(1 + k) == '#') ++k;
@@ -339,24 +375,24 @@ class Lexer {
   }
 
   bool lex_number(TokenStream& out, std::size_t begin, std::uint32_t line, std::size_t ls) {
-    bool prefixed = peek() == '0' && (peek(1) == 'x' || peek(1) == 'o' || peek(1) == 'b');
-    if (prefixed) {
+    char c1 = peek(1);
+    if (peek() == '0' && (c1 == 'x' || c1 == 'o' || c1 == 'b')) {
       advance(2);
-      while (is_hex_digit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
+      skip(kHexBody);
       push_literal(out, begin, line, ls);
       return true;
     }
-    while (is_digit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
+    skip(kDecimalBody);
     // A fraction only when a digit follows or nothing that makes it a range or a field.
-    if (peek() == '.' && peek(1) != '.' && !is_ident_start(static_cast<unsigned char>(peek(1)))) {
+    c1 = peek(1);
+    if (peek() == '.' && c1 != '.' && !in_class(c1, kIdentStart)) {
       advance();
-      while (is_digit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
+      skip(kDecimalBody);
+      c1 = peek(1);
     }
-    if ((peek() == 'e' || peek() == 'E') &&
-        (is_digit(static_cast<unsigned char>(peek(1))) ||
-         ((peek(1) == '+' || peek(1) == '-') && is_digit(static_cast<unsigned char>(peek(2)))))) {
+    if ((peek() == 'e' || peek() == 'E') && (in_class(c1, kDigit) || ((c1 == '+' || c1 == '-') && at(kDigit, 2)))) {
       advance(2);
-      while (is_digit(static_cast<unsigned char>(peek())) || peek() == '_') advance();
+      skip(kDecimalBody);
     }
     push_literal(out, begin, line, ls);
     return true;

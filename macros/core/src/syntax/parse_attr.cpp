@@ -93,7 +93,8 @@ bool Parser::parse_visibility(Node& vis) {
   if (!peek_group(Delimiter::Parenthesis)) return true;
   const TokenTree& g = *peek();
   const TokenStream& s = g.stream;
-  bool single = s.size() == 1 && (s[0].is(Keyword::Crate) || s[0].is(Keyword::SelfValue) || s[0].is(Keyword::Super));
+  bool single =
+      s.size() == 1 && keyword_in(s[0].keyword, kKeywordSet<Keyword::Crate, Keyword::SelfValue, Keyword::Super>);
   bool in_path = !s.empty() && s[0].is(Keyword::In);
   if (!single && !in_path) return true;  // `pub (A, B)` in a tuple struct: the group is the type
   Node& restriction = add_child(vis);

@@ -5,6 +5,17 @@ namespace fastmoor::syntax {
 
 bool is_reserved(std::string_view ident) { return is_reserved(keyword_of(ident)); }
 
+// Every keyword has its bit in a KeywordSet (`None`, 0, is in no set): with
+// `None`, at most 64 of them.
+static_assert(1
+#define KEYWORD(name, text, cls) +1
+#include "syntax/keywords.def"
+#undef KEYWORD
+                  <= 64,
+              "a KeywordSet holds 64 keywords");
+
+bool keyword_in(Keyword k, KeywordSet set) { return ((set >> static_cast<unsigned>(k)) & 1) != 0; }
+
 namespace {
 
 // How many children a node of kind `k` holds in most of the Debian corpus
@@ -96,6 +107,10 @@ bool Parser::peek(Keyword kw, std::size_t k) const {
   return pos_ + k < size_ && kw != Keyword::None && tokens_[pos_ + k].keyword == kw;
 }
 
+bool Parser::peek_any(KeywordSet set, std::size_t k) const {
+  return pos_ + k < size_ && ((set >> static_cast<unsigned>(tokens_[pos_ + k].keyword)) & 1) != 0;
+}
+
 bool Parser::peek_plain_ident(std::size_t k) const {
   const TokenTree* t = peek(k);
   return t && t->is_ident() && !is_reserved(t->keyword);
@@ -105,6 +120,15 @@ bool Parser::peek_punct(char c, std::size_t k) const {
   if (pos_ + k >= size_) return false;
   const TokenTree& t = tokens_[pos_ + k];
   return t.kind == TokenKind::Punct && t.is_punct(c);
+}
+
+bool Parser::peek_punct_in(const char* set, std::size_t k) const {
+  if (pos_ + k >= size_) return false;
+  const TokenTree& t = tokens_[pos_ + k];
+  if (t.kind != TokenKind::Punct || t.text.size() != 1) return false;
+  for (char c = t.text[0]; *set; ++set)
+    if (*set == c) return true;
+  return false;
 }
 
 bool Parser::peek_punct(const char* op, std::size_t k) const {
@@ -169,6 +193,10 @@ void Parser::take_into(Node& into) {
   copy.open_span = t.open_span;
   copy.close_span = t.close_span;
   copy.text = t.text;
+}
+
+void Parser::take_into(Node& into, std::size_t n) {
+  for (; n > 0; --n) take_into(into);
 }
 
 bool Parser::expect(Node& into, char c) {

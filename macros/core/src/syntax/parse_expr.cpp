@@ -256,8 +256,7 @@ bool Parser::parse_expr_range_to(Node& range, ExprContext cx) {
   if (!enter()) return false;
   range.kind = NodeKind::ExprRange;
   bool inclusive = peek_punct("..=");
-  take_into(range);
-  take_into(range);
+  take_into(range, 2);
   if (inclusive) take_into(range);
   cx.stmt = false;
   cx.let_chain = false;
@@ -295,8 +294,7 @@ bool Parser::parse_expr_prefix(Node& n, ExprContext cx) {
     take_into(n);
     if (peek(Keyword::Raw) && (peek(Keyword::Const, 1) || peek(Keyword::Mut, 1))) {
       n.kind = NodeKind::ExprRawAddr;
-      take_into(n);
-      take_into(n);
+      take_into(n, 2);
     } else {
       eat_keyword(n, Keyword::Mut);
     }
@@ -507,8 +505,7 @@ bool Parser::parse_struct_body(Node& body, const TokenTree& group) {
   Parser in = sub(group);
   while (!in.at_end()) {
     if (in.peek_punct("..")) {
-      in.take_into(body);
-      in.take_into(body);
+      in.take_into(body, 2);
       if (!in.at_end() && !in.parse_expr(add_child(body))) return false;
       return in.expect_done();
     }
@@ -613,7 +610,7 @@ bool Parser::parse_label(Node& label) {
 
 bool Parser::parse_expr_labelled(Node& out) {
   if (!parse_label(add_child(out))) return false;
-  if (peek(Keyword::Loop) || peek(Keyword::While) || peek(Keyword::For)) return parse_expr_loop_kw(out);
+  if (peek_any(kKeywordSet<Keyword::Loop, Keyword::While, Keyword::For>)) return parse_expr_loop_kw(out);
   if (peek_group(Delimiter::Brace) || peek_group(Delimiter::None)) {
     out.kind = NodeKind::ExprBlock;
     return parse_block(add_child(out));
@@ -714,8 +711,7 @@ bool Parser::parse_expr_closure(Node& n, ExprContext cx) {
 bool Parser::parse_closure_params(Node& params) {
   params.kind = NodeKind::ClosureParams;
   if (peek_punct("||")) {
-    take_into(params);
-    take_into(params);
+    take_into(params, 2);
     return true;
   }
   if (!expect(params, '|')) return false;
@@ -773,13 +769,12 @@ bool Parser::parse_const_arg(Node& n) {
     take_into(lit);
     return true;
   }
-  if (t && (t->is_literal() || t->is(Keyword::True) || t->is(Keyword::False))) {
+  if (t && (t->is_literal() || keyword_in(t->keyword, kKeywordSet<Keyword::True, Keyword::False>))) {
     n.kind = NodeKind::ExprLit;
     take_into(n);
     return true;
   }
-  if (t && (peek_plain_ident() || t->is(Keyword::SelfType) || t->is(Keyword::SelfValue) || t->is(Keyword::Super) ||
-            t->is(Keyword::Crate) || peek_punct("::"))) {
+  if (t && (peek_plain_ident() || keyword_in(t->keyword, kPathKeywords) || peek_punct("::"))) {
     n.kind = NodeKind::ExprPath;
     return parse_path(add_child(n), PathStyle::Expr);
   }

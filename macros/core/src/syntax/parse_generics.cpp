@@ -31,7 +31,7 @@ bool Parser::parse_generic_param(Node& p) {
   }
   p.kind = NodeKind::TypeParam;
   if (!expect_ident(p)) return false;
-  if (eat_punct(p, ':') && !peek_punct(',') && !peek_punct('>') && !peek_punct('=') && !parse_bounds(p, true))
+  if (eat_punct(p, ':') && !peek_punct_in(",>=") && !parse_bounds(p, true))
     return false;
   return !eat_punct(p, '=') || parse_type(add_child(p));
 }
@@ -42,8 +42,7 @@ bool Parser::parse_where_clause(Node& w) {
   take_into(w);
   for (;;) {
     if (at_end()) break;
-    const TokenTree* t = peek();
-    if (t->is_group(Delimiter::Brace) || t->is_punct(';') || t->is_punct('=')) break;
+    if (peek_group(Delimiter::Brace) || peek_punct_in(";=")) break;
     if (!parse_where_predicate(add_child(w))) return false;
     if (!peek_punct(',')) break;
     take_into(w);
@@ -60,8 +59,7 @@ bool Parser::parse_where_predicate(Node& p) {
   p.kind = NodeKind::PredicateType;
   if (peek(Keyword::For) && !parse_bound_lifetimes(add_child(p))) return false;
   if (!parse_type(add_child(p)) || !expect(p, ':')) return false;
-  const TokenTree* t = peek();
-  if (t && !t->is_punct(',') && !t->is_group(Delimiter::Brace) && !t->is_punct(';')) return parse_bounds(p, true);
+  if (!at_end() && !peek_punct_in(",;") && !peek_group(Delimiter::Brace)) return parse_bounds(p, true);
   return true;
 }
 

@@ -4,11 +4,6 @@
 namespace fastmoor::syntax {
 namespace {
 
-bool is_fn_qualifier(const TokenTree* t) {
-  return t && (t->is(Keyword::Const) || t->is(Keyword::Async) || t->is(Keyword::Unsafe) || t->is(Keyword::Extern) ||
-               t->is(Keyword::Safe));
-}
-
 // `n`'s children replaced by those of its only child.
 void item_lift_grandchildren(Node& n) {
   Node only(FM_MOVE(n.children[0]));
@@ -27,22 +22,29 @@ bool Parser::peek_item_start() const {
     case Keyword::Struct: case Keyword::Enum: case Keyword::Fn: case Keyword::Impl: case Keyword::Trait:
     case Keyword::Type: case Keyword::Mod: case Keyword::Use: case Keyword::Pub: case Keyword::Extern:
       return true;
+    // `const {}` and `static ||` are expressions.
+    case Keyword::Const:
+      return !peek_group(Delimiter::Brace, 1) && !peek_punct('|', 1) && !peek(Keyword::Move, 1);
+    case Keyword::Static:
+      return peek(Keyword::Mut, 1) || peek_plain_ident(1);
+    case Keyword::Unsafe:
+      return peek_any(
+          kKeywordSet<Keyword::Fn, Keyword::Impl, Keyword::Trait, Keyword::Extern, Keyword::Auto, Keyword::Mod>, 1);
+    case Keyword::Safe:
+      return peek_any(kKeywordSet<Keyword::Fn, Keyword::Static>, 1);
+    case Keyword::Async:
+      return peek_any(kKeywordSet<Keyword::Fn, Keyword::Unsafe>, 1);
+    case Keyword::Union: case Keyword::Macro:
+      return peek_plain_ident(1);
+    case Keyword::Auto:
+      return peek(Keyword::Trait, 1);
+    case Keyword::MacroRules:
+      return peek_lone('!', '=', 1) && peek_plain_ident(2);
+    case Keyword::Default:
+      return peek_any(kKeywordSet<Keyword::Fn, Keyword::Impl, Keyword::Unsafe>, 1);
     default:
-      break;
+      return false;
   }
-  // `const {}` and `static ||` are expressions.
-  if (t->is(Keyword::Const)) return !peek_group(Delimiter::Brace, 1) && !peek_punct('|', 1) && !peek(Keyword::Move, 1);
-  if (t->is(Keyword::Static)) return peek(Keyword::Mut, 1) || peek_plain_ident(1);
-  if (t->is(Keyword::Unsafe)) return peek(Keyword::Fn, 1) || peek(Keyword::Impl, 1) || peek(Keyword::Trait, 1) ||
-                                  peek(Keyword::Extern, 1) || peek(Keyword::Auto, 1) || peek(Keyword::Mod, 1);
-  if (t->is(Keyword::Safe)) return peek(Keyword::Fn, 1) || peek(Keyword::Static, 1);
-  if (t->is(Keyword::Async)) return peek(Keyword::Fn, 1) || peek(Keyword::Unsafe, 1);
-  if (t->is(Keyword::Union)) return peek_plain_ident(1);
-  if (t->is(Keyword::Auto)) return peek(Keyword::Trait, 1);
-  if (t->is(Keyword::MacroRules)) return peek_lone('!', '=', 1) && peek_plain_ident(2);
-  if (t->is(Keyword::Macro)) return peek_plain_ident(1);
-  if (t->is(Keyword::Default)) return peek(Keyword::Fn, 1) || peek(Keyword::Impl, 1) || peek(Keyword::Unsafe, 1);
-  return false;
 }
 
 bool Parser::parse_derive_input(Node& item) {
@@ -154,8 +156,7 @@ bool Parser::parse_impl_header(Node& item) {
   bool generics = false;
   if (peek_punct('<') && !peek_punct('<', 1) && !peek_punct("::", 1)) {
     generics = peek_lifetime(1) || peek_punct('>', 1) || peek(Keyword::Const, 1) || peek_punct('#', 1) ||
-               (peek_plain_ident(1) && (peek_punct(':', 2) || peek_punct(',', 2) || peek_punct('>', 2) ||
-                                        peek_punct('=', 2)));
+               (peek_plain_ident(1) && peek_punct_in(":,>=", 2));
   }
   Node& params = add_child(item);
   params.kind = NodeKind::Generics;
@@ -214,17 +215,14 @@ bool Parser::parse_fn_params(Node& params, const TokenTree& group) {
     // The attributes go first into the parameter's node, whose kind the parameter decides.
     Node& param = add_child(params);
     if (!in.read_outer_attrs(param)) return false;
+    // `self`, after `&`, `&'a`, `&mut`, `mut`: `k` tokens before it.
     std::size_t k = 0;
-    bool receiver = false;
     if (in.peek_punct('&')) {
       k = 1;
       if (in.peek_lifetime(k)) k += in.lifetime_width(k);
-      if (in.peek(Keyword::Mut, k)) ++k;
-      receiver = in.peek(Keyword::SelfValue, k) && !in.peek_punct("::", k + 1);
-    } else {
-      if (in.peek(Keyword::Mut)) k = 1;
-      receiver = in.peek(Keyword::SelfValue, k) && !in.peek_punct("::", k + 1);
     }
+    if (in.peek(Keyword::Mut, k)) ++k;
+    bool receiver = in.peek(Keyword::SelfValue, k) && !in.peek_punct("::", k + 1);
     if (first && receiver) {
       param.kind = NodeKind::Receiver;
       for (std::size_t i = 0; i <= k; ++i) {
@@ -238,7 +236,7 @@ bool Parser::parse_fn_params(Node& params, const TokenTree& group) {
       if (in.eat_punct(param, ':') && !in.parse_type(add_child(param))) return false;
     } else if (in.peek_punct("...")) {
       param.kind = NodeKind::Variadic;
-      for (int i = 0; i < 3; ++i) in.take_into(param);
+      in.take_into(param, 3);
     } else {
       param.kind = NodeKind::FnArg;
       param.children.reserve(param.children.size() + 3);
@@ -246,7 +244,7 @@ bool Parser::parse_fn_params(Node& params, const TokenTree& group) {
       if (in.peek_punct("...")) {
         Node& v = add_child(param);
         v.kind = NodeKind::Variadic;
-        for (int i = 0; i < 3; ++i) in.take_into(v);
+        in.take_into(v, 3);
       } else if (!in.parse_type(add_child(param))) {
         return false;
       }
@@ -299,43 +297,14 @@ Parser::Element Parser::impl_item_production(Node& item) {
   eat_keyword(item, Keyword::Default);
   const TokenTree* t = peek();
   if (t) {
-    if (t->is(Keyword::Const) && !is_fn_qualifier(peek(1)) && !peek(Keyword::Fn, 1)) return &Parser::parse_impl_item_const;
-    if (t->is(Keyword::Type)) return &Parser::parse_impl_item_type;
-    if (t->is(Keyword::Fn) || is_fn_qualifier(t)) return &Parser::parse_impl_item_fn;
+    // The item productions tell an impl's items by the kind `item` comes with.
+    if (t->is(Keyword::Const) && !peek_any(kFnStartKeywords, 1)) return &Parser::parse_item_const;
+    if (t->is(Keyword::Type)) return &Parser::parse_item_type;
+    if (keyword_in(t->keyword, kFnStartKeywords)) return &Parser::parse_item_fn;
     if (t->is_ident() || t->is_punct(':')) return &Parser::parse_impl_item_macro;
   }
   fail(Diag::ExpectedImplItem);
   return nullptr;
-}
-
-bool Parser::parse_impl_item_const(Node& item) {
-  item.kind = NodeKind::ImplItemConst;
-  take_into(item);
-  if (peek(Keyword::Underscore)) take_into(item);
-  else if (!expect_ident(item)) return false;
-  if (!parse_generics(add_child(item)) || !expect(item, ':') || !parse_type(add_child(item))) return false;
-  if (eat_punct(item, '=') && !parse_expr(add_child(item))) return false;
-  return parse_where_clause(add_child(item)) && expect(item, ';');
-}
-
-bool Parser::parse_impl_item_type(Node& item) {
-  item.kind = NodeKind::ImplItemType;
-  take_into(item);
-  if (!expect_ident(item) || !parse_generics(add_child(item))) return false;
-  if (eat_punct(item, ':') && !parse_bounds(item, true)) return false;
-  if (!parse_where_clause(add_child(item))) return false;
-  if (eat_punct(item, '=') && !parse_type(add_child(item))) return false;
-  return parse_where_clause(add_child(item)) && expect(item, ';');
-}
-
-bool Parser::parse_impl_item_fn(Node& item) {
-  item.kind = NodeKind::ImplItemFn;
-  if (!parse_signature(add_child(item))) return false;
-  if (peek_punct(';')) {
-    take_into(item);
-    return true;
-  }
-  return parse_block(add_child(item));
 }
 
 bool Parser::parse_impl_item_macro(Node& item) {

@@ -6,17 +6,11 @@
 namespace fastmoor::syntax {
 namespace {
 
-// Keywords after which `fn` may still follow in a function's qualifiers.
-bool item_fn_qualifier_follows(const Parser& p, std::size_t k) {
-  return p.peek(Keyword::Fn, k) || p.peek(Keyword::Unsafe, k) || p.peek(Keyword::Async, k) ||
-         p.peek(Keyword::Extern, k) || p.peek(Keyword::Safe, k) || p.peek(Keyword::Const, k);
-}
-
 // A use-tree segment: an identifier or a path keyword.
 bool item_use_segment(const TokenTree* t) {
   if (!t || !t->is_ident()) return false;
   if (!is_reserved(t->keyword)) return !t->is(Keyword::Underscore);
-  return t->is(Keyword::SelfValue) || t->is(Keyword::Super) || t->is(Keyword::Crate) || t->is(Keyword::SelfType);
+  return keyword_in(t->keyword, kPathKeywords);
 }
 
 }  // namespace
@@ -51,7 +45,7 @@ std::size_t Parser::item_keyword_offset() const {
     const TokenTree* g = peek(1);
     if (g && g->is_group(Delimiter::Parenthesis) && !g->stream.empty()) {
       const TokenTree& first = g->stream[0];
-      if (first.is(Keyword::Crate) || first.is(Keyword::SelfValue) || first.is(Keyword::Super) || first.is(Keyword::In))
+      if (keyword_in(first.keyword, kKeywordSet<Keyword::Crate, Keyword::SelfValue, Keyword::Super, Keyword::In>))
         return 2;
     }
     return 1;
@@ -70,11 +64,12 @@ bool Parser::parse_item_rest(Node& head) {
 
 Parser::Element Parser::item_production(Node& head) {
   std::size_t k = item_keyword_offset();
-  if (peek(Keyword::Struct, k) || peek(Keyword::Enum, k) || (peek(Keyword::Union, k) && peek_plain_ident(k + 1)))
+  if (peek_any(kKeywordSet<Keyword::Struct, Keyword::Enum>, k) || (peek(Keyword::Union, k) && peek_plain_ident(k + 1)))
     return &Parser::parse_item_adt;
-  if (peek(Keyword::Impl, k) || (peek(Keyword::Unsafe, k) && peek(Keyword::Impl, k + 1)) ||
-      (peek(Keyword::Default, k) &&
-       (peek(Keyword::Impl, k + 1) || (peek(Keyword::Unsafe, k + 1) && peek(Keyword::Impl, k + 2))))) {
+  // `impl`, after `default` and `unsafe`, each optional.
+  std::size_t impl = k + peek(Keyword::Default, k);
+  impl += peek(Keyword::Unsafe, impl);
+  if (peek(Keyword::Impl, impl)) {
     Node& vis = add_child(head);
     if (!parse_visibility(vis)) return nullptr;
     if (vis.empty()) head.children.pop_back();
@@ -99,7 +94,7 @@ Parser::Element Parser::item_production(Node& head) {
     case Keyword::Type:
       return &Parser::parse_item_type;
     case Keyword::Const:
-      return item_fn_qualifier_follows(*this, 1) ? &Parser::parse_item_fn : &Parser::parse_item_const;
+      return peek_any(kFnStartKeywords, 1) ? &Parser::parse_item_fn : &Parser::parse_item_const;
     case Keyword::Extern: {
       if (peek(Keyword::Crate, 1)) return &Parser::parse_item_extern_crate;
       std::size_t j = peek(1) && peek(1)->is_literal() ? 2 : 1;
@@ -111,7 +106,7 @@ Parser::Element Parser::item_production(Node& head) {
         return peek_group(Delimiter::Brace, j) ? &Parser::parse_item_foreign_mod : &Parser::parse_item_fn;
       }
       if (peek(Keyword::Mod, 1)) return &Parser::parse_item_mod;
-      if (peek(Keyword::Trait, 1) || peek(Keyword::Auto, 1)) return &Parser::parse_item_trait;
+      if (peek_any(kKeywordSet<Keyword::Trait, Keyword::Auto>, 1)) return &Parser::parse_item_trait;
       return &Parser::parse_item_fn;
     case Keyword::Safe:
       return peek(Keyword::Static, 1) ? &Parser::parse_item_static : &Parser::parse_item_fn;
@@ -132,8 +127,7 @@ bool Parser::parse_item_adt(Node& head) {
 
 bool Parser::parse_item_macro2(Node& head) {
   // Macros 2.0 are unstable; their definition is kept as tokens.
-  take_into(head);
-  take_into(head);
+  take_into(head, 2);
   if (peek_group(Delimiter::Parenthesis)) take_into(head);
   if (!peek_group(Delimiter::Brace)) return fail_expected("{");
   take_into(head);
@@ -141,7 +135,7 @@ bool Parser::parse_item_macro2(Node& head) {
 }
 
 bool Parser::parse_item_fn(Node& head) {
-  head.kind = NodeKind::ItemFn;
+  head.kind = head.kind == NodeKind::ImplItemVerbatim ? NodeKind::ImplItemFn : NodeKind::ItemFn;
   if (!parse_signature(add_child(head))) return false;
   if (peek_punct(';')) {
     take_into(head);
@@ -235,8 +229,7 @@ bool Parser::parse_use_tree(Node& tree) {
     }
     take_into(tree);
     if (peek_punct("::")) {
-      take_into(tree);
-      take_into(tree);
+      take_into(tree, 2);
       continue;
     }
     if (eat_keyword(tree, Keyword::As)) {
@@ -297,15 +290,12 @@ bool Parser::parse_foreign_item(Node& item) {
     return expect(item, ';');
   }
   if (!parse_visibility(add_child(item))) return false;
-  std::size_t k = peek(Keyword::Safe) || peek(Keyword::Unsafe) ? 1 : 0;
+  std::size_t k = peek_any(kKeywordSet<Keyword::Safe, Keyword::Unsafe>);
   if (peek(Keyword::Static, k)) {
+    // The tokens of an item static, under the foreign kind.
+    if (!parse_item_static(item)) return false;
     item.kind = NodeKind::ForeignItemStatic;
-    if (k == 1) take_into(item);
-    take_into(item);  // `static`
-    eat_keyword(item, Keyword::Mut);
-    if (!expect_ident(item) || !expect(item, ':') || !parse_type(add_child(item))) return false;
-    if (eat_punct(item, '=') && !parse_expr(add_child(item))) return false;
-    return expect(item, ';');
+    return true;
   }
   if (peek(Keyword::Type)) {
     item.kind = NodeKind::ForeignItemType;
@@ -318,7 +308,7 @@ bool Parser::parse_foreign_item(Node& item) {
 }
 
 bool Parser::parse_item_const(Node& head) {
-  head.kind = NodeKind::ItemConst;
+  head.kind = head.kind == NodeKind::ImplItemVerbatim ? NodeKind::ImplItemConst : NodeKind::ItemConst;
   // `const`, the name, generics, `:`, the type, `=`, the value, a where clause and `;`.
   if (head.children.capacity() < head.children.size() + 9) head.children.reserve(head.children.size() + 9);
   take_into(head);  // `const`
@@ -340,7 +330,7 @@ bool Parser::parse_item_static(Node& head) {
 }
 
 bool Parser::parse_item_type(Node& head) {
-  head.kind = NodeKind::ItemType;
+  head.kind = head.kind == NodeKind::ImplItemVerbatim ? NodeKind::ImplItemType : NodeKind::ItemType;
   take_into(head);  // `type`
   if (!expect_ident(head) || !parse_generics(add_child(head))) return false;
   if (eat_punct(head, ':') && !parse_bounds(head, true)) return false;

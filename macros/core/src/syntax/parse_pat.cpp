@@ -6,7 +6,7 @@ namespace fastmoor::syntax {
 namespace {
 
 // Keywords that start a path and so may start a path pattern.
-bool pat_path_keyword(Keyword s) { return s == Keyword::SelfValue || s == Keyword::SelfType || s == Keyword::Super || s == Keyword::Crate; }
+bool pat_path_keyword(Keyword s) { return keyword_in(s, kPathKeywords); }
 
 // An integer literal, as a tuple field index (`0: p` in a struct pattern).
 bool pat_index_literal(const TokenTree* t) {
@@ -98,13 +98,12 @@ bool Parser::parse_pat_other(Node& out) {
       }
       if (peek_punct("..=") || peek_punct("...")) {
         out.kind = NodeKind::PatRange;
-        for (int i = 0; i < 3; ++i) take_into(out);
+        take_into(out, 3);
         return parse_pat_range_bound(add_child(out));
       }
       if (peek_punct("..")) {
         out.kind = NodeKind::PatRest;
-        take_into(out);
-        take_into(out);
+        take_into(out, 2);
         if (!peek_range_bound()) return true;
         out.kind = NodeKind::PatRange;
         return parse_pat_range_bound(add_child(out));
@@ -206,11 +205,10 @@ bool Parser::parse_pat_range_bound(Node& out) {
 bool Parser::parse_pat_range(Node& r) {
   wrap_node(r, NodeKind::PatRange);
   if (peek_punct("..=") || peek_punct("...")) {
-    for (int i = 0; i < 3; ++i) take_into(r);
+    take_into(r, 3);
     return parse_pat_range_bound(add_child(r));
   }
-  take_into(r);
-  take_into(r);
+  take_into(r, 2);
   return !peek_range_bound() || parse_pat_range_bound(add_child(r));
 }
 
@@ -246,8 +244,7 @@ bool Parser::parse_pat_struct_body(Node& body, const TokenTree& group) {
       pat_hoist_last(body);
       Node& rest = add_child(body);
       rest.kind = NodeKind::PatRest;
-      in.take_into(rest);
-      in.take_into(rest);
+      in.take_into(rest, 2);
       return in.expect_done();
     }
     if (!in.parse_field_pat(field)) return false;
@@ -262,8 +259,7 @@ bool Parser::parse_field_pat(Node& f) {
   const TokenTree* t = peek();
   bool named = (pat_index_literal(t) || (t && t->is_ident() && !is_reserved(t->keyword))) && peek_lone(':', ':', 1);
   if (!named) return parse_pat_ident(add_child(f));
-  take_into(f);
-  take_into(f);
+  take_into(f, 2);
   return parse_pat(add_child(f));
 }
 

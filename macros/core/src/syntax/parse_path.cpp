@@ -30,8 +30,7 @@ bool Parser::parse_lifetime(Node& lt) {
   }
   lt.kind = NodeKind::Lifetime;
   lt.children.reserve(2);
-  take_into(lt);
-  take_into(lt);
+  take_into(lt, 2);
   return true;
 }
 
@@ -45,8 +44,7 @@ bool Parser::parse_path(Node& path, PathStyle style) {
     if (!peek_punct("::") || !peek(2) || !is_path_segment_ident(*peek(2))) return true;
     // Most paths have one segment; those with more mostly two or three.
     if (path.children.capacity() < 4) path.children.reserve(4);
-    take_into(path);
-    take_into(path);
+    take_into(path, 2);
   }
 }
 
@@ -117,9 +115,9 @@ bool Parser::parse_generic_arg(Node& out) {
   // A `$n:literal` or `$e:expr` fragment holding a literal is a const argument too.
   const TokenTree* head = t->is_group(Delimiter::None) && !t->stream.empty() ? &t->stream[0] : nullptr;
   bool const_fragment = head && (head->is_literal() || head->is_punct('-') || head->is_group(Delimiter::Brace) ||
-                                 head->is(Keyword::True) || head->is(Keyword::False));
+                                 keyword_in(head->keyword, kKeywordSet<Keyword::True, Keyword::False>));
   if (t->is_literal() || t->is_group(Delimiter::Brace) || t->is_punct('-') ||
-      t->is(Keyword::True) || t->is(Keyword::False) || const_fragment) {
+      keyword_in(t->keyword, kKeywordSet<Keyword::True, Keyword::False>) || const_fragment) {
     return parse_const_generic_arg(out);
   }
   // `Item = T`, `Item<'a> = T`, `Item: Bound`, `N = 3`.

@@ -69,7 +69,8 @@ bool Parser::peek_macro_call() const {
   for (;;) {
     const TokenTree* t = peek(k);
     if (!t || !t->is_ident()) return false;
-    if (is_reserved(t->keyword) && !t->is(Keyword::SelfValue) && !t->is(Keyword::Super) && !t->is(Keyword::Crate)) return false;
+    constexpr KeywordSet kMacroPathKeywords = kKeywordSet<Keyword::SelfValue, Keyword::Super, Keyword::Crate>;
+    if (is_reserved(t->keyword) && !keyword_in(t->keyword, kMacroPathKeywords)) return false;
     ++k;
     if (peek_punct("::", k) && peek(k + 2) && peek(k + 2)->is_ident()) {
       k += 2;

@@ -10,8 +10,7 @@ bool Parser::parse_return_type(Node& ret, bool allow_plus) {
   ret.kind = NodeKind::ReturnType;
   if (!peek_punct("->")) return true;
   ret.children.reserve(3);
-  take_into(ret);
-  take_into(ret);
+  take_into(ret, 2);
   return parse_type_impl(add_child(ret), allow_plus);
 }
 
@@ -133,7 +132,7 @@ bool Parser::parse_type_ptr(Node& p) {
 bool Parser::parse_type_for(Node& out, bool allow_plus) {
   out.kind = NodeKind::TypeFn;
   if (!parse_bound_lifetimes(add_child(out))) return false;
-  if (peek(Keyword::Fn) || peek(Keyword::Unsafe) || peek(Keyword::Extern)) return parse_fn_type(out);
+  if (peek_any(kKeywordSet<Keyword::Fn, Keyword::Unsafe, Keyword::Extern>)) return parse_fn_type(out);
   // `for<'a> Trait<'a>`: a trait object written without `dyn`.
   out.kind = NodeKind::TraitBound;
   if (!parse_path(add_child(out), PathStyle::Type)) return false;
@@ -170,8 +169,7 @@ bool Parser::dyn_starts_trait_object() const {
   const TokenTree* n = peek(1);
   if (!n) return false;
   if (n->is_ident())
-    return !is_reserved(n->keyword) || n->is(Keyword::For) || n->is(Keyword::SelfValue) ||
-           n->is(Keyword::SelfType) || n->is(Keyword::Super) || n->is(Keyword::Crate);
+    return !is_reserved(n->keyword) || keyword_in(n->keyword, kPathKeywords | kKeywordSet<Keyword::For>);
   if (n->is_group(Delimiter::None) || n->is_group(Delimiter::Parenthesis)) return true;
   return n->is_punct('?') || n->is_punct('~') || peek_punct("::", 1) || peek_lifetime(1);
 }
@@ -192,11 +190,10 @@ bool Parser::parse_fn_type(Node& fn) {
     if (!in.read_outer_attrs(arg)) return false;
     if (in.peek_punct("...")) {
       arg.kind = NodeKind::Variadic;
-      for (int i = 0; i < 3; ++i) in.take_into(arg);
+      in.take_into(arg, 3);
     } else {
       if ((in.peek_plain_ident() || in.peek(Keyword::Underscore)) && in.peek_lone(':', ':', 1)) {
-        in.take_into(arg);
-        in.take_into(arg);
+        in.take_into(arg, 2);
       }
       if (!in.parse_type(add_child(arg))) return false;
     }
@@ -213,10 +210,7 @@ bool Parser::parse_bounds(Node& into, bool allow_plus) {
     if (!allow_plus || !peek_punct('+')) return true;
     take_into(into);
     // A trailing `+` ends the list.
-    const TokenTree* t = peek();
-    if (!t || t->is_punct(',') || t->is_punct('>') || t->is_punct('=') || t->is_punct(';') ||
-        t->is_group(Delimiter::Brace) || t->is(Keyword::Where) || t->is_punct('{'))
-      return true;
+    if (at_end() || peek_punct_in(",>=;{") || peek_group(Delimiter::Brace) || peek(Keyword::Where)) return true;
   }
 }
 
@@ -242,8 +236,7 @@ bool Parser::parse_bound(Node& out) {
   if (peek_punct('?')) {
     take_into(out);
   } else if (peek_punct('~') && peek(Keyword::Const, 1)) {
-    take_into(out);
-    take_into(out);
+    take_into(out, 2);
   } else if (peek(Keyword::Const) || peek(Keyword::Async)) {
     take_into(out);
   }

@@ -54,6 +54,19 @@ enum class Prec : std::uint8_t {
   Assign, Range, Or, And, Compare, BitOr, BitXor, BitAnd, Shift, Sum, Product, Cast, Prefix, Postfix
 };
 
+// A set of keywords, one bit each, to test a token against several at once
+// with one call: `kKeywordSet<Keyword::Fn, Keyword::Unsafe>`, a constant.
+using KeywordSet = std::uint64_t;
+template <Keyword... K>
+constexpr KeywordSet kKeywordSet = ((KeywordSet{1} << static_cast<unsigned>(K)) | ...);
+// Whether `k` is one of `set` (never `Keyword::None`, which no set holds).
+bool keyword_in(Keyword k, KeywordSet set);
+// The keywords a path may start with (`self::x`, `Self::X`, `super::x`, `crate::x`).
+constexpr KeywordSet kPathKeywords = kKeywordSet<Keyword::SelfValue, Keyword::SelfType, Keyword::Super, Keyword::Crate>;
+// `fn` and the words that qualify a function before it (`const async unsafe extern "C" fn`).
+constexpr KeywordSet kFnStartKeywords =
+    kKeywordSet<Keyword::Fn, Keyword::Const, Keyword::Async, Keyword::Unsafe, Keyword::Extern, Keyword::Safe>;
+
 // Appends a fresh node to `into`'s children and returns it, for a production to fill.
 Node& add_child(Node& into);
 // Turns `n` into a node of kind `k` whose one child is what `n` was.
@@ -77,10 +90,14 @@ class Parser {
   bool peek_ident(std::string_view s, std::size_t k = 0) const;
   // The next token is the keyword `kw` (a raw identifier never is).
   bool peek(Keyword kw, std::size_t k = 0) const;
+  // The next token is one of the keywords in `set`.
+  bool peek_any(KeywordSet set, std::size_t k = 0) const;
   // The next token is an identifier that is not a keyword (raw identifiers count).
   bool peek_plain_ident(std::size_t k = 0) const;
   // The next token is the punctuation character `c`.
   bool peek_punct(char c, std::size_t k = 0) const;
+  // The next token is one of the punctuation characters of `set` (`",>="`).
+  bool peek_punct_in(const char* set, std::size_t k = 0) const;
   // The next tokens spell the operator `op` (`::`, `->`, `..=`), glued by joint spacing.
   bool peek_punct(const char* op, std::size_t k = 0) const;
   // The next token is `c` and not glued to a following `next` (`:` but not `::`).
@@ -108,6 +125,8 @@ class Parser {
 
   // Appends the next token to `into` as a leaf node.
   void take_into(Node& into);
+  // The same for the next `n` tokens (the caller has peeked them: `..=`, `'a`).
+  void take_into(Node& into, std::size_t n);
   // Appends the tokens of `c` or `op` to `into`, or records "expected `op`".
   bool expect(Node& into, char c);
   bool expect(Node& into, const char* op);
@@ -276,6 +295,9 @@ class Parser {
   std::size_t item_keyword_offset() const;
   // Whether an invisible group holds a visibility only (a `$vis` fragment, maybe empty).
   static bool is_vis_fragment(const TokenTree& t);
+  // Functions, constants and type aliases, also those of impls and traits: a
+  // `head` of kind ImplItemVerbatim (from impl_item_production) takes the impl
+  // item's kind.
   bool parse_item_fn(Node& head);                 // `fn` with its qualifiers, body or `;`
   bool parse_item_mod(Node& head);                // `mod m;` or `mod m { ... }`
   bool parse_item_trait(Node& head);              // trait or trait alias
@@ -286,8 +308,8 @@ class Parser {
   bool parse_item_foreign_mod(Node& head);        // `unsafe? extern "abi" { ... }`
   bool parse_foreign_body(Node& out, const TokenTree& group);
   bool parse_item_const(Node& head);              // `const NAME: T = e;`
-  bool parse_item_static(Node& head);
-  bool parse_item_type(Node& head);
+  bool parse_item_static(Node& head);             // also in an extern block
+  bool parse_item_type(Node& head);               // `type X: B = T;`
   bool parse_item_macro(Node& head);              // `macro_rules! m {}`, `m! {}`, `m!();`
   bool parse_item_group(Node& out, const TokenTree& group);  // an invisible `$i:item` fragment
   bool parse_impl_item_macro(Node& item);         // `m!(..);` or `m! {}` in an impl or trait, attributes in `item`
@@ -295,9 +317,6 @@ class Parser {
   // The production of the impl item after the attributes in `item` (its
   // visibility and `default` taken into `item`); null after an error.
   Element impl_item_production(Node& item);
-  bool parse_impl_item_const(Node& item);         // `const C: T = e;`
-  bool parse_impl_item_type(Node& item);          // `type X: B = T;`
-  bool parse_impl_item_fn(Node& item);            // `fn f() {}` or `fn f();`
   bool parse_mod_body(Node& out, const TokenTree& group);
   // A macro call `path!(..)` at the cursor into `mac` (a Macro node).
   bool parse_macro_call(Node& mac);
