@@ -204,6 +204,36 @@ TEST(Bridge, EditedTreesGoBackAsNewRecords) {
   }
 }
 
+// The compiler glues a joint punct to the punct after it (`>` and `>` into
+// `>>`) with one span over both, which would put a user's token in the macro
+// crate's edition. So a joint punct before a punct of the other side (user
+// against macro, either way round) goes alone, as a new record where it was an
+// input tree; joint puncts before a punct of their own side keep their spacing.
+TEST(Bridge, JointPunctsOfUserAndMacroTokensStayApart) {
+  using syntax::Spacing;
+  Records none;
+  Records item = records_of(testing::tokens("u8>, ::"));
+  number_spans(none, item);
+  TokenStream tokens = decode(item.input());
+  ASSERT_EQ(tokens.size(), 5u);
+  ASSERT_EQ(tokens[1].spacing, Spacing::Joint);
+  // u8, the user's `>`, the macro's `>` in place of the `,`, the user's `::`.
+  tokens[2] = syntax::make_punct('>', Spacing::Joint);
+  FmInput args = none.input();
+  FmInput input = item.input();
+  InputRecords inputs(args, input);
+  FmOutput* out = encode(tokens, &inputs);
+  EXPECT_EQ(shape_of(*out), "R0 > > R3 R4");
+  TokenStream back = decode_output(*out, args, input);
+  ASSERT_EQ(back.size(), 5u);
+  EXPECT_EQ(back[1].span, tokens[1].span);
+  EXPECT_EQ(back[1].spacing, Spacing::Alone);
+  EXPECT_EQ(back[2].span, syntax::kCallSite);
+  EXPECT_EQ(back[2].spacing, Spacing::Alone);
+  EXPECT_EQ(back[3].spacing, Spacing::Joint);
+  fastmoor_free(out);
+}
+
 }  // namespace
 }  // namespace fastmoor
 

@@ -111,6 +111,21 @@ pub mod bare {
         pub generic: *const AsRef<[u8]>,
     }
 
+    /// A pinned bare trait object whose type ends in `>`, in a variant with an
+    /// owned projection: the projection's copy of the type, followed there by
+    /// the macro's own `>`, stays a trait object of this edition.
+    #[fastmoor(project_replace = StreamOwn)]
+    pub enum Stream {
+        Items(#[pin] &'static Iterator<Item = u8>, u8),
+    }
+
+    /// Replaces the stream and returns the old count.
+    pub fn replace_stream(stream: Pin<&mut Stream>, new: Stream) -> u8 {
+        match stream.project_replace(new) {
+            StreamOwn::Items(_, count) => count,
+        }
+    }
+
     /// The projected pointers, named with their lifetime written out.
     pub fn call_bare<'p>(bare: Pin<&'p mut Bare>) -> (Pin<&'p mut *const (Fn() + 'static)>, &'p mut *const (Fn() + 'static)) {
         let BareProj { pinned, unpinned, boxed, .. } = bare.project();

@@ -46,3 +46,12 @@ fn bare_trait_objects_keep_their_lifetime() {
         (**unpinned)();
     }
 }
+
+#[test]
+fn bare_trait_object_ending_in_an_angle_bracket_is_replaced() {
+    use fastmoor_edition2015::bare::{replace_stream, Stream};
+    let items: &'static mut std::ops::Range<u8> = Box::leak(Box::new(0..3));
+    let mut stream = Box::pin(Stream::Items(items, 7));
+    let fresh: &'static mut std::ops::Range<u8> = Box::leak(Box::new(3..4));
+    assert_eq!(replace_stream(stream.as_mut(), Stream::Items(fresh, 1)), 7);
+}
