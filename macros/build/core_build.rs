@@ -642,7 +642,7 @@ fn shares(files: &[Item], count: usize) -> Vec<Item> {
 /// fewer than the units, the next starts when the oldest ends (the units
 /// are balanced, so they end in about that order).
 fn compile(compiler: &Tool, flags: &[OsString], units: &[Item], env: &Env) -> Result<(), String> {
-    let mut running: Vec<Child> = Vec::new();
+    let mut running: Vec<ManuallyDrop<Child>> = Vec::new();
     let mut started = 0;
     let mut ended = 0;
     // The first unit that failed, and how; or why a compiler could not run.
@@ -687,20 +687,27 @@ fn compile(compiler: &Tool, flags: &[OsString], units: &[Item], env: &Env) -> Re
 
 /// Starts `cmd` with its stdout and stderr both going to the file `log`;
 /// `Err` if the log cannot be written or the compiler cannot run.
-fn spawn_logged(mut cmd: ManuallyDrop<Command>, log: &Path, compiler: &Tool) -> Result<Child, String> {
+///
+/// Neither the child nor the log is ever dropped here, like the commands: a
+/// child that has been waited for holds nothing to release, and the drop code
+/// of files and children (with its checks of file descriptors) would cost more
+/// to compile than the rest of this function.
+fn spawn_logged(mut cmd: ManuallyDrop<Command>, log: &Path, compiler: &Tool) -> Result<ManuallyDrop<Child>, String> {
     let file = match std::fs::File::create(log) {
-        Ok(file) => file,
+        Ok(file) => ManuallyDrop::new(file),
         Err(e) => return Err(cannot_write(log, &e)),
     };
     let stdout = match file.try_clone() {
-        Ok(stdout) => stdout,
+        Ok(stdout) => ManuallyDrop::new(stdout),
         Err(e) => return Err(cannot_write(log, &e)),
     };
-    let child = cmd.stdin(Stdio::null()).stdout(stdout).stderr(file).spawn();
+    let child = ManuallyDrop::new(
+        cmd.stdin(Stdio::null()).stdout(ManuallyDrop::into_inner(stdout)).stderr(ManuallyDrop::into_inner(file)).spawn(),
+    );
     // The command is not dropped: close its copies of the log now.
     cmd.stdout(Stdio::null()).stderr(Stdio::null());
-    match child {
-        Ok(child) => Ok(child),
+    match ManuallyDrop::into_inner(child) {
+        Ok(child) => Ok(ManuallyDrop::new(child)),
         Err(e) => Err(cannot_run(compiler, &e)),
     }
 }
