@@ -271,7 +271,7 @@ impl Tool {
     fn command(&self) -> ManuallyDrop<Command> {
         let mut cmd = ManuallyDrop::new(Command::new(&self.program));
         for arg in &self.args {
-            cmd.arg(arg);
+            cmd.arg(arg.as_os_str());
         }
         cmd
     }
@@ -306,12 +306,12 @@ impl CoreBuild {
     /// from the package's directory.
     pub fn build(mut self) {
         let root = PathBuf::from(var_os("CARGO_MANIFEST_DIR"));
-        self.src = root.join(&self.src);
+        self.src = root.join(self.src.as_path());
         for file in &mut self.extra_sources {
-            file.path = root.join(&file.path);
+            file.path = root.join(file.path.as_path());
         }
         for dir in &mut self.include {
-            dir.path = root.join(&dir.path);
+            dir.path = root.join(dir.path.as_path());
         }
         match self.run(&Env::from_cargo()) {
             Ok(lines) => {
@@ -386,11 +386,11 @@ impl CoreBuild {
             flags.push(OsString::from(*flag));
         }
         let mut flag = OsString::from(include);
-        flag.push(&self.src);
+        flag.push(self.src.as_os_str());
         flags.push(flag);
         for dir in &self.include {
             let mut flag = OsString::from(include);
-            flag.push(&dir.path);
+            flag.push(dir.path.as_os_str());
             flags.push(flag);
         }
         if let Some(extra) = env.var("CXXFLAGS") {
@@ -567,7 +567,7 @@ fn write_units(hot: &[Item], cold: &[Item], count: usize, opt: &'static str, nam
             if region {
                 text.extend_from_slice(REGION_END);
             }
-            let path = out_dir.join(format!("{name}{unit}.cpp"));
+            let path = out_dir.join(format!("{name}{unit}.cpp").as_str());
             if let Err(e) = std::fs::write(path.as_path(), text.as_slice()) {
                 return Err(cannot_write(&path, &e));
             }
@@ -702,7 +702,10 @@ fn spawn_logged(mut cmd: ManuallyDrop<Command>, log: &Path, compiler: &Tool) -> 
         Err(e) => return Err(cannot_write(log, &e)),
     };
     let child = ManuallyDrop::new(
-        cmd.stdin(Stdio::null()).stdout(ManuallyDrop::into_inner(stdout)).stderr(ManuallyDrop::into_inner(file)).spawn(),
+        cmd.stdin(Stdio::null())
+            .stdout(Stdio::from(ManuallyDrop::into_inner(stdout)))
+            .stderr(Stdio::from(ManuallyDrop::into_inner(file)))
+            .spawn(),
     );
     // The command is not dropped: close its copies of the log now.
     cmd.stdout(Stdio::null()).stderr(Stdio::null());
@@ -721,17 +724,17 @@ fn compile_command(compiler: &Tool, flags: &[OsString], source: &Path, object: &
     if compiler.msvc {
         cmd.arg(if *opt == *"0" { "/Od" } else { "/O2" });
     } else {
-        cmd.arg(format!("-O{opt}"));
+        cmd.arg(format!("-O{opt}").as_str());
     }
     for flag in flags {
-        cmd.arg(flag);
+        cmd.arg(flag.as_os_str());
     }
     if compiler.msvc {
         let mut out = OsString::from("/Fo");
-        out.push(object);
-        cmd.arg("/c").arg(source).arg(out);
+        out.push(object.as_os_str());
+        cmd.arg("/c").arg(source.as_os_str()).arg(out.as_os_str());
     } else {
-        cmd.arg("-c").arg(source).arg("-o").arg(object);
+        cmd.arg("-c").arg(source.as_os_str()).arg("-o").arg(object.as_os_str());
     }
     cmd
 }
@@ -866,7 +869,7 @@ fn find_program(env: &Env, program: &OsStr) -> Option<PathBuf> {
     }
     let Some(path) = env.var("PATH") else { return None };
     for dir in std::env::split_paths(path) {
-        if let Some(path) = executable(dir.join(program)) {
+        if let Some(path) = executable(dir.join(Path::new(program))) {
             return Some(path);
         }
     }
@@ -952,7 +955,7 @@ fn find_tool(env: &Env, name: &str, candidates: &[&str], missing: &str, help: &s
             format!(
                 "error: no C++ compiler found: {var} is set to `{text}`, and `{program}` {}\n\
                  help: set {var} to a C++17 compiler (g++ or clang++), or unset it to use c++, g++ or clang++ from PATH",
-                if is_path(OsStr::new(&program)) { "does not exist" } else { "is not on PATH" },
+                if is_path(OsStr::new(program.as_str())) { "does not exist" } else { "is not on PATH" },
             )
         } else {
             format!(
@@ -964,7 +967,7 @@ fn find_tool(env: &Env, name: &str, candidates: &[&str], missing: &str, help: &s
     // "`a`, `b`": the names that were looked for.
     let mut tried = String::new();
     for candidate in candidates {
-        if let Some(path) = find_program(env, OsStr::new(candidate)) {
+        if let Some(path) = find_program(env, OsStr::new(*candidate)) {
             return Ok(tool(path, Vec::new()));
         }
         if !tried.is_empty() {
@@ -982,20 +985,20 @@ fn find_tool(env: &Env, name: &str, candidates: &[&str], missing: &str, help: &s
 fn archive(archiver: &Tool, out_dir: &Path, name: &str, units: &[Item]) -> Result<(), String> {
     let mut cmd = archiver.command();
     let lib = if archiver.msvc {
-        let lib = out_dir.join(format!("{name}.lib"));
+        let lib = out_dir.join(format!("{name}.lib").as_str());
         let mut out = OsString::from("/OUT:");
-        out.push(&lib);
-        cmd.arg("/nologo").arg(out);
+        out.push(lib.as_os_str());
+        cmd.arg("/nologo").arg(out.as_os_str());
         lib
     } else {
-        let lib = out_dir.join(format!("lib{name}.a"));
-        cmd.arg("crs").arg(&lib);
+        let lib = out_dir.join(format!("lib{name}.a").as_str());
+        cmd.arg("crs").arg(lib.as_os_str());
         lib
     };
     // `ar` adds to an existing archive: start from nothing.
     let _ = std::fs::remove_file(lib.as_path());
     for unit in units {
-        cmd.arg(object(&unit.path));
+        cmd.arg(object(&unit.path).as_os_str());
     }
     let output = match cmd.output() {
         Ok(output) => output,
