@@ -26,10 +26,12 @@
 //! it is written to be cheap to compile: loops and `match` rather than
 //! iterator adapters, closures and `?`; one element type for every list of
 //! paths (`Item`), since each type a `Vec` holds gets its own copy of `Vec`'s
-//! code; few statements, since each costs the compiler about as much as the
-//! next; processes, not threads; commands never dropped. The measurements
-//! behind the plan and that style are in `docs/performance.md` ("How the core
-//! is compiled").
+//! code, and one argument type for each generic method (`&OsStr`, `&Path` or
+//! `&str` for `Command::arg` and `Path::join`); few statements, since each
+//! costs the compiler about as much as the next; processes, not threads;
+//! commands, children and log files never dropped. The measurements behind
+//! the plan and that style are in `docs/performance.md` ("How the core is
+//! compiled").
 #![allow(dead_code)]
 // What keeps this module cheap to compile is what these lints rewrite.
 #![allow(
