@@ -28,10 +28,10 @@
 //! paths (`Item`), since each type a `Vec` holds gets its own copy of `Vec`'s
 //! code, and one argument type for each generic method (`&OsStr`, `&Path` or
 //! `&str` for `Command::arg` and `Path::join`); few statements, since each
-//! costs the compiler about as much as the next; processes, not threads;
-//! commands, children and log files never dropped. The measurements behind
-//! the plan and that style are in `docs/performance.md` ("How the core is
-//! compiled").
+//! costs the compiler about as much as the next, and text joined with `cat`
+//! where `format!` would only join it; processes, not threads; commands,
+//! children and log files never dropped. The measurements behind the plan and
+//! that style are in `docs/performance.md` ("How the core is compiled").
 #![allow(dead_code)]
 // What keeps this module cheap to compile is what these lints rewrite.
 #![allow(
@@ -50,7 +50,6 @@ use std::ffi::{OsStr, OsString};
 use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 use std::process::{Child, Command, ExitStatus, Output, Stdio};
-
 
 /// Sources (relative to the core's source directory) that every macro call
 /// spends most of its time in, compiled at `HOT_OPT`. A name that matches no
@@ -188,7 +187,7 @@ fn var_os(name: &str) -> OsString {
 fn knob_names(target: &str, prefix: &str, names: &mut Vec<String>) {
     let knobs: &[&str] = &KNOBS;
     for name in knobs {
-        names.push(format!("{prefix}{name}"));
+        names.push(cat(&[prefix, name]));
     }
     target_names(prefix, "CXX", target, names);
     target_names(prefix, "AR", target, names);
@@ -197,11 +196,11 @@ fn knob_names(target: &str, prefix: &str, names: &mut Vec<String>) {
 /// `NAME_<target>` after `prefix` as written, then with `_` for `-`.
 fn target_names(prefix: &str, name: &str, target: &str, names: &mut Vec<String>) {
     if !target.is_empty() {
-        let mut bytes = format!("{prefix}{name}_").into_bytes();
+        let mut bytes = cat(&[prefix, name, "_"]).into_bytes();
         for byte in target.as_bytes() {
             bytes.push(if *byte == b'-' { b'_' } else { *byte });
         }
-        names.push(format!("{prefix}{name}_{target}"));
+        names.push(cat(&[prefix, name, "_", target]));
         names.push(String::from_utf8_lossy(&bytes).into_owned());
     }
 }
@@ -363,9 +362,9 @@ impl CoreBuild {
         check!(archive(&archiver, &env.out_dir, &self.name, &units));
 
         lines.push(line("cargo:rustc-link-search=native=", &env.out_dir));
-        lines.push(format!("cargo:rustc-link-lib=static={}", self.name));
+        lines.push(cat(&["cargo:rustc-link-lib=static=", &self.name]));
         if let Some(stdlib) = cxx_stdlib(env) {
-            lines.push(format!("cargo:rustc-link-lib={stdlib}"));
+            lines.push(cat(&["cargo:rustc-link-lib=", &stdlib]));
         }
         Ok(lines)
     }
@@ -453,6 +452,15 @@ const HELP_ARCHIVER: &str = "help: install binutils (which provides `ar`) or LLV
 /// A `cargo:` line naming a path.
 fn line(prefix: &str, path: &Path) -> String {
     format!("{prefix}{}", path.display())
+}
+
+/// The texts one after the other: a `format!` of text alone, at less cost.
+fn cat(parts: &[&str]) -> String {
+    let mut text = String::new();
+    for part in parts {
+        text.push_str(part);
+    }
+    text
 }
 
 fn cannot_write(path: &Path, e: &std::io::Error) -> String {
@@ -726,7 +734,7 @@ fn compile_command(compiler: &Tool, flags: &[OsString], source: &Path, object: &
     if compiler.msvc {
         cmd.arg(if *opt == *"0" { "/Od" } else { "/O2" });
     } else {
-        cmd.arg(format!("-O{opt}").as_str());
+        cmd.arg(cat(&["-O", opt]).as_str());
     }
     for flag in flags {
         cmd.arg(flag.as_os_str());
@@ -783,7 +791,7 @@ fn no_cxx17(compiler: &Tool, probe: &Output, env: &Env) -> String {
     let line = trim(first_line(&version));
     let version = if line.is_empty() { String::new() } else { format!(" ({})", String::from_utf8_lossy(line)) };
     let with_flags = match env.var("CXXFLAGS") {
-        Some(flags) => format!(" with CXXFLAGS `{}`", lossy(flags)),
+        Some(flags) => cat(&[" with CXXFLAGS `", &lossy(flags), "`"]),
         None => String::new(),
     };
     let mut output = probe.stderr.clone();
@@ -960,10 +968,10 @@ fn find_tool(env: &Env, name: &str, candidates: &[&str], missing: &str, help: &s
                 if is_path(OsStr::new(program.as_str())) { "does not exist" } else { "is not on PATH" },
             )
         } else {
-            format!(
-                "error: no archiver found: {var} is set to `{text}`, which cannot be found\n\
-                 help: set {var} to `ar` or `llvm-ar`, or unset it",
-            )
+            cat(&[
+                "error: no archiver found: ", var, " is set to `", &text, "`, which cannot be found\n",
+                "help: set ", var, " to `ar` or `llvm-ar`, or unset it",
+            ])
         });
     }
     // "`a`, `b`": the names that were looked for.
@@ -979,7 +987,7 @@ fn find_tool(env: &Env, name: &str, candidates: &[&str], missing: &str, help: &s
         tried.push_str(candidate);
         tried.push('`');
     }
-    Err(format!("{missing}\ntried: {name} (not set), then {tried} on PATH (none found)\n{help}"))
+    Err(cat(&[missing, "\ntried: ", name, " (not set), then ", &tried, " on PATH (none found)\n", help]))
 }
 
 /// Writes the objects of the units into the static library `name` in
@@ -987,13 +995,13 @@ fn find_tool(env: &Env, name: &str, candidates: &[&str], missing: &str, help: &s
 fn archive(archiver: &Tool, out_dir: &Path, name: &str, units: &[Item]) -> Result<(), String> {
     let mut cmd = archiver.command();
     let lib = if archiver.msvc {
-        let lib = out_dir.join(format!("{name}.lib").as_str());
+        let lib = out_dir.join(cat(&[name, ".lib"]).as_str());
         let mut out = OsString::from("/OUT:");
         out.push(lib.as_os_str());
         cmd.arg("/nologo").arg(out.as_os_str());
         lib
     } else {
-        let lib = out_dir.join(format!("lib{name}.a").as_str());
+        let lib = out_dir.join(cat(&["lib", name, ".a"]).as_str());
         cmd.arg("crs").arg(lib.as_os_str());
         lib
     };
