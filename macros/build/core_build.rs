@@ -24,9 +24,14 @@
 //!
 //! Every clean build compiles this module before any C++ compiler starts, so
 //! it is written to be cheap to compile: loops and `match` rather than
-//! iterator adapters, closures and `?`; processes, not threads; commands never
-//! dropped. The measurements behind the plan and that style are in
-//! `docs/performance.md` ("How the core is compiled").
+//! iterator adapters, closures and `?`; one element type for every list of
+//! paths (`Item`), since each type a `Vec` holds gets its own copy of `Vec`'s
+//! code, and one argument type for each generic method (`&OsStr`, `&Path` or
+//! `&str` for `Command::arg` and `Path::join`); few statements, since each
+//! costs the compiler about as much as the next, and text joined with `cat`
+//! where `format!` would only join it; processes, not threads; commands,
+//! children and log files never dropped. The measurements behind the plan and
+//! that style are in `docs/performance.md` ("How the core is compiled").
 #![allow(dead_code)]
 // What keeps this module cheap to compile is what these lints rewrite.
 #![allow(
@@ -80,6 +85,10 @@ const OPT_LEVELS: [&str; 6] = ["0", "g", "s", "1", "2", "3"];
 /// `AR_<target>`: cargo reruns the build script when one changes.
 const KNOBS: [&str; 6] = ["CXX", "CXXFLAGS", "AR", "CXXSTDLIB", "FASTMOOR_CORE_OPT", "FASTMOOR_CORE_UNITS"];
 
+/// The lines around the sources g++ compiles at -O0 in a unit with hot ones.
+const REGION_START: &[u8] = b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC push_options\n#pragma GCC optimize (\"O0\")\n#endif\n";
+const REGION_END: &[u8] = b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC pop_options\n#endif\n";
+
 /// The help line shared by the messages about the compiler.
 const HELP_INSTALL: &str = "help: install g++ or clang++ (for example `apt install g++`, `dnf install gcc-c++`, \
                             or `xcode-select --install` on macOS), or set CXX to the path of a C++17 compiler";
@@ -99,8 +108,8 @@ macro_rules! check {
 pub struct CoreBuild {
     name: String,
     src: PathBuf,
-    extra_sources: Vec<PathBuf>,
-    include: Vec<PathBuf>,
+    extra_sources: Vec<Item>,
+    include: Vec<Item>,
 }
 
 /// What cargo tells a build script.
@@ -115,6 +124,19 @@ pub struct Env {
     pub vars: Vec<(String, OsString)>,
 }
 
+/// A path with a number: a source with its size, or, once shared out, the
+/// index of its unit; a unit with its optimisation level; an extra source or
+/// include directory. Every list of paths holds these.
+struct Item {
+    path: PathBuf,
+    key: u64,
+    opt: &'static str,
+}
+
+fn item(path: PathBuf, key: u64, opt: &'static str) -> Item {
+    Item { path, key, opt }
+}
+
 impl Env {
     /// The environment of a cargo build script.
     pub fn from_cargo() -> Env {
@@ -124,7 +146,7 @@ impl Env {
         for name in cargo {
             names.push(String::from(*name));
         }
-        knob_names(&target, &mut names);
+        knob_names(&target, "", &mut names);
         let mut vars = Vec::new();
         for name in &names {
             vars.push((name.clone(), var_os(name)));
@@ -160,26 +182,25 @@ fn var_os(name: &str) -> OsString {
     }
 }
 
-/// `KNOBS` and the per-target names of the tools, in both spellings.
-fn knob_names(target: &str, names: &mut Vec<String>) {
+/// `KNOBS` and the per-target names of the tools, in both spellings, each
+/// after `prefix`.
+fn knob_names(target: &str, prefix: &str, names: &mut Vec<String>) {
     let knobs: &[&str] = &KNOBS;
     for name in knobs {
-        names.push(String::from(*name));
+        names.push(cat(&[prefix, name]));
     }
-    target_names("CXX", target, names);
-    target_names("AR", target, names);
+    target_names(prefix, "CXX", target, names);
+    target_names(prefix, "AR", target, names);
 }
 
-/// `NAME_<target>` as written, then with `_` for `-`.
-fn target_names(name: &str, target: &str, names: &mut Vec<String>) {
+/// `NAME_<target>` after `prefix` as written, then with `_` for `-`.
+fn target_names(prefix: &str, name: &str, target: &str, names: &mut Vec<String>) {
     if !target.is_empty() {
-        names.push(format!("{name}_{target}"));
-        let mut bytes = format!("{name}_{target}").as_bytes().to_vec();
-        for byte in &mut bytes {
-            if *byte == b'-' {
-                *byte = b'_';
-            }
+        let mut bytes = cat(&[prefix, name, "_"]).into_bytes();
+        for byte in target.as_bytes() {
+            bytes.push(if *byte == b'-' { b'_' } else { *byte });
         }
+        names.push(cat(&[prefix, name, "_", target]));
         names.push(String::from_utf8_lossy(&bytes).into_owned());
     }
 }
@@ -221,22 +242,20 @@ fn lossy(text: &OsStr) -> String {
     text.to_string_lossy().into_owned()
 }
 
-/// The words of `text`, split at blanks.
-fn words(text: &str) -> Vec<&str> {
-    let mut words = Vec::new();
+/// Adds the words of `text`, split at blanks, to `words`.
+fn words(text: &str, words: &mut Vec<OsString>) {
     let bytes = text.as_bytes();
     let mut start = 0;
     let mut i = 0;
     while i <= bytes.len() {
         if i == bytes.len() || bytes[i].is_ascii_whitespace() {
             if start < i {
-                words.push(text.split_at(i).0.split_at(start).1);
+                words.push(OsString::from(text.split_at(i).0.split_at(start).1));
             }
             start = i + 1;
         }
         i += 1;
     }
-    words
 }
 
 /// A command: the program and the arguments that come with it.
@@ -253,7 +272,7 @@ impl Tool {
     fn command(&self) -> ManuallyDrop<Command> {
         let mut cmd = ManuallyDrop::new(Command::new(&self.program));
         for arg in &self.args {
-            cmd.arg(arg);
+            cmd.arg(arg.as_os_str());
         }
         cmd
     }
@@ -261,12 +280,6 @@ impl Tool {
     fn name(&self) -> String {
         lossy(self.program.as_os_str())
     }
-}
-
-/// One unity unit, written to `OUT_DIR`, and its optimisation level.
-struct Unit {
-    path: PathBuf,
-    opt: &'static str,
 }
 
 impl CoreBuild {
@@ -278,14 +291,14 @@ impl CoreBuild {
     /// Compiles `file` into the library too (at -O0).
     #[must_use]
     pub fn extra_source(mut self, file: &Path) -> CoreBuild {
-        self.extra_sources.push(file.to_path_buf());
+        self.extra_sources.push(item(file.to_path_buf(), 0, ""));
         self
     }
 
     /// Adds a directory to the include path.
     #[must_use]
     pub fn include(mut self, dir: &Path) -> CoreBuild {
-        self.include.push(dir.to_path_buf());
+        self.include.push(item(dir.to_path_buf(), 0, ""));
         self
     }
 
@@ -294,12 +307,12 @@ impl CoreBuild {
     /// from the package's directory.
     pub fn build(mut self) {
         let root = PathBuf::from(var_os("CARGO_MANIFEST_DIR"));
-        self.src = root.join(&self.src);
-        for path in &mut self.extra_sources {
-            *path = root.join(&*path);
+        self.src = root.join(self.src.as_path());
+        for file in &mut self.extra_sources {
+            file.path = root.join(file.path.as_path());
         }
-        for path in &mut self.include {
-            *path = root.join(&*path);
+        for dir in &mut self.include {
+            dir.path = root.join(dir.path.as_path());
         }
         match self.run(&Env::from_cargo()) {
             Ok(lines) => {
@@ -320,31 +333,38 @@ impl CoreBuild {
     /// # Errors
     /// No compiler or archiver, a compiler without C++17, or a compile error.
     pub fn run(&self, env: &Env) -> Result<Vec<String>, String> {
-        let mut lines = vec![format!("cargo:rerun-if-changed={}", self.src.display())];
-        for path in &self.extra_sources {
-            lines.push(format!("cargo:rerun-if-changed={}", path.display()));
+        let mut lines = Vec::new();
+        lines.push(line("cargo:rerun-if-changed=", &self.src));
+        for file in &self.extra_sources {
+            lines.push(line("cargo:rerun-if-changed=", &file.path));
         }
-        for path in &self.include {
-            lines.push(format!("cargo:rerun-if-changed={}", path.display()));
+        for dir in &self.include {
+            lines.push(line("cargo:rerun-if-changed=", &dir.path));
         }
-        let mut knobs = Vec::new();
-        knob_names(&env.target, &mut knobs);
-        for name in &knobs {
-            lines.push(format!("cargo:rerun-if-env-changed={name}"));
-        }
+        knob_names(&env.target, "cargo:rerun-if-env-changed=", &mut lines);
 
-        let compiler = check!(find_compiler(env));
+        let msvc = env.is("CARGO_CFG_TARGET_ENV", "msvc");
+        let compiler = check!(if msvc {
+            find_tool(env, "CXX", &["cl"], NO_COMPILER, HELP_MSVC)
+        } else {
+            find_tool(env, "CXX", &["c++", "g++", "clang++"], NO_COMPILER, HELP_INSTALL)
+        });
         // clang++ (Apple's `c++` is one) and MSVC have no -O0 region.
         let clang = !compiler.msvc && is_clang(&compiler);
         let units = check!(self.plan(env, clang, compiler.msvc));
-        let objects = check!(compile(&compiler, &self.flags(&compiler, env), &units, env));
-        let archiver = check!(find_archiver(env));
-        check!(archive(&archiver, &env.out_dir, &self.name, &objects));
+        let flags = self.flags(&compiler, env);
+        check!(compile(&compiler, &flags, &units, env));
+        let archiver = check!(if msvc {
+            find_tool(env, "AR", &["lib", "llvm-lib"], NO_ARCHIVER, HELP_ARCHIVER)
+        } else {
+            find_tool(env, "AR", &["ar", "llvm-ar"], NO_ARCHIVER, HELP_ARCHIVER)
+        });
+        check!(archive(&archiver, &env.out_dir, &self.name, &units));
 
-        lines.push(format!("cargo:rustc-link-search=native={}", env.out_dir.display()));
-        lines.push(format!("cargo:rustc-link-lib=static={}", self.name));
+        lines.push(line("cargo:rustc-link-search=native=", &env.out_dir));
+        lines.push(cat(&["cargo:rustc-link-lib=static=", &self.name]));
         if let Some(stdlib) = cxx_stdlib(env) {
-            lines.push(format!("cargo:rustc-link-lib={stdlib}"));
+            lines.push(cat(&["cargo:rustc-link-lib=", &stdlib]));
         }
         Ok(lines)
     }
@@ -367,18 +387,16 @@ impl CoreBuild {
             flags.push(OsString::from(*flag));
         }
         let mut flag = OsString::from(include);
-        flag.push(&self.src);
+        flag.push(self.src.as_os_str());
         flags.push(flag);
         for dir in &self.include {
             let mut flag = OsString::from(include);
-            flag.push(dir);
+            flag.push(dir.path.as_os_str());
             flags.push(flag);
         }
         if let Some(extra) = env.var("CXXFLAGS") {
             if let Some(extra) = extra.to_str() {
-                for flag in &words(extra) {
-                    flags.push(OsString::from(*flag));
-                }
+                words(extra, &mut flags);
             }
         }
         flags
@@ -386,40 +404,32 @@ impl CoreBuild {
 
     /// Groups the sources into unity units written to `OUT_DIR`, each with its
     /// optimisation level.
-    fn plan(&self, env: &Env, clang: bool, msvc: bool) -> Result<Vec<Unit>, String> {
-        let mut files = Vec::new();
-        if let Err(e) = sources(&self.src, &mut files) {
+    fn plan(&self, env: &Env, clang: bool, msvc: bool) -> Result<Vec<Item>, String> {
+        let forced = forced_opt(env);
+        let mut hot = Vec::new();
+        let mut cold = Vec::new();
+        if let Err(e) = sources(&self.src, &self.src, matches!(forced, None), &mut hot, &mut cold) {
             return Err(format!("error: cannot read the C++ sources in {}: {e}", self.src.display()));
+        }
+        for file in &self.extra_sources {
+            cold.push(item(file.path.clone(), 0, ""));
         }
         let units = match env.var("FASTMOOR_CORE_UNITS") {
             Some(units) => number(units),
             None => None,
         };
-        let units = match units {
-            Some(units) => units,
-            None => UNITS,
-        };
-        let units = clamp(units, env.jobs);
+        let units = clamp(
+            match units {
+                Some(units) => units,
+                None => UNITS,
+            },
+            env.jobs,
+        );
         let out = &env.out_dir;
         let mut plan = Vec::new();
-        let mut cold = Vec::new();
-        let forced = forced_opt(env);
-        let mut hot = Vec::new();
-        for file in &files {
-            if matches!(forced, None) && is_hot(&self.src, file) {
-                hot.push(file.clone());
-            } else {
-                cold.push(file.clone());
-            }
-        }
-        for file in &self.extra_sources {
-            cold.push(file.clone());
-        }
         if let Some(opt) = forced {
             check!(write_units(&[], &cold, units, opt, "core", out, &mut plan));
-            return Ok(plan);
-        }
-        if !clang && !msvc && !hot.is_empty() {
+        } else if !clang && !msvc && !hot.is_empty() {
             check!(write_units(&hot, &cold, units, HOT_OPT, "core", out, &mut plan));
         } else {
             // The cold units take the jobs the hot unit leaves, at least one.
@@ -430,6 +440,31 @@ impl CoreBuild {
         }
         Ok(plan)
     }
+}
+
+/// The messages for a tool that is not set and not on `PATH`.
+const NO_COMPILER: &str = "error: no C++ compiler found: building fastmoor compiles its C++17 code generator";
+const NO_ARCHIVER: &str = "error: no archiver found to collect fastmoor's compiled C++ code generator";
+const HELP_MSVC: &str = "help: run cargo from a Visual Studio developer command prompt, so that `cl.exe` is on PATH, \
+                         or set CXX to the path of `cl.exe` or `clang-cl.exe`";
+const HELP_ARCHIVER: &str = "help: install binutils (which provides `ar`) or LLVM, or set AR to an archiver";
+
+/// A `cargo:` line naming a path.
+fn line(prefix: &str, path: &Path) -> String {
+    format!("{prefix}{}", path.display())
+}
+
+/// The texts one after the other: a `format!` of text alone, at less cost.
+fn cat(parts: &[&str]) -> String {
+    let mut text = String::new();
+    for part in parts {
+        text.push_str(part);
+    }
+    text
+}
+
+fn cannot_write(path: &Path, e: &std::io::Error) -> String {
+    format!("error: cannot write {}: {e}", path.display())
 }
 
 /// `n`, but at most `limit` and at least 1.
@@ -462,6 +497,29 @@ fn forced_opt(env: &Env) -> Option<&'static str> {
     None
 }
 
+/// Every `.cpp` file under `dir`, in path order: into `hot` if `with_hot` and
+/// it is one of the `HOT` sources under `src`, else into `cold`.
+fn sources(dir: &Path, src: &Path, with_hot: bool, hot: &mut Vec<Item>, cold: &mut Vec<Item>) -> std::io::Result<()> {
+    let mut entries = Vec::new();
+    let mut dir_entries = check!(std::fs::read_dir(dir));
+    while let Some(entry) = dir_entries.next() {
+        entries.push(item(check!(entry).path(), 0, ""));
+    }
+    sort(&mut entries, false);
+    for entry in &entries {
+        let path = &entry.path;
+        if path.is_dir() {
+            check!(sources(path, src, with_hot, hot, cold));
+        } else if let Some(extension) = path.extension() {
+            if *extension == *"cpp" {
+                let hot_file = with_hot && is_hot(src, path);
+                (if hot_file { &mut *hot } else { &mut *cold }).push(item(path.clone(), 0, ""));
+            }
+        }
+    }
+    Ok(())
+}
+
 /// Whether `file` is one of the `HOT` sources under `src`.
 fn is_hot(src: &Path, file: &Path) -> bool {
     let hot: &[&str] = &HOT;
@@ -473,42 +531,21 @@ fn is_hot(src: &Path, file: &Path) -> bool {
     false
 }
 
-/// Every `.cpp` file under `dir`, in path order.
-fn sources(dir: &Path, out: &mut Vec<PathBuf>) -> std::io::Result<()> {
-    let mut entries = Vec::new();
-    let mut dir_entries = check!(std::fs::read_dir(dir));
-    while let Some(entry) = dir_entries.next() {
-        entries.push((0, check!(entry).path()));
-    }
-    sort_largest_first(&mut entries);
-    for (_, path) in &entries {
-        if path.is_dir() {
-            check!(sources(path, out));
-        } else if let Some(extension) = path.extension() {
-            if *extension == *"cpp" {
-                out.push(path.clone());
-            }
-        }
-    }
-    Ok(())
-}
-
-/// Sorts by size, largest first, then by path: an insertion sort (the lists
-/// are short, and `sort` would be compiled into the build script).
-fn sort_largest_first(items: &mut Vec<(u64, PathBuf)>) {
+/// Sorts by `key`, largest first, then by path (by path alone without
+/// `by_key`): an insertion sort (the lists are short, and `sort` would be
+/// compiled into the build script).
+fn sort(items: &mut [Item], by_key: bool) {
     let mut i = 1;
     while i < items.len() {
         let mut j = i;
         while j > 0 {
-            let (a, b) = (&items[j - 1], &items[i]);
-            if a.0 > b.0 || (a.0 == b.0 && !matches!(b.1.cmp(&a.1), Ordering::Less)) {
+            let (a, b) = (&items[j - 1], &items[j]);
+            let before = if by_key && a.key != b.key { a.key < b.key } else { matches!(b.path.cmp(&a.path), Ordering::Less) };
+            if !before {
                 break;
             }
+            items.swap(j - 1, j);
             j -= 1;
-        }
-        if j < i {
-            let item = items.remove(i);
-            items.insert(j, item);
         }
         i += 1;
     }
@@ -518,165 +555,174 @@ fn sort_largest_first(items: &mut Vec<(u64, PathBuf)>) {
 /// to `out_dir` as `{name}{i}.cpp` and compiled at `opt`. A unit includes its
 /// share of `hot` first, so that the headers are compiled at `opt`, then its
 /// share of `cold`, in a region g++ compiles at -O0 when there are hot ones.
-fn write_units(hot: &[PathBuf], cold: &[PathBuf], count: usize, opt: &'static str, name: &str, out_dir: &Path, plan: &mut Vec<Unit>) -> Result<(), String> {
+fn write_units(hot: &[Item], cold: &[Item], count: usize, opt: &'static str, name: &str, out_dir: &Path, plan: &mut Vec<Item>) -> Result<(), String> {
     // Units without hot sources (the other compilers', or when a level is
     // forced) have no region; those of g++'s plan all do.
     let with_region = !hot.is_empty();
     let hot = shares(hot, count);
     let cold = shares(cold, count);
-    let mut i = 0;
-    while i < count {
-        i += 1;
-        if hot[i - 1].is_empty() && cold[i - 1].is_empty() {
-            continue;
-        }
-        let (hot, cold) = (&hot[i - 1], &cold[i - 1]);
-        let region = with_region && !cold.is_empty();
+    // A unit past the number of sources is empty.
+    let mut unit = 0;
+    while unit < count && unit < hot.len() + cold.len() {
         let mut text = Vec::new();
-        include(&mut text, hot);
-        if region {
-            text.extend_from_slice(b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC push_options\n#pragma GCC optimize (\"O0\")\n#endif\n");
+        let mut cold_text = Vec::new();
+        let has_hot = include(&mut text, &hot, unit as u64);
+        let has_cold = include(&mut cold_text, &cold, unit as u64);
+        if has_hot || has_cold {
+            let region = with_region && has_cold;
+            if region {
+                text.extend_from_slice(REGION_START);
+            }
+            text.extend_from_slice(&cold_text);
+            if region {
+                text.extend_from_slice(REGION_END);
+            }
+            let path = out_dir.join(format!("{name}{unit}.cpp").as_str());
+            if let Err(e) = std::fs::write(path.as_path(), text.as_slice()) {
+                return Err(cannot_write(&path, &e));
+            }
+            plan.push(item(path, 0, opt));
         }
-        include(&mut text, cold);
-        if region {
-            text.extend_from_slice(b"#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC pop_options\n#endif\n");
-        }
-        let path = out_dir.join(format!("{name}{}.cpp", i - 1));
-        if let Err(e) = std::fs::write(&path, text.as_slice()) {
-            return Err(format!("error: cannot write {}: {e}", path.display()));
-        }
-        plan.push(Unit { path, opt });
+        unit += 1;
     }
     Ok(())
 }
 
-/// `#include "file"` for each file (with `/` for `\`).
-fn include(text: &mut Vec<u8>, files: &[(u64, PathBuf)]) {
-    for (_, file) in files {
-        text.extend_from_slice(b"#include \"");
-        for byte in file.as_os_str().as_encoded_bytes() {
-            text.push(if *byte == b'\\' { b'/' } else { *byte });
+/// `#include "file"` (with `/` for `\`) for each of `files` in `unit`;
+/// whether there was one.
+fn include(text: &mut Vec<u8>, files: &[Item], unit: u64) -> bool {
+    let mut any = false;
+    for file in files {
+        if file.key == unit {
+            any = true;
+            text.extend_from_slice(b"#include \"");
+            for byte in file.path.as_os_str().as_encoded_bytes() {
+                text.push(if *byte == b'\\' { b'/' } else { *byte });
+            }
+            text.extend_from_slice(b"\"\n");
         }
-        text.extend_from_slice(b"\"\n");
     }
+    any
 }
 
-/// `files` in `count` groups of about equal size, each in path order: the
-/// largest first, each into the group with the fewest bytes so far.
-fn shares(files: &[PathBuf], count: usize) -> Vec<Vec<(u64, PathBuf)>> {
+/// `files` shared out into `count` units of about equal size, the largest
+/// first, each into the unit with the fewest bytes so far: in path order,
+/// each with the index of its unit as `key`.
+fn shares(files: &[Item], count: usize) -> Vec<Item> {
     let mut sized = Vec::new();
     for file in files {
-        let size = match std::fs::metadata(file) {
+        let size = match std::fs::metadata(file.path.as_path()) {
             Ok(metadata) => metadata.len(),
             Err(_) => 0,
         };
-        sized.push((size, file.clone()));
+        sized.push(item(file.path.clone(), size, ""));
     }
-    sort_largest_first(&mut sized);
-    let mut groups: Vec<Vec<(u64, PathBuf)>> = Vec::new();
-    while groups.len() < count {
-        groups.push(Vec::new());
-    }
-    for (size, file) in &sized {
+    sort(&mut sized, true);
+    let mut shared: Vec<Item> = Vec::new();
+    for file in &sized {
+        // The `k`-th file finds an empty unit among the first `k + 1`: the
+        // units after those are never the first with the fewest bytes.
         let mut lightest = 0;
         let mut lightest_load = u64::MAX;
-        let mut i = 0;
-        for group in &groups {
+        let mut unit = 0;
+        while unit < count as u64 && unit <= shared.len() as u64 {
             let mut load = 0;
-            for (size, _) in group {
-                load += *size;
+            let mut j = 0;
+            while j < shared.len() {
+                if shared[j].key == unit {
+                    load += sized[j].key;
+                }
+                j += 1;
             }
             if load < lightest_load {
-                lightest = i;
+                lightest = unit;
                 lightest_load = load;
             }
-            i += 1;
+            unit += 1;
         }
-        groups[lightest].push((*size, file.clone()));
+        shared.push(item(file.path.clone(), lightest, ""));
     }
-    // Each in path order.
-    for group in &mut groups {
-        for (size, _) in group.iter_mut() {
-            *size = 0;
-        }
-        sort_largest_first(group);
-    }
-    groups
+    sort(&mut shared, false);
+    shared
 }
 
-/// Compiles the units, at most `env.jobs` at once; the object files.
+/// Compiles the units, at most `env.jobs` at once.
 ///
 /// The compilers are waited for in the order started; when the jobs are
 /// fewer than the units, the next starts when the oldest ends (the units
 /// are balanced, so they end in about that order).
-fn compile(compiler: &Tool, flags: &[OsString], units: &[Unit], env: &Env) -> Result<Vec<PathBuf>, String> {
-    let mut objects = Vec::new();
-    let mut running: Vec<Child> = Vec::new();
+fn compile(compiler: &Tool, flags: &[OsString], units: &[Item], env: &Env) -> Result<(), String> {
+    let mut running: Vec<ManuallyDrop<Child>> = Vec::new();
+    let mut started = 0;
     let mut ended = 0;
     // The first unit that failed, and how; or why a compiler could not run.
     let mut failed = None;
     let mut error = None;
-    for unit in units {
-        if running.len() >= env.jobs && !running.is_empty() {
-            wait(running.remove(0), &mut ended, &mut failed, &mut error, compiler);
-        }
-        if !matches!(error, None) {
+    loop {
+        if started < units.len() && matches!(error, None) && (running.len() < env.jobs || running.is_empty()) {
+            let unit = &units[started];
+            started += 1;
+            let cmd = compile_command(compiler, flags, &unit.path, &object(&unit.path), unit.opt);
+            match spawn_logged(cmd, &unit.path.with_extension("log"), compiler) {
+                Ok(child) => running.push(child),
+                Err(message) => error = Some(message),
+            }
+        } else if running.is_empty() {
             break;
+        } else {
+            // Every compiler started ends before the build script does.
+            match running.remove(0).wait() {
+                Ok(status) => {
+                    if !status.success() && matches!(failed, None) {
+                        failed = Some((ended, status));
+                    }
+                }
+                Err(e) => {
+                    if matches!(error, None) {
+                        error = Some(cannot_run(compiler, &e));
+                    }
+                }
+            }
+            ended += 1;
         }
-        let object = object(&unit.path);
-        let cmd = compile_command(compiler, flags, &unit.path, &object, unit.opt);
-        objects.push(object);
-        match spawn_logged(cmd, &unit.path.with_extension("log")) {
-            Ok(Ok(child)) => running.push(child),
-            Ok(Err(e)) => error = Some(cannot_run(compiler, &e)),
-            Err(message) => error = Some(message),
-        }
-    }
-    // Every compiler started ends before the build script does.
-    while !running.is_empty() {
-        wait(running.remove(0), &mut ended, &mut failed, &mut error, compiler);
     }
     if let Some(message) = error {
         return Err(message);
     }
     if let Some((i, status)) = failed {
-        return Err(diagnose(compiler, flags, &objects[i].with_extension("log"), status, env));
+        return Err(diagnose(compiler, flags, &units[i].path.with_extension("log"), status, env));
     }
-    Ok(objects)
-}
-
-/// Waits for the compiler of unit `ended` and records whether it failed.
-fn wait(mut child: Child, ended: &mut usize, failed: &mut Option<(usize, ExitStatus)>, error: &mut Option<String>, compiler: &Tool) {
-    match child.wait() {
-        Ok(status) => {
-            if !status.success() && matches!(failed, None) {
-                *failed = Some((*ended, status));
-            }
-        }
-        Err(e) => {
-            if matches!(error, None) {
-                *error = Some(cannot_run(compiler, &e));
-            }
-        }
-    }
-    *ended += 1;
+    Ok(())
 }
 
 /// Starts `cmd` with its stdout and stderr both going to the file `log`;
-/// `Err` if the log cannot be written.
-fn spawn_logged(mut cmd: ManuallyDrop<Command>, log: &Path) -> Result<std::io::Result<Child>, String> {
+/// `Err` if the log cannot be written or the compiler cannot run.
+///
+/// Neither the child nor the log is ever dropped here, like the commands: a
+/// child that has been waited for holds nothing to release, and the drop code
+/// of files and children (with its checks of file descriptors) would cost more
+/// to compile than the rest of this function.
+fn spawn_logged(mut cmd: ManuallyDrop<Command>, log: &Path, compiler: &Tool) -> Result<ManuallyDrop<Child>, String> {
     let file = match std::fs::File::create(log) {
-        Ok(file) => file,
-        Err(e) => return Err(format!("error: cannot write {}: {e}", log.display())),
+        Ok(file) => ManuallyDrop::new(file),
+        Err(e) => return Err(cannot_write(log, &e)),
     };
     let stdout = match file.try_clone() {
-        Ok(stdout) => stdout,
-        Err(e) => return Err(format!("error: cannot write {}: {e}", log.display())),
+        Ok(stdout) => ManuallyDrop::new(stdout),
+        Err(e) => return Err(cannot_write(log, &e)),
     };
-    let child = cmd.stdin(Stdio::null()).stdout(stdout).stderr(file).spawn();
+    let child = ManuallyDrop::new(
+        cmd.stdin(Stdio::null())
+            .stdout(Stdio::from(ManuallyDrop::into_inner(stdout)))
+            .stderr(Stdio::from(ManuallyDrop::into_inner(file)))
+            .spawn(),
+    );
     // The command is not dropped: close its copies of the log now.
     cmd.stdout(Stdio::null()).stderr(Stdio::null());
-    Ok(child)
+    match ManuallyDrop::into_inner(child) {
+        Ok(child) => Ok(ManuallyDrop::new(child)),
+        Err(e) => Err(cannot_run(compiler, &e)),
+    }
 }
 
 fn object(unit: &Path) -> PathBuf {
@@ -688,17 +734,17 @@ fn compile_command(compiler: &Tool, flags: &[OsString], source: &Path, object: &
     if compiler.msvc {
         cmd.arg(if *opt == *"0" { "/Od" } else { "/O2" });
     } else {
-        cmd.arg(format!("-O{opt}"));
+        cmd.arg(cat(&["-O", opt]).as_str());
     }
     for flag in flags {
-        cmd.arg(flag);
+        cmd.arg(flag.as_os_str());
     }
     if compiler.msvc {
         let mut out = OsString::from("/Fo");
-        out.push(object);
-        cmd.arg("/c").arg(source).arg(out);
+        out.push(object.as_os_str());
+        cmd.arg("/c").arg(source.as_os_str()).arg(out.as_os_str());
     } else {
-        cmd.arg("-c").arg(source).arg("-o").arg(object);
+        cmd.arg("-c").arg(source.as_os_str()).arg("-o").arg(object.as_os_str());
     }
     cmd
 }
@@ -716,7 +762,7 @@ fn diagnose(compiler: &Tool, flags: &[OsString], log: &Path, status: ExitStatus,
                       #error \"C++17 is not supported\"\n#endif\n\
                       #include <optional>\n#include <string_view>\n\
                       std::optional<std::string_view> fastmoor_probe() { return std::string_view(\"17\"); }\n";
-    let output = match std::fs::write(&probe, probe_text) {
+    let output = match std::fs::write(probe.as_path(), probe_text.as_bytes()) {
         Ok(()) => compile_command(compiler, flags, &probe, &object(&probe), "0").output(),
         Err(e) => Err(e),
     };
@@ -745,7 +791,7 @@ fn no_cxx17(compiler: &Tool, probe: &Output, env: &Env) -> String {
     let line = trim(first_line(&version));
     let version = if line.is_empty() { String::new() } else { format!(" ({})", String::from_utf8_lossy(line)) };
     let with_flags = match env.var("CXXFLAGS") {
-        Some(flags) => format!(" with CXXFLAGS `{}`", lossy(flags)),
+        Some(flags) => cat(&[" with CXXFLAGS `", &lossy(flags), "`"]),
         None => String::new(),
     };
     let mut output = probe.stderr.clone();
@@ -824,7 +870,7 @@ fn first_lines(output: &[u8], status: ExitStatus, n: usize) -> String {
 }
 
 /// `program` itself when it is a path, else its first match on `PATH`.
-fn find_program(env: &Env, program: &str) -> Option<PathBuf> {
+fn find_program(env: &Env, program: &OsStr) -> Option<PathBuf> {
     if program.is_empty() {
         return None;
     }
@@ -833,7 +879,7 @@ fn find_program(env: &Env, program: &str) -> Option<PathBuf> {
     }
     let Some(path) = env.var("PATH") else { return None };
     for dir in std::env::split_paths(path) {
-        if let Some(path) = executable(dir.join(program)) {
+        if let Some(path) = executable(dir.join(Path::new(program))) {
             return Some(path);
         }
     }
@@ -841,8 +887,8 @@ fn find_program(env: &Env, program: &str) -> Option<PathBuf> {
 }
 
 /// Whether `program` names a path rather than a command to look up on `PATH`.
-fn is_path(program: &str) -> bool {
-    for byte in program.as_bytes() {
+fn is_path(program: &OsStr) -> bool {
+    for byte in program.as_encoded_bytes() {
         if std::path::is_separator(*byte as char) {
             return true;
         }
@@ -863,21 +909,23 @@ fn executable(path: PathBuf) -> Option<PathBuf> {
     None
 }
 
-/// A tool from a variable's value: a command, with arguments if any. A path
-/// with spaces (`C:\Program Files\...`) is one program.
-fn tool_from(env: &Env, value: &OsStr) -> Option<Tool> {
+/// A tool from a variable's value: a command, with arguments if any (a path
+/// with spaces, `C:\Program Files\...`, is one program); else the program
+/// that cannot be found.
+fn tool_from(env: &Env, value: &OsStr) -> Result<Tool, String> {
     if Path::new(value).is_file() {
-        return Some(tool(PathBuf::from(value), Vec::new()));
+        return Ok(tool(PathBuf::from(value), Vec::new()));
     }
-    let text = lossy(value);
-    let words = words(&text);
-    let Some((program, rest)) = words.split_first() else { return None };
-    let Some(path) = find_program(env, program) else { return None };
     let mut args = Vec::new();
-    for arg in rest {
-        args.push(OsString::from(*arg));
+    words(&lossy(value), &mut args);
+    if args.is_empty() {
+        return Err(String::new());
     }
-    Some(tool(path, args))
+    let program = args.remove(0);
+    match find_program(env, &program) {
+        Some(path) => Ok(tool(path, args)),
+        None => Err(lossy(&program)),
+    }
 }
 
 fn tool(program: PathBuf, args: Vec<OsString>) -> Tool {
@@ -899,109 +947,68 @@ fn stem_is(program: &Path, names: &[&str]) -> bool {
 }
 
 /// The tool that `NAME_<target>` or `NAME` names, else the first of
-/// `candidates` on `PATH`; `Err` when a variable names nothing that can run.
-fn find_tool(env: &Env, name: &str, candidates: &[&str]) -> Result<Option<Tool>, String> {
+/// `candidates` on `PATH`; `Err` when a variable names nothing that can run,
+/// or when none is set and none of `candidates` is found (`missing` and
+/// `help` say so).
+fn find_tool(env: &Env, name: &str, candidates: &[&str], missing: &str, help: &str) -> Result<Tool, String> {
     let mut names = Vec::new();
-    target_names(name, &env.target, &mut names);
+    target_names("", name, &env.target, &mut names);
     names.push(String::from(name));
     for var in &names {
         let Some(value) = env.var(var) else { continue };
-        if let Some(tool) = tool_from(env, value) {
-            return Ok(Some(tool));
-        }
-        let text = lossy(value);
-        let words = words(&text);
-        let program = match words.split_first() {
-            Some((program, _)) => *program,
-            None => "",
+        let program = match tool_from(env, value) {
+            Ok(tool) => return Ok(tool),
+            Err(program) => program,
         };
+        let text = lossy(value);
         return Err(if name == "CXX" {
             format!(
                 "error: no C++ compiler found: {var} is set to `{text}`, and `{program}` {}\n\
                  help: set {var} to a C++17 compiler (g++ or clang++), or unset it to use c++, g++ or clang++ from PATH",
-                if is_path(program) { "does not exist" } else { "is not on PATH" },
+                if is_path(OsStr::new(program.as_str())) { "does not exist" } else { "is not on PATH" },
             )
         } else {
-            format!(
-                "error: no archiver found: {var} is set to `{text}`, which cannot be found\n\
-                 help: set {var} to `ar` or `llvm-ar`, or unset it",
-            )
+            cat(&[
+                "error: no archiver found: ", var, " is set to `", &text, "`, which cannot be found\n",
+                "help: set ", var, " to `ar` or `llvm-ar`, or unset it",
+            ])
         });
     }
+    // "`a`, `b`": the names that were looked for.
+    let mut tried = String::new();
     for candidate in candidates {
-        if let Some(path) = find_program(env, candidate) {
-            return Ok(Some(tool(path, Vec::new())));
+        if let Some(path) = find_program(env, OsStr::new(*candidate)) {
+            return Ok(tool(path, Vec::new()));
         }
-    }
-    Ok(None)
-}
-
-/// "`a`, `b`": the names that were looked for.
-fn tried(candidates: &[&str]) -> String {
-    let mut text = String::new();
-    for candidate in candidates {
-        if !text.is_empty() {
-            text.push_str(", ");
+        if !tried.is_empty() {
+            tried.push_str(", ");
         }
-        text.push_str(&format!("`{candidate}`"));
+        tried.push('`');
+        tried.push_str(candidate);
+        tried.push('`');
     }
-    text
+    Err(cat(&[missing, "\ntried: ", name, " (not set), then ", &tried, " on PATH (none found)\n", help]))
 }
 
-/// The C++ compiler: `CXX_<target>` or `CXX` when set, else the first of the
-/// usual names on `PATH`.
-fn find_compiler(env: &Env) -> Result<Tool, String> {
-    let msvc = env.is("CARGO_CFG_TARGET_ENV", "msvc");
-    let candidates: &[&str] = if msvc { &["cl"] } else { &["c++", "g++", "clang++"] };
-    if let Some(tool) = check!(find_tool(env, "CXX", candidates)) {
-        return Ok(tool);
-    }
-    Err(format!(
-        "error: no C++ compiler found: building fastmoor compiles its C++17 code generator\n\
-         tried: CXX (not set), then {} on PATH (none found)\n{}",
-        tried(candidates),
-        if msvc {
-            "help: run cargo from a Visual Studio developer command prompt, so that `cl.exe` is on PATH, \
-             or set CXX to the path of `cl.exe` or `clang-cl.exe`"
-        } else {
-            HELP_INSTALL
-        }
-    ))
-}
-
-/// The archiver: `AR_<target>` or `AR` when set, else `ar` or `llvm-ar` on
-/// `PATH` (`lib.exe` for MSVC).
-fn find_archiver(env: &Env) -> Result<Tool, String> {
-    let candidates: &[&str] = if env.is("CARGO_CFG_TARGET_ENV", "msvc") { &["lib", "llvm-lib"] } else { &["ar", "llvm-ar"] };
-    if let Some(tool) = check!(find_tool(env, "AR", candidates)) {
-        return Ok(tool);
-    }
-    Err(format!(
-        "error: no archiver found to collect fastmoor's compiled C++ code generator\n\
-         tried: AR (not set), then {} on PATH (none found)\n\
-         help: install binutils (which provides `ar`) or LLVM, or set AR to an archiver",
-        tried(candidates),
-    ))
-}
-
-/// Writes the objects into the static library `name` in `out_dir`.
-fn archive(archiver: &Tool, out_dir: &Path, name: &str, objects: &[PathBuf]) -> Result<(), String> {
+/// Writes the objects of the units into the static library `name` in
+/// `out_dir`.
+fn archive(archiver: &Tool, out_dir: &Path, name: &str, units: &[Item]) -> Result<(), String> {
     let mut cmd = archiver.command();
     let lib = if archiver.msvc {
-        let lib = out_dir.join(format!("{name}.lib"));
+        let lib = out_dir.join(cat(&[name, ".lib"]).as_str());
         let mut out = OsString::from("/OUT:");
-        out.push(&lib);
-        cmd.arg("/nologo").arg(out);
+        out.push(lib.as_os_str());
+        cmd.arg("/nologo").arg(out.as_os_str());
         lib
     } else {
-        let lib = out_dir.join(format!("lib{name}.a"));
-        cmd.arg("crs").arg(&lib);
+        let lib = out_dir.join(cat(&["lib", name, ".a"]).as_str());
+        cmd.arg("crs").arg(lib.as_os_str());
         lib
     };
     // `ar` adds to an existing archive: start from nothing.
-    let _ = std::fs::remove_file(&lib);
-    for object in objects {
-        cmd.arg(object);
+    let _ = std::fs::remove_file(lib.as_path());
+    for unit in units {
+        cmd.arg(object(&unit.path).as_os_str());
     }
     let output = match cmd.output() {
         Ok(output) => output,
@@ -1025,12 +1032,14 @@ fn cxx_stdlib(env: &Env) -> Option<String> {
         return None;
     }
     let os = match env.var("CARGO_CFG_TARGET_OS") {
-        Some(os) => os.as_encoded_bytes(),
-        None => b"",
+        Some(os) => os,
+        None => OsStr::new(""),
     };
-    Some(String::from(match os {
-        b"macos" | b"ios" | b"tvos" | b"watchos" | b"freebsd" | b"openbsd" => "c++",
-        b"android" => "c++_shared",
-        _ => "stdc++",
-    }))
+    let libcxx: &[&str] = &["macos", "ios", "tvos", "watchos", "freebsd", "openbsd"];
+    for name in libcxx {
+        if *os == **name {
+            return Some(String::from("c++"));
+        }
+    }
+    Some(String::from(if *os == *"android" { "c++_shared" } else { "stdc++" }))
 }
