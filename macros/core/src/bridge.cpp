@@ -225,22 +225,18 @@ std::uint8_t flag_of(const TokenTree& t) {
 // at the mixed site) rather than one of the user's tokens.
 bool macro_span(SpanId s) { return s == syntax::kCallSite || syntax::is_mixed_site(s); }
 
-// The flag of the record of `nodes[k]`, of `count` trees. A joint punct
-// followed by a punct of the other side (the user's tokens against the
-// macro's) goes alone: the compiler would glue the two into one token (`>`
-// and `>` into `>>`) with a span over both, which puts the user's half in the
-// macro crate's edition, where a bare trait object in a 2015 crate's field
-// type is an error. No operator is ever split between the two sides.
-std::uint8_t record_flag(const OutTree* nodes, std::size_t k, std::size_t count) {
-  const TokenTree& t = *nodes[k].tree;
-  std::uint8_t flag = flag_of(t);
-  if (t.kind != TokenKind::Punct || flag != FM_SPACING_JOINT) return flag;
+// Whether the joint punct `nodes[k]` (of `count` trees) is followed by a punct
+// of the other side (the user's tokens against the macro's). The compiler
+// would glue the two into one token (`>` and `>` into `>>`) with a span over
+// both, which puts the user's half in the macro crate's edition, where a bare
+// trait object in a 2015 crate's field type is an error. So such a punct goes
+// alone: no operator is ever split between the two sides.
+bool glues_across(const OutTree* nodes, std::size_t k, std::size_t count) {
   // A leaf's subtree is itself: the next tree in preorder is its next sibling, if it has the same parent.
   std::size_t next = k + 1;
-  if (next >= count || nodes[next].parent != nodes[k].parent) return flag;
+  if (next >= count || nodes[next].parent != nodes[k].parent) return false;
   const TokenTree& u = *nodes[next].tree;
-  if (u.kind == TokenKind::Punct && macro_span(t.span) != macro_span(u.span)) return FM_SPACING_ALONE;
-  return flag;
+  return u.kind == TokenKind::Punct && macro_span(nodes[k].tree->span) != macro_span(u.span);
 }
 
 // Whether the tree `t` is the one the record `r` of `in` describes: kind,
@@ -346,13 +342,15 @@ void write_records(Encoder& e) {
     FmToken& r = tokens[written++];
     std::memset(&r, 0, sizeof r);
     r.kind = static_cast<std::uint8_t>(t.kind);
-    r.flag = record_flag(nodes, k, count);
+    r.flag = flag_of(t);
+    bool respaced = r.flag == FM_SPACING_JOINT && t.kind == TokenKind::Punct && glues_across(nodes, k, count);
+    if (respaced) r.flag = FM_SPACING_ALONE;
     r.span = t.span;
     r.open_span = t.open_span;
     r.close_span = t.close_span;
-    // Mixed-site ids are past the table too. A punct whose spacing changed
-    // above is not the input's tree any more.
-    if (t.span < by_span_len && by_span[t.span] != 0 && r.flag == flag_of(t)) {
+    // Mixed-site ids are past the table too. A respaced punct is not the
+    // input's tree any more.
+    if (t.span < by_span_len && by_span[t.span] != 0 && !respaced) {
       std::uint32_t input = original(*e.inputs, nodes + k, by_span[t.span] - 1);
       if (input != kNone) {
         r.kind = FM_KIND_INPUT_TREE;
