@@ -25,9 +25,16 @@ constexpr std::size_t kMaxTemplateSlots = 32;
 // A bug in a template: an internal error whose text ends with `detail`.
 [[noreturn]] void template_bug(const char* what, std::string_view detail) { internal_error(what, detail); }
 
-// Whether `tmpl[i]` starts a slot `#name`.
+// Whether the tokens from `p` on (before `end`) start a slot `#name`. By
+// pointer and fields: the fill asks it of every token of every expansion.
+inline bool starts_slot(const TokenTree* p, const TokenTree* end) {
+  return p->kind == TokenKind::Punct && p->text.size() == 1 && p->text.data()[0] == '#' && p + 1 != end &&
+         p[1].kind == TokenKind::Ident;
+}
+
+// Whether `tmpl[i]` starts a slot.
 bool is_slot(const TokenStream& tmpl, std::size_t i) {
-  return tmpl[i].is_punct('#') && i + 1 < tmpl.size() && tmpl[i + 1].is_ident();
+  return starts_slot(tmpl.data() + i, tmpl.data() + tmpl.size());
 }
 
 // How often the slot `name` occurs in a template, nested groups included.
@@ -101,9 +108,7 @@ void fill(const TokenStream& tmpl, TokenStream& out, const QuoteArg* const* by_s
   const TokenTree* end = tmpl.data() + tmpl.size();
   for (const TokenTree* p = tmpl.data(); p != end; ++p) {
     const TokenTree& t = *p;
-    // A slot (as `is_slot` tells it): `#` and the name after it.
-    if (t.kind == TokenKind::Punct && t.text.size() == 1 && t.text.data()[0] == '#' && p + 1 != end &&
-        p[1].kind == TokenKind::Ident) {
+    if (starts_slot(p, end)) {
       const QuoteArg* arg = by_slot[t.open_span - 1];
       if (!arg) template_bug("internal error: unknown template slot #", p[1].text);
       if (arg->tree) {
