@@ -391,7 +391,11 @@ fn rebuild(tokens: &[RawToken], text: &str, table: &Table) -> TokenStream {
                 out.trees.push(TokenTree::Literal(lit));
             }
             KIND_GROUP => {
-                stack.push(Frame { out: std::mem::take(&mut out), remaining, group });
+                // Room for every child at once: a child is at most one tree, and
+                // the records still to come bound a malformed count.
+                let room = (raw.children as usize).min(tokens.len() - next);
+                let inner = Builder { trees: Vec::with_capacity(room), streams: Vec::new() };
+                stack.push(Frame { out: std::mem::replace(&mut out, inner), remaining, group });
                 remaining = raw.children;
                 group = raw;
             }
